@@ -1,0 +1,65 @@
+#include "Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace lumi {
+namespace {
+bool parseSize(std::string_view s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string_view::npos) return false;
+  auto num = [](std::string_view t, int& out) {
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    return ec == std::errc{} && p == t.data() + t.size() && out >= 64 && out <= 16384;
+  };
+  return num(s.substr(0, x), w) && num(s.substr(x + 1), h);
+}
+}  // namespace
+
+std::string usage() {
+  return "usage: lumidoll [options]\n"
+         "  --headless         run without a display (fixed 1/60 s frames)\n"
+         "  --data-dir DIR     keep all saved state under DIR\n"
+         "  --log FILE         also write the log to FILE\n"
+         "  --size WxH         window size in pixels (default 540x960)\n"
+         "  --script FILE|-    run an automation script (- reads stdin)\n"
+         "  --scene NAME       start in this scene\n"
+         "  --version          print the version\n"
+         "  --help             print this help\n";
+}
+
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string* error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::optional<std::string>& into) {
+      if (i + 1 >= argc) {
+        *error = std::string(a) + " needs a value";
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    if (a == "--headless") o.headless = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+    else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
+    else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
+    else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+    else if (a == "--size") {
+      std::optional<std::string> s;
+      if (!value(s)) return std::nullopt;
+      if (!parseSize(*s, o.width, o.height)) {
+        *error = "--size needs WxH with numbers from 64 to 16384, not '" + *s + "'";
+        return std::nullopt;
+      }
+    } else {
+      *error = "unknown option '" + std::string(a) + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace lumi

@@ -1,0 +1,23 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace lumi {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> logFile;
+  std::optional<std::string> script;
+  std::optional<std::string> scene;
+  int width = 540;
+  int height = 960;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses the command line. On a bad option returns nullopt and puts a message in *error.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string* error);
+std::string usage();
+
+}  // namespace lumi

@@ -1,0 +1,83 @@
+// lumidoll: options, the platform backend, the scene registry and the frame loop.
+#include <csignal>
+#include <iostream>
+#include <lumidoll/settings.h>
+
+#include "Options.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/ScriptRunner.h"
+#include "engine/presentation.h"
+#include "game/scenes/Scenes.h"
+
+namespace {
+void onSignal(int) { eng::Engine::signalQuit(); }
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto opts = lumi::parseOptions(argc, argv, &error);
+  if (!opts) {
+    std::cerr << "lumidoll: " << error << "\n" << lumi::usage();
+    return 2;
+  }
+  if (opts->help) {
+    std::cout << lumi::usage();
+    return 0;
+  }
+  if (opts->version) {
+    std::cout << "lumidoll " << lumi::settings::kVersion << "\n";
+    return 0;
+  }
+  if (opts->logFile && !eng::Log::setFile(*opts->logFile)) {
+    std::cerr << "lumidoll: cannot write the log file " << *opts->logFile << "\n";
+    return 2;
+  }
+
+  eng::Application::configurePaths(opts->dataDir ? std::optional<std::filesystem::path>(*opts->dataDir)
+                                                 : std::nullopt);
+  eng::Prefs::instance().open(eng::Application::prefsFile());
+
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  eng::EngineOptions eo;
+  eo.headless = opts->headless;
+  eo.useFixedDelta = opts->headless;
+  eng::Engine engine(eo);
+
+  std::unique_ptr<eng::SdlPlatform> platform;
+  try {
+    platform = std::make_unique<eng::SdlPlatform>(
+        engine, eng::WindowOptions{opts->headless, opts->width, opts->height, lumi::settings::kProductName});
+  } catch (const std::exception& e) {
+    std::cerr << "lumidoll: " << e.what() << "\n";
+    return 1;
+  }
+  eng::Presentation presentation(engine, *platform);
+
+  lumi::registerScenes();
+  std::string first = opts->scene ? *opts->scene : lumi::firstScene();
+  if (!engine.hasScene(first)) {
+    std::cerr << "lumidoll: there is no scene '" << first << "'\n";
+    return 2;
+  }
+
+  eng::ScriptRunner script;
+  if (opts->script) {
+    if (!script.load(*opts->script, &error)) {
+      std::cerr << "lumidoll: cannot read the script: " << error << "\n";
+      return 2;
+    }
+  }
+
+  engine.loadSceneNow(first);
+  if (opts->script) engine.startEngineRoutine(script.run(opts->headless));
+  engine.run();
+  eng::Prefs::instance().save();
+  if (script.failed()) std::cerr << "lumidoll: the script stopped at line " << script.currentLine() << "\n";
+  return script.exitCode();
+}

@@ -1,0 +1,147 @@
+#include "atlas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace artgen {
+
+void trimTransparent(Drawn& d) {
+  cairo_surface_t* s = d.surface.get();
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x)
+      if (row[x] >> 24) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  }
+  if (x1 < 0) {  // nothing drawn: keep a 1 x 1 transparent pixel
+    x0 = x1 = y0 = y1 = 0;
+  }
+  if (x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1)
+    throw std::runtime_error("drawing touches the edge of its canvas");
+  x0 -= kPadding, y0 -= kPadding, x1 += kPadding, y1 += kPadding;
+  int nw = x1 - x0 + 1, nh = y1 - y0 + 1;
+  Surface out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, nw, nh));
+  cairo_surface_flush(out.get());
+  unsigned char* od = cairo_image_surface_get_data(out.get());
+  int ostride = cairo_image_surface_get_stride(out.get());
+  for (int y = 0; y < nh; ++y)
+    std::memcpy(od + y * ostride, data + (y + y0) * stride + x0 * 4, nw * 4);
+  cairo_surface_mark_dirty(out.get());
+  d.surface = std::move(out);
+  d.pivotX -= x0;
+  d.pivotY -= y0;
+}
+
+static int widthOf(const Placed& p) { return cairo_image_surface_get_width(p.drawn.surface.get()); }
+static int heightOf(const Placed& p) {
+  return cairo_image_surface_get_height(p.drawn.surface.get());
+}
+
+std::vector<std::pair<int, int>> pack(std::vector<Placed>& sprites) {
+  std::vector<Placed*> order;
+  for (auto& s : sprites) order.push_back(&s);
+  std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) {
+    if (heightOf(*a) != heightOf(*b)) return heightOf(*a) > heightOf(*b);
+    return a->name < b->name;
+  });
+  // Shelf packing. Every open shelf of every page can take a sprite that fits
+  // into its remaining width and height, which fills the short ends of shelves.
+  struct Shelf {
+    int page, y, h, x;
+  };
+  std::vector<Shelf> shelves;
+  std::vector<int> pageUsed;  // height used on each page
+  for (Placed* p : order) {
+    int w = widthOf(*p), h = heightOf(*p);
+    if (w > kPageSize || h > kPageSize) throw std::runtime_error("sprite larger than a page: " + p->name);
+    Shelf* best = nullptr;
+    for (auto& s : shelves)
+      if (s.x + w <= kPageSize && h <= s.h && (!best || s.h < best->h)) best = &s;
+    if (!best) {
+      int page = -1;
+      for (int i = 0; i < int(pageUsed.size()); ++i)
+        if (pageUsed[i] + h <= kPageSize) {
+          page = i;
+          break;
+        }
+      if (page < 0) {
+        page = int(pageUsed.size());
+        pageUsed.push_back(0);
+      }
+      shelves.push_back({page, pageUsed[page], h, 0});
+      pageUsed[page] += h + kGap;
+      best = &shelves.back();
+    }
+    p->page = best->page;
+    p->x = best->x;
+    p->y = best->y;
+    best->x += w + kGap;
+  }
+  std::vector<std::pair<int, int>> pages;
+  for (int used : pageUsed) {
+    int h = std::min(kPageSize, (used + 3) / 4 * 4);
+    pages.push_back({kPageSize, h});
+  }
+  return pages;
+}
+
+long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,
+                     const std::vector<std::pair<int, int>>& pages,
+                     const std::map<std::string, std::vector<std::string>>& catalogues) {
+  long long bytes = 0;
+  nlohmann::ordered_json m;
+  m["pages"] = nlohmann::ordered_json::array();
+  for (size_t i = 0; i < pages.size(); ++i) {
+    auto [pw, ph] = pages[i];
+    Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
+    cairo_t* cr = cairo_create(page.get());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    for (auto& s : sprites)
+      if (s.page == int(i)) {
+        cairo_set_source_surface(cr, s.drawn.surface.get(), s.x, s.y);
+        cairo_rectangle(cr, s.x, s.y, widthOf(s), heightOf(s));
+        cairo_fill(cr);
+      }
+    cairo_destroy(cr);
+    std::string file = "atlas" + std::to_string(i) + ".png";
+    if (cairo_surface_write_to_png(page.get(), (dir / file).c_str()) != CAIRO_STATUS_SUCCESS)
+      throw std::runtime_error("cannot write " + file);
+    m["pages"].push_back(file);
+    bytes += 4LL * pw * ph;
+  }
+  std::vector<const Placed*> byName;
+  for (auto& s : sprites) byName.push_back(&s);
+  std::sort(byName.begin(), byName.end(),
+            [](const Placed* a, const Placed* b) { return a->name < b->name; });
+  auto& js = m["sprites"] = nlohmann::ordered_json::object();
+  for (const Placed* s : byName) {
+    nlohmann::ordered_json e;
+    e["page"] = s->page;
+    e["x"] = s->x;
+    e["y"] = s->y;
+    e["w"] = widthOf(*s);
+    e["h"] = heightOf(*s);
+    e["pivot"] = {s->drawn.pivotX, s->drawn.pivotY};
+    e["ppu"] = s->drawn.ppu;
+    const auto& b = s->drawn.border;
+    if (b[0] || b[1] || b[2] || b[3]) e["border"] = {b[0], b[1], b[2], b[3]};
+    js[s->name] = e;
+  }
+  auto& jc = m["catalogues"] = nlohmann::ordered_json::object();
+  for (const auto& [name, entries] : catalogues) jc[name] = entries;
+  std::ofstream out(dir / "manifest.json", std::ios::binary);
+  out << m.dump(1) << "\n";
+  if (!out) throw std::runtime_error("cannot write manifest.json");
+  return bytes;
+}
+
+}  // namespace artgen

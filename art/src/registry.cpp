@@ -1,0 +1,69 @@
+#include "registry.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "lumidoll/art/figure_layout.h"
+
+namespace artgen {
+
+static Drawn drawInUnits(double left, double top, double right, double bottom, double ppu,
+                         const std::function<void(cairo_t*)>& fn) {
+  int w = int(std::ceil((right - left) * ppu));
+  int h = int(std::ceil((bottom - top) * ppu));
+  Drawn d;
+  d.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  cairo_t* cr = cairo_create(d.surface.get());
+  cairo_scale(cr, ppu, ppu);
+  cairo_translate(cr, -left, -top);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  fn(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(d.surface.get());
+  d.pivotX = -left * ppu;
+  d.pivotY = -top * ppu;
+  d.ppu = ppu;
+  return d;
+}
+
+void Registry::figure(const std::string& name, std::function<void(cairo_t*)> fn) {
+  jobs_.push_back({name, [fn = std::move(fn)] {
+                     return drawInUnits(kFigLeft, kFigTop, kFigRight, kFigBottom,
+                                        lumi::art::kFigurePpu, fn);
+                   }});
+}
+
+void Registry::item(const std::string& name, double half, std::function<void(cairo_t*)> fn) {
+  jobs_.push_back({name, [fn = std::move(fn), half] {
+                     return drawInUnits(-half, -half, half, half, lumi::art::kItemPpu, fn);
+                   }});
+}
+
+void Registry::ui(const std::string& name, int w, int h, std::function<void(cairo_t*)> fn,
+                  std::array<int, 4> border, bool trim) {
+  jobs_.push_back({name, [fn = std::move(fn), w, h, border, trim] {
+                     Drawn d;
+                     d.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+                     cairo_t* cr = cairo_create(d.surface.get());
+                     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                     fn(cr);
+                     cairo_destroy(cr);
+                     cairo_surface_flush(d.surface.get());
+                     d.pivotX = w / 2.0;
+                     d.pivotY = h / 2.0;
+                     d.ppu = 100;
+                     d.border = border;
+                     d.trim = trim;
+                     return d;
+                   }});
+}
+
+std::string itemName(const std::string& catalogue, int k) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "_%02d", k);
+  return catalogue + buf;
+}
+
+}  // namespace artgen

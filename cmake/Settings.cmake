@@ -1,0 +1,21 @@
+# Build settings: compiled into one generated header, <lumidoll/settings.h>.
+set(LUMI_PRODUCT_NAME "Lumidoll" CACHE STRING "Product name shown to the system")
+set(LUMI_SAVE_KEY "7f3a92c4e0b61d58a9c27e4f30d8b6a1" CACHE STRING
+    "Save-file key text: 32 ASCII characters; every build that reads the same save files needs the same value")
+set(LUMI_SOCIAL_URL "https://example.com/lumidoll/social" CACHE STRING "The maker's social page")
+set(LUMI_STORE_URL "https://example.com/lumidoll/store" CACHE STRING "The game's store page")
+set(LUMI_PRIVACY_URL "https://example.com/lumidoll/privacy" CACHE STRING "The privacy-policy page")
+set(LUMI_UPDATE_URL "https://example.com/lumidoll/store" CACHE STRING "The store page opened for updates")
+set(LUMI_REMOTE_CONFIG_URL "" CACHE STRING "Address of the remote settings (empty: the bundled default)")
+set(LUMI_ALBUM_NAME "MyAlbum" CACHE STRING "Gallery album for saved pictures")
+
+string(LENGTH "${LUMI_SAVE_KEY}" _lumi_key_len)
+if(NOT _lumi_key_len EQUAL 32)
+  message(FATAL_ERROR "LUMI_SAVE_KEY must be 32 ASCII characters")
+endif()
+
+set(LUMI_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+set(LUMI_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/settings.h.in ${LUMI_GENERATED_DIR}/lumidoll/settings.h @ONLY)
+add_library(lumi_settings INTERFACE)
+target_include_directories(lumi_settings INTERFACE ${LUMI_GENERATED_DIR})

@@ -1,0 +1,168 @@
+#include "engine/backend/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace {
+SdlPlatform* g_platform = nullptr;
+
+bool mapKey(SDL_Keycode k, KeyCode& out) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: out = KeyCode::Escape; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: out = KeyCode::Return; return true;
+    case SDLK_BACKSPACE: out = KeyCode::Backspace; return true;
+    case SDLK_TAB: out = KeyCode::Tab; return true;
+    case SDLK_SPACE: out = KeyCode::Space; return true;
+    case SDLK_LEFT: out = KeyCode::Left; return true;
+    case SDLK_RIGHT: out = KeyCode::Right; return true;
+    case SDLK_UP: out = KeyCode::Up; return true;
+    case SDLK_DOWN: out = KeyCode::Down; return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+SdlPlatform* SdlPlatform::current() { return g_platform; }
+
+SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
+    : engine_(engine), headless_(options.headless) {
+  if (headless_) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the application handles SIGINT/SIGTERM
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (headless_) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
+  if (!window_) {
+    std::string why = SDL_GetError();
+    SDL_Quit();
+    throw std::runtime_error("the window could not be created: " + why);
+  }
+  Uint32 rflags = headless_ ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  if (!renderer_ && !headless_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    std::string why = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw std::runtime_error("the renderer could not be created: " + why);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  g_platform = this;
+  pollSystem_ = engine_.addSystem(Phase::PollEvents, [this] { pumpEvents(); });
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (Engine::hasCurrent()) engine_.removeSystem(pollSystem_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+  g_platform = nullptr;
+}
+
+int SdlPlatform::width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+int SdlPlatform::height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+bool SdlPlatform::consumeRedrawRequest() {
+  bool r = redraw_;
+  redraw_ = false;
+  return r;
+}
+
+void SdlPlatform::pumpEvents() {
+  // Pointer positions arrive in window coordinates; the renderer may have more pixels
+  // (high-DPI), so scale them to output pixels.
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  float sx = ww > 0 ? static_cast<float>(width()) / ww : 1.0f;
+  float sy = wh > 0 ? static_cast<float>(height()) / wh : 1.0f;
+  auto pos = [&](int x, int y) { return Vec2{x * sx, y * sy}; };
+  auto setPaused = [&](bool p) {
+    if (paused_ == p) return;
+    paused_ = p;
+    engine_.notifyPause(p);
+  };
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: Application::Quit(); break;
+      case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            if (!headless_) setPaused(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            if (!headless_) setPaused(false);
+            redraw_ = true;
+            break;
+          default: redraw_ = true; break;  // exposed, resized, focus: draw again
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        KeyCode k;
+        if (!e.key.repeat && mapKey(e.key.keysym.sym, k))
+          Input::queue(InputEvent::keyEvent(e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, k));
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::Text;
+        ev.text = e.text.text;
+        Input::queue(std::move(ev));
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          Input::queue(InputEvent::pointerEvent(
+              e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
+              pos(e.button.x, e.button.y)));
+        }
+        break;
+      case SDL_MOUSEMOTION: {
+        Input::queue(InputEvent::pointerEvent(InputEvent::Kind::PointerMove, pos(e.motion.x, e.motion.y)));
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::Wheel;
+        ev.wheel = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) ev.wheel = -ev.wheel;
+        Input::queue(ev);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,419 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+namespace {
+Engine* g_current = nullptr;
+std::atomic<bool> g_signalQuit{false};
+
+double steadySeconds() {
+  using namespace std::chrono;
+  static const auto start = steady_clock::now();
+  return duration<double>(steady_clock::now() - start).count();
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  if (g_current) throw std::logic_error("only one Engine may exist at a time");
+  g_current = this;
+  g_signalQuit = false;
+  Time::s() = Time::State{};
+  Input::reset();
+  active_ = std::make_unique<Scene>("");
+  active_->live_ = true;
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+  persistent_->live_ = true;
+}
+
+Engine::~Engine() {
+  // Components may look at the engine while they are destroyed.
+  asyncOp_.reset();
+  buildTask_ = SceneBuild{};
+  building_.reset();
+  if (active_) destroyTree(active_->container());
+  active_.reset();
+  if (persistent_) destroyTree(persistent_->container());
+  persistent_.reset();
+  engineRoutines_.clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::current() {
+  if (!g_current) throw std::logic_error("no Engine");
+  return *g_current;
+}
+bool Engine::hasCurrent() { return g_current != nullptr; }
+void Engine::signalQuit() { g_signalQuit = true; }
+
+int Engine::addSystem(Phase phase, std::function<void()> fn) {
+  systems_.push_back({nextSystem_, phase, std::move(fn)});
+  return nextSystem_++;
+}
+void Engine::removeSystem(int id) {
+  std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+}
+void Engine::runPhase(Phase phase) {
+  // Copy: a system may add or remove systems.
+  auto systems = systems_;
+  for (auto& s : systems)
+    if (s.phase == phase) s.fn();
+}
+
+// ---- scenes ----
+void Engine::registerScene(const std::string& name, SceneBuilder builder) {
+  builders_[name] = std::move(builder);
+}
+std::vector<std::string> Engine::sceneNames() const {
+  std::vector<std::string> out;
+  for (auto& [n, b] : builders_) out.push_back(n);
+  return out;
+}
+void Engine::loadScene(const std::string& name) {
+  if (!hasScene(name)) {
+    Log::error("scene '" + name + "' is not registered");
+    return;
+  }
+  pendingLoad_ = name;
+}
+std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  if (!hasScene(name)) {
+    Log::error("scene '" + name + "' is not registered");
+    return op;  // never completes, as a missing scene would not
+  }
+  building_ = std::make_unique<Scene>(name);
+  buildTask_ = builders_[name](*building_);  // suspended at its start: nothing built yet
+  buildFinished_ = false;
+  asyncOp_ = op;
+  return op;
+}
+void Engine::loadSceneNow(const std::string& name) {
+  pendingLoad_ = name;
+  applySceneChange();
+}
+Scene& Engine::targetScene() { return (buildingNow_ && building_) ? *building_ : *active_; }
+
+void Engine::activate(std::unique_ptr<Scene> scene) {
+  // The old scene dies with its components and their routines.
+  if (active_) destroyTree(active_->container());
+  pendingStarts_.clear();
+  active_ = std::move(scene);
+  active_->live_ = true;
+  markChanged();
+  // Every component is awoken before any starts; Start comes in the next frame.
+  refreshActive(active_->container());
+}
+
+void Engine::applySceneChange() {
+  if (!pendingLoad_.empty()) {
+    std::string name = std::exchange(pendingLoad_, {});
+    // A plain load replaces any background load in progress.
+    asyncOp_.reset();
+    buildTask_ = SceneBuild{};
+    building_.reset();
+    auto scene = std::make_unique<Scene>(name);
+    building_ = std::move(scene);
+    buildingNow_ = true;
+    try {
+      SceneBuild build = builders_[name](*building_);
+      build.runToEnd();
+    } catch (...) {
+      buildingNow_ = false;
+      throw;
+    }
+    buildingNow_ = false;
+    scene = std::move(building_);
+    activate(std::move(scene));
+    return;
+  }
+  if (!asyncOp_) return;
+  if (!buildFinished_) {
+    buildingNow_ = true;
+    try {
+      buildTask_.step();
+    } catch (...) {
+      buildingNow_ = false;
+      throw;
+    }
+    buildingNow_ = false;
+    asyncOp_->progress = 0.9f * std::clamp(buildTask_.progress(), 0.0f, 1.0f);
+    if (buildTask_.done()) {
+      buildFinished_ = true;
+      asyncOp_->progress = 0.9f;
+    }
+    return;  // activation comes at the earliest in the next frame
+  }
+  if (!asyncOp_->allowSceneActivation) return;
+  auto op = std::move(asyncOp_);
+  buildTask_ = SceneBuild{};
+  activate(std::move(building_));
+  op->progress = 1.0f;
+  op->isDone = true;
+}
+
+// ---- lifecycle ----
+void Engine::refreshActive(GameObject& obj) {
+  if (!obj.live()) return;
+  // Awake every newly shown component of the subtree first, then enable/disable.
+  std::vector<GameObject*> stack{&obj};
+  std::vector<Component*> toWake;
+  std::vector<std::pair<Component*, bool>> toSwitch;
+  bool rootActive = obj.isContainer_ || obj.activeInHierarchy();
+  std::vector<std::pair<GameObject*, bool>> work{{&obj, rootActive}};
+  while (!work.empty()) {
+    auto [o, active] = work.back();
+    work.pop_back();
+    for (auto& c : o->components_) {
+      if (c->destroyed_) continue;
+      if (active && !c->awoken_) toWake.push_back(c.get());
+      bool want = active && c->enabled;
+      if (want != c->enabledState_) toSwitch.push_back({c.get(), want});
+    }
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      work.push_back({it->get(), active && (*it)->active_});
+  }
+  (void)stack;
+  // Hooks may change the tree; the weak tokens tell which components are still there.
+  std::vector<std::weak_ptr<void>> wakeTokens;
+  for (auto* c : toWake) wakeTokens.push_back(c->life_);
+  for (size_t i = 0; i < toWake.size(); ++i) {
+    if (wakeTokens[i].expired() || toWake[i]->awoken_) continue;
+    toWake[i]->awoken_ = true;
+    toWake[i]->Awake();
+  }
+  std::vector<std::weak_ptr<void>> switchTokens;
+  for (auto& [c, want] : toSwitch) switchTokens.push_back(c->life_);
+  for (size_t i = 0; i < toSwitch.size(); ++i) {
+    auto [c, want] = toSwitch[i];
+    if (switchTokens[i].expired() || c->enabledState_ == want || !c->awoken_) continue;
+    c->enabledState_ = want;
+    if (want) {
+      c->OnEnable();
+      if (!c->started_) queueStart(*c);
+    } else {
+      c->OnDisable();
+    }
+  }
+}
+
+void Engine::queueStart(Component& c) { pendingStarts_.push_back({&c, c.life_}); }
+
+void Engine::runStarts() {
+  // Starts may create objects that need starting too.
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    auto [c, token] = pendingStarts_[i];
+    if (token.expired() || c->started_ || !c->enabledState_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  pendingStarts_.clear();
+}
+
+void Engine::scheduleDestroy(GameObject& obj) {
+  obj.pendingDestroy_ = true;
+  pendingDestroy_.push_back({&obj, obj.life_});
+}
+
+void Engine::destroyTree(GameObject& obj) {
+  std::vector<Component*> comps;
+  collectComponents(obj, comps, false);
+  std::vector<std::weak_ptr<void>> tokens;
+  for (auto* c : comps) tokens.push_back(c->life_);
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i];
+    if (tokens[i].expired() || c->destroyed_) continue;
+    if (c->enabledState_) {
+      c->enabledState_ = false;
+      c->OnDisable();
+    }
+    c->destroyed_ = true;
+    c->StopAllCoroutines();
+    c->invokes_.clear();
+    if (c->awoken_) c->OnDestroy();
+  }
+  if (obj.isContainer_) {
+    obj.children_.clear();
+  } else {
+    auto self = obj.detach();  // freed here
+  }
+  markChanged();
+}
+
+void Engine::destroyPending() {
+  if (pendingDestroy_.empty()) return;
+  auto list = std::move(pendingDestroy_);
+  pendingDestroy_.clear();
+  // Objects under another pending one go with it.
+  std::vector<GameObject*> tops;
+  for (auto& [o, token] : list) {
+    if (token.expired()) continue;
+    bool covered = false;
+    for (GameObject* a = o->parent_; a; a = a->parent_)
+      if (a->pendingDestroy_) covered = true;
+    if (!covered) tops.push_back(o);
+  }
+  for (GameObject* o : tops) destroyTree(*o);
+}
+
+void Engine::collectComponents(GameObject& root, std::vector<Component*>& out, bool activeOnly) {
+  if (activeOnly && !root.isContainer_ && !root.active_) return;
+  for (auto& c : root.components_) out.push_back(c.get());
+  for (auto& ch : root.children_) collectComponents(*ch, out, activeOnly);
+}
+
+void Engine::forEachLiveComponent(const std::function<void(Component&)>& fn, bool activeOnly) {
+  std::vector<Component*> comps;
+  collectComponents(persistent_->container(), comps, activeOnly);
+  if (active_) collectComponents(active_->container(), comps, activeOnly);
+  std::vector<std::weak_ptr<void>> tokens;
+  tokens.reserve(comps.size());
+  for (auto* c : comps) tokens.push_back(c->life_);
+  for (size_t i = 0; i < comps.size(); ++i)
+    if (!tokens[i].expired() && !comps[i]->destroyed_) fn(*comps[i]);
+}
+
+void Engine::pollRoutines(bool endOfFrame) {
+  forEachLiveComponent(
+      [&](Component& c) {
+        if (!c.routines_.empty()) c.pollRoutines(endOfFrame);
+        if (!endOfFrame) c.runDueInvokes();
+      },
+      false);
+  for (size_t i = 0; i < engineRoutines_.size(); ++i) engineRoutines_[i].poll(endOfFrame);
+  std::erase_if(engineRoutines_, [](const Routine& r) { return r.done(); });
+}
+
+void Engine::startEngineRoutine(Routine r) {
+  r.start();
+  if (!r.done()) engineRoutines_.push_back(std::move(r));
+}
+
+// ---- notices ----
+void Engine::notifyPause(bool paused) {
+  forEachLiveComponent(
+      [&](Component& c) {
+        if (c.awoken_) c.OnApplicationPause(paused);
+      },
+      false);
+}
+
+void Engine::deliverQuit() {
+  forEachLiveComponent(
+      [&](Component& c) {
+        if (c.awoken_) c.OnApplicationQuit();
+      },
+      false);
+  quitDone_ = true;
+}
+
+// ---- the frame ----
+void Engine::advanceClock() {
+  auto& t = Time::s();
+  float unscaled;
+  if (options_.useFixedDelta) {
+    unscaled = options_.fixedDelta;
+    t.realtime = options_.realClock ? options_.realClock() : t.realtime + unscaled;
+  } else {
+    double now = options_.realClock ? options_.realClock() : steadySeconds();
+    if (lastClock_ < 0) lastClock_ = now - options_.fixedDelta;
+    // A long stall (debugger, suspended window) must not make one giant step.
+    unscaled = static_cast<float>(std::clamp(now - lastClock_, 0.0, 0.1));
+    lastClock_ = now;
+    t.realtime = now;
+  }
+  t.unscaledDelta = unscaled;
+  t.delta = unscaled * t.timeScale;
+  t.time += t.delta;
+  t.frame += 1;
+}
+
+void Engine::frame() {
+  if (quitDone_) return;
+  if (g_signalQuit.exchange(false)) requestQuit();
+  advanceClock();
+
+  runPhase(Phase::PollEvents);
+  Input::beginFrame();
+  runStarts();
+  runPhase(Phase::UiEvents);
+
+  fixedAccumulator_ += Time::deltaTime();
+  const double fixed = Time::fixedDeltaTime();
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-9 >= fixed && steps < 8) {
+    fixedAccumulator_ -= fixed;
+    ++steps;
+    forEachLiveComponent(
+        [](Component& c) {
+          if (c.enabledState_ && c.started_) c.FixedUpdate();
+        },
+        true);
+    runPhase(Phase::FixedStep);
+  }
+  if (steps == 8) fixedAccumulator_ = 0;
+
+  runStarts();
+  forEachLiveComponent(
+      [](Component& c) {
+        if (c.enabledState_ && c.started_) c.Update();
+      },
+      true);
+
+  pollRoutines(false);
+  runPhase(Phase::Render);
+  runPhase(Phase::Present);
+  pollRoutines(true);
+  runPhase(Phase::EndOfFrame);
+
+  destroyPending();
+  applySceneChange();
+
+  if (quitRequested_) deliverQuit();
+}
+
+void Engine::run() {
+  while (!quitDone_) frame();
+}
+
+void Engine::runSeconds(double seconds) {
+  double end = Time::timeExact() + seconds - 1e-9;
+  while (!quitDone_ && Time::timeExact() < end) frame();
+}
+
+// ---- SceneManager facade ----
+void SceneManager::registerScene(const std::string& name, SceneBuilder builder) {
+  Engine::current().registerScene(name, std::move(builder));
+}
+void SceneManager::registerPlainScene(const std::string& name, PlainSceneBuilder builder) {
+  Engine::current().registerScene(name, [b = std::move(builder)](Scene& s) -> SceneBuild {
+    b(s);
+    co_return;
+  });
+}
+bool SceneManager::hasScene(const std::string& name) { return Engine::current().hasScene(name); }
+std::vector<std::string> SceneManager::sceneNames() { return Engine::current().sceneNames(); }
+void SceneManager::LoadScene(const std::string& name) { Engine::current().loadScene(name); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  return Engine::current().loadSceneAsync(name);
+}
+Scene* SceneManager::GetActiveScene() { return Engine::current().activeScene(); }
+std::string SceneManager::activeSceneName() {
+  Scene* s = GetActiveScene();
+  return s ? s->name() : std::string{};
+}
+
+void SceneBuild::step() {
+  if (done()) return;
+  h_.resume();
+  if (h_.done() && h_.promise().error) std::rethrow_exception(h_.promise().error);
+}
+
+}  // namespace eng

@@ -1,0 +1,129 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+// Where in a frame a system runs. Frame order:
+//   PollEvents -> (input applied) -> UiEvents -> fixed steps (FixedStep after each step's
+//   FixedUpdate) -> Update -> routines and scheduled calls -> Render -> Present ->
+//   end-of-frame routines -> deferred destruction -> pending scene change.
+enum class Phase { PollEvents, UiEvents, FixedStep, Render, Present, EndOfFrame };
+
+struct EngineOptions {
+  bool headless = true;
+  // Fixed frame delta (headless runs): game and real time advance by exactly this much.
+  float fixedDelta = 1.0f / 60.0f;
+  bool useFixedDelta = true;
+  // Real clock in seconds; default steady_clock. Ignored with useFixedDelta unless set.
+  std::function<double()> realClock;
+};
+
+// The one engine of the process (tests make a fresh one per test): scenes, the frame loop,
+// the systems of the presentation layers, and the application notices.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool hasCurrent();
+
+  const EngineOptions& options() const { return options_; }
+
+  // One whole frame.
+  void frame();
+  // Frames until quit; returns when the quit notice has been delivered.
+  void run();
+  void runFrames(int n) {
+    for (int i = 0; i < n && !quitDone_; ++i) frame();
+  }
+  // Frames until game time has advanced by at least seconds.
+  void runSeconds(double seconds);
+
+  // Systems of the other engine layers, called in registration order within their phase.
+  int addSystem(Phase phase, std::function<void()> fn);
+  void removeSystem(int id);
+
+  // Scenes.
+  void registerScene(const std::string& name, SceneBuilder builder);
+  bool hasScene(const std::string& name) const { return builders_.count(name) != 0; }
+  std::vector<std::string> sceneNames() const;
+  void loadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
+  // Builds and activates a scene at once (start-up and tests).
+  void loadSceneNow(const std::string& name);
+  Scene* activeScene() const { return active_.get(); }
+  Scene& persistentScene() { return *persistent_; }
+  // The scene that new root objects go to: the one being built, else the active one.
+  Scene& targetScene();
+
+  // Application notices.
+  void notifyPause(bool paused);
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  bool quitDone() const { return quitDone_; }
+  // Set from a signal handler; the next frame turns it into a quit.
+  static void signalQuit();
+
+  // Engine-owned routines (the script runner); polled with the components' routines.
+  void startEngineRoutine(Routine r);
+
+  // Called by GameObject when objects appear, change shown state or move.
+  void refreshActive(GameObject& obj);
+  void scheduleDestroy(GameObject& obj);
+  void queueStart(Component& c);
+
+  // A counter that goes up whenever the tree, shown states or components change; the
+  // renderer uses it to skip frames that change nothing.
+  unsigned long long changeStamp() const { return changeStamp_; }
+  void markChanged() { ++changeStamp_; }
+
+ private:
+  void advanceClock();
+  void runPhase(Phase phase);
+  void runStarts();
+  void forEachLiveComponent(const std::function<void(Component&)>& fn, bool activeOnly);
+  void collectComponents(GameObject& root, std::vector<Component*>& out, bool activeOnly);
+  void destroyPending();
+  void destroyTree(GameObject& obj);
+  void applySceneChange();
+  void activate(std::unique_ptr<Scene> scene);
+  void pollRoutines(bool endOfFrame);
+  void deliverQuit();
+
+  EngineOptions options_;
+  std::map<std::string, SceneBuilder> builders_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> building_;
+  SceneBuild buildTask_;
+  std::shared_ptr<AsyncOperation> asyncOp_;
+  bool buildFinished_ = false;
+  std::string pendingLoad_;
+  std::vector<std::pair<GameObject*, std::weak_ptr<void>>> pendingDestroy_;
+  bool buildingNow_ = false;
+  std::vector<std::pair<Component*, std::weak_ptr<void>>> pendingStarts_;
+  struct System {
+    int id;
+    Phase phase;
+    std::function<void()> fn;
+  };
+  std::vector<System> systems_;
+  int nextSystem_ = 1;
+  std::vector<Routine> engineRoutines_;
+  double fixedAccumulator_ = 0;
+  double lastClock_ = -1;
+  bool quitRequested_ = false;
+  bool quitDone_ = false;
+  unsigned long long changeStamp_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,95 @@
+#include "engine/platform/Application.h"
+
+#include <cstdlib>
+#include <lumidoll/settings.h>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+namespace {
+struct AppState {
+  fs::path root;
+  fs::path cache;
+  fs::path pictures;
+  std::unique_ptr<UrlOpener> opener;
+  bool quit = false;
+};
+AppState& app() {
+  static AppState s;
+  return s;
+}
+
+fs::path envDir(const char* var, const char* homeFallback) {
+  if (const char* v = std::getenv(var); v && *v) return fs::path(v);
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : "/tmp") / homeFallback;
+}
+
+void makeDir(const fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  if (ec) Log::error("cannot create directory " + p.string() + ": " + ec.message());
+}
+}  // namespace
+
+std::string Application::version() { return ::lumi::settings::kVersion; }
+std::string Application::productName() { return ::lumi::settings::kProductName; }
+RuntimePlatform Application::platform() {
+#ifdef __ANDROID__
+  return RuntimePlatform::Android;
+#else
+  return RuntimePlatform::LinuxPlayer;
+#endif
+}
+
+void Application::Quit() {
+  app().quit = true;
+  if (Engine::hasCurrent()) Engine::current().requestQuit();
+}
+bool Application::quitRequested() {
+  return Engine::hasCurrent() ? Engine::current().quitRequested() : app().quit;
+}
+
+void Application::configurePaths(const std::optional<fs::path>& dataDir) {
+  auto& s = app();
+  if (dataDir) {
+    s.root = fs::absolute(*dataDir);
+    s.cache = s.root / "cache";
+    s.pictures = s.root / "pictures";
+  } else {
+    s.root = envDir("XDG_DATA_HOME", ".local/share") / "lumidoll";
+    s.cache = envDir("XDG_CACHE_HOME", ".cache") / "lumidoll";
+    s.pictures = envDir("XDG_PICTURES_DIR", "Pictures");
+  }
+  makeDir(s.root / "files");
+  makeDir(s.cache);
+}
+
+fs::path Application::dataRoot() {
+  if (app().root.empty()) configurePaths(std::nullopt);
+  return app().root;
+}
+std::string Application::persistentDataPath() { return (dataRoot() / "files").string(); }
+std::string Application::temporaryCachePath() {
+  dataRoot();
+  return app().cache.string();
+}
+fs::path Application::picturesPath() {
+  dataRoot();
+  return app().pictures;
+}
+fs::path Application::prefsFile() { return dataRoot() / "prefs.json"; }
+
+void Application::OpenURL(const std::string& url) {
+  if (!urlOpener().open(url)) Log::error("could not open the address " + url);
+}
+void Application::setUrlOpener(std::unique_ptr<UrlOpener> opener) { app().opener = std::move(opener); }
+UrlOpener& Application::urlOpener() {
+  auto& s = app();
+  if (!s.opener) s.opener = makeSystemUrlOpener();
+  return *s.opener;
+}
+
+}  // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/Services.h"
+
+namespace eng {
+
+enum class RuntimePlatform { LinuxPlayer, Android };
+
+// Application services: identity, paths, quitting and outside pages.
+class Application {
+ public:
+  static std::string version();
+  static std::string productName();
+  static RuntimePlatform platform();
+  static bool isMobilePlatform() { return platform() == RuntimePlatform::Android; }
+
+  // Quits after the current frame; the quit notice reaches every component first.
+  static void Quit();
+  static bool quitRequested();
+
+  // Where everything is kept. With a data directory (--data-dir) everything lies under it;
+  // otherwise the XDG directories are used. Creates the folders it names.
+  static void configurePaths(const std::optional<std::filesystem::path>& dataDir);
+  static std::filesystem::path dataRoot();
+  // The private data directory, without a trailing separator (".../files").
+  static std::string persistentDataPath();
+  static std::string temporaryCachePath();
+  static std::filesystem::path picturesPath();
+  static std::filesystem::path prefsFile();
+
+  static void OpenURL(const std::string& url);
+  static void setUrlOpener(std::unique_ptr<UrlOpener> opener);
+  static UrlOpener& urlOpener();
+};
+
+}  // namespace eng

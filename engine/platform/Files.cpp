@@ -1,0 +1,97 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace eng::files {
+namespace fs = std::filesystem;
+
+std::optional<std::string> read(const fs::path& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = std::string("cannot open ") + path.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) {
+    if (error) *error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  return ss.str();
+}
+
+bool writeWhole(const fs::path& path, std::string_view bytes, std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what + " " + path.string() + ": " + std::strerror(errno);
+    return false;
+  };
+  fs::path tmp = path;
+  tmp += ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot create");
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int saved = errno;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      errno = saved;
+      return fail("cannot write");
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    int saved = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    errno = saved;
+    return fail("cannot flush");
+  }
+  if (::close(fd) != 0) {
+    int saved = errno;
+    ::unlink(tmp.c_str());
+    errno = saved;
+    return fail("cannot close");
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    int saved = errno;
+    ::unlink(tmp.c_str());
+    errno = saved;
+    return fail("cannot replace");
+  }
+  return true;
+}
+
+std::optional<fs::path> setAside(const fs::path& path, std::string_view tag, std::string* error) {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  fs::path base = path;
+  base += "." + std::string(tag) + "-" + stamp;
+  fs::path target = base;
+  std::error_code ec;
+  for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) {
+    target = base;
+    target += "-" + std::to_string(n);
+  }
+  fs::rename(path, target, ec);
+  if (ec) {
+    if (error) *error = "cannot move " + path.string() + " aside: " + ec.message();
+    return std::nullopt;
+  }
+  return target;
+}
+
+}  // namespace eng::files

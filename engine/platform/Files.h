@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng::files {
+
+// Reads a whole file as bytes; nullopt when it cannot be opened or read.
+std::optional<std::string> read(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Writes a file whole: a temporary file beside it, flushed to storage, then renamed over the
+// old one, so a crash or a full disk leaves either the old or the new content, never a mix.
+// On failure returns false, leaves the old file untouched and puts the reason in *error.
+bool writeWhole(const std::filesystem::path& path, std::string_view bytes,
+                std::string* error = nullptr);
+
+// Moves a file aside to "<name>.<tag>-<yyyyMMdd-HHmmss>[-n]" beside it; returns the new path,
+// or nullopt with the reason in *error.
+std::optional<std::filesystem::path> setAside(const std::filesystem::path& path,
+                                              std::string_view tag, std::string* error = nullptr);
+
+}  // namespace eng::files

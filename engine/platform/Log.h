@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The game's log: info, warning and error lines, to stderr, optionally to a file
+// (one line per call, "info: TEXT"; a line break inside TEXT is written as \n),
+// and to any capture sinks that tests install.
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  static void info(std::string_view text) { write(LogLevel::Info, text); }
+  static void warning(std::string_view text) { write(LogLevel::Warning, text); }
+  static void error(std::string_view text) { write(LogLevel::Error, text); }
+  static void write(LogLevel level, std::string_view text);
+
+  // Opens (truncates) the log file; false when it cannot be opened.
+  static bool setFile(const std::string& path);
+  static void closeFile();
+  static void setStderr(bool on);
+
+  static int addSink(Sink sink);
+  static void removeSink(int id);
+
+  static const char* levelName(LogLevel level);
+  // "info: TEXT" with line breaks escaped, as written to the file.
+  static std::string formatLine(LogLevel level, std::string_view text);
+};
+
+// Collects every log line while it lives; for tests.
+class LogCapture {
+ public:
+  struct Line {
+    LogLevel level;
+    std::string text;
+  };
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<Line>& lines() const { return lines_; }
+  std::vector<std::string> texts() const;
+  bool contains(std::string_view text) const;          // a line equal to text
+  bool containsPart(std::string_view part) const;      // a line containing part
+  int count(std::string_view text) const;              // lines equal to text
+  int countLevel(LogLevel level) const;
+  void clear() { lines_.clear(); }
+
+ private:
+  int id_;
+  std::vector<Line> lines_;
+};
+
+}  // namespace eng

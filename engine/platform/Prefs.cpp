@@ -1,0 +1,86 @@
+#include "engine/platform/Prefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+
+namespace eng {
+
+Prefs& Prefs::instance() {
+  static Prefs prefs;
+  return prefs;
+}
+
+void Prefs::open(const std::filesystem::path& file) {
+  file_ = file;
+  values_.clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  std::string error;
+  auto text = files::read(file, &error);
+  bool ok = false;
+  if (text) {
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_object()) {
+      ok = true;
+      for (auto& [key, value] : doc.items()) {
+        if (value.is_number_integer()) {
+          auto v = value.get<long long>();
+          if (v >= INT32_MIN && v <= INT32_MAX) values_[key] = static_cast<int>(v);
+          else ok = false;
+        } else if (value.is_string()) {
+          values_[key] = value.get<std::string>();
+        } else {
+          ok = false;
+        }
+      }
+    }
+  }
+  if (ok) return;
+  values_.clear();
+  auto moved = files::setAside(file, "damaged", &error);
+  if (moved)
+    Log::warning("preferences file was damaged; set aside as " + moved->string());
+  else
+    Log::warning("preferences file was damaged and could not be set aside: " + error);
+}
+
+int Prefs::getInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto* v = std::get_if<int>(&it->second)) return *v;
+  return defaultValue;
+}
+
+std::string Prefs::getString(const std::string& key, const std::string& defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return defaultValue;
+}
+
+void Prefs::setInt(const std::string& key, int value) { values_[key] = value; }
+void Prefs::setString(const std::string& key, const std::string& value) { values_[key] = value; }
+bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+void Prefs::deleteKey(const std::string& key) { values_.erase(key); }
+void Prefs::deleteAll() { values_.clear(); }
+
+bool Prefs::save() {
+  if (file_.empty()) return true;  // an in-memory store (tests without a data directory)
+  nlohmann::json doc = nlohmann::json::object();
+  for (auto& [key, value] : values_) {
+    if (auto* i = std::get_if<int>(&value)) doc[key] = *i;
+    else doc[key] = std::get<std::string>(value);
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(file_.parent_path(), ec);
+  std::string error;
+  if (!files::writeWhole(file_, doc.dump(), &error)) {
+    Log::error("preferences could not be saved: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace eng {
+
+// The preference store: int and text values by key, kept in memory and written whole to
+// prefs.json on save(). A damaged file is set aside with a warning and the store starts empty.
+class Prefs {
+ public:
+  static Prefs& instance();
+
+  // Reads the store from file (or starts empty when there is none); later saves go there.
+  void open(const std::filesystem::path& file);
+  const std::filesystem::path& file() const { return file_; }
+
+  int getInt(const std::string& key, int defaultValue = 0) const;
+  std::string getString(const std::string& key, const std::string& defaultValue = "") const;
+  void setInt(const std::string& key, int value);
+  void setString(const std::string& key, const std::string& value);
+  bool hasKey(const std::string& key) const;
+  void deleteKey(const std::string& key);
+  void deleteAll();
+  // Writes the store; false (with an error line) when it cannot be written.
+  bool save();
+
+ private:
+  std::filesystem::path file_;
+  std::map<std::string, std::variant<int, std::string>> values_;
+};
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Opens an address in the system's URL handler.
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  // True when the address was handed to the system.
+  virtual bool open(const std::string& url) = 0;
+};
+
+// Desktop: SDL_OpenURL (xdg-open on Linux).
+std::unique_ptr<UrlOpener> makeSystemUrlOpener();
+
+// Test double: records every address, opens nothing.
+class RecordingUrlOpener : public UrlOpener {
+ public:
+  bool open(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+}  // namespace eng
