@@ -1,0 +1,72 @@
+#include "engine/render/Atlas.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+
+namespace eng {
+
+Atlas& Atlas::instance() {
+  static Atlas atlas;
+  return atlas;
+}
+
+bool Atlas::load(const std::filesystem::path& dir) {
+  std::string error;
+  auto text = files::read(dir / "manifest.json", &error);
+  if (!text) {
+    Log::error("the art manifest could not be read: " + error);
+    return false;
+  }
+  auto doc = nlohmann::json::parse(*text, nullptr, false);
+  if (!doc.is_object()) {
+    Log::error("the art manifest is not valid JSON");
+    return false;
+  }
+  try {
+    pages_ = doc.at("pages").get<std::vector<std::string>>();
+    sprites_.clear();
+    for (auto& [name, s] : doc.at("sprites").items()) {
+      Sprite sp;
+      sp.name = name;
+      sp.page = s.at("page").get<int>();
+      sp.rect = {s.at("x").get<float>(), s.at("y").get<float>(), s.at("w").get<float>(), s.at("h").get<float>()};
+      auto pv = s.at("pivot");
+      sp.pivot = {pv.at(0).get<float>(), pv.at(1).get<float>()};
+      sp.ppu = s.value("ppu", 100.0f);
+      if (s.contains("border"))
+        for (int i = 0; i < 4; ++i) sp.border[i] = s["border"].at(i).get<float>();
+      sprites_.emplace(name, std::move(sp));
+    }
+    catalogues_.clear();
+    if (doc.contains("catalogues"))
+      for (auto& [name, list] : doc["catalogues"].items())
+        catalogues_[name] = list.get<std::vector<std::string>>();
+  } catch (const std::exception& e) {
+    Log::error(std::string("the art manifest is malformed: ") + e.what());
+    return false;
+  }
+  dir_ = dir;
+  loaded_ = true;
+  reportedMissing_.clear();
+  return true;
+}
+
+const Sprite* Atlas::find(const std::string& name) const {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return &it->second;
+  if (!reportedMissing_[name]) {
+    reportedMissing_[name] = true;
+    Log::error("missing sprite '" + name + "'");
+  }
+  return nullptr;
+}
+
+const std::vector<std::string>& Atlas::catalogue(const std::string& name) const {
+  static const std::vector<std::string> empty;
+  auto it = catalogues_.find(name);
+  return it == catalogues_.end() ? empty : it->second;
+}
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+// One picture in an atlas page.
+struct Sprite {
+  std::string name;
+  int page = 0;
+  Rect rect;            // pixels in the page, x, y top-left
+  Vec2 pivot;           // pixels from the rect's top-left corner
+  float ppu = 100;      // pixels per world unit
+  float border[4] = {0, 0, 0, 0};  // nine-slice borders l, t, r, b in pixels
+  Vec2 worldSize() const { return {rect.w / ppu, rect.h / ppu}; }
+};
+
+// The atlas pages and the manifest, loaded once and shared. The pages' textures are made by
+// the renderer; the atlas only knows the layout.
+class Atlas {
+ public:
+  static Atlas& instance();
+  // Reads manifest.json in dir. False (with an error line) when it cannot.
+  bool load(const std::filesystem::path& dir);
+  bool loaded() const { return loaded_; }
+  const std::filesystem::path& dir() const { return dir_; }
+  const std::vector<std::string>& pages() const { return pages_; }
+  // Null, with an error line naming it (once per name), when there is no such sprite.
+  const Sprite* find(const std::string& name) const;
+  bool has(const std::string& name) const { return sprites_.count(name) != 0; }
+  // A catalogue's ordered sprite names; empty when there is none.
+  const std::vector<std::string>& catalogue(const std::string& name) const;
+  const std::map<std::string, Sprite>& sprites() const { return sprites_; }
+
+ private:
+  std::filesystem::path dir_;
+  bool loaded_ = false;
+  std::vector<std::string> pages_;
+  std::map<std::string, Sprite> sprites_;
+  std::map<std::string, std::vector<std::string>> catalogues_;
+  mutable std::map<std::string, bool> reportedMissing_;
+};
+
+}  // namespace eng

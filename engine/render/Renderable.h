@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace eng {
+
+class Renderer2D;
+
+// A component the frame renderer draws. Every renderable shown in the hierarchy of the
+// live scenes is drawn in ascending renderOrder(), ties in hierarchy order (depth-first).
+// Sprite renderers use their sorting order; a UI canvas is one renderable that draws its
+// whole subtree in hierarchy order (its order defaults to 1000, above the world sprites).
+class Renderable : public Component {
+ public:
+  virtual int renderOrder() const = 0;
+  virtual void render(Renderer2D& r) = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+struct Sprite;
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight
+};
+
+struct TextParams {
+  std::string_view text;       // UTF-8; rich-text subset: <b>..</b>, <color=#RRGGBB>..</color>
+  float fontSize = 40;         // window pixels
+  Color color = Color::black();
+  TextAnchor align = TextAnchor::MiddleCenter;
+  bool wrap = true;            // wrap at word (or, for Korean, syllable) boundaries
+  bool bold = false;
+  bool richText = true;
+  float lineSpacing = 1.0f;
+  Rect box;                    // window pixels, x, y top-left
+};
+
+// Drawing in window pixels (origin top-left, y down), used by renderables.
+class Renderer2D {
+ public:
+  virtual ~Renderer2D() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // The sprite stretched into dst; tint multiplies (alpha included). src, when given, is the
+  // part of the sprite to draw as fractions 0..1 of its width and height (fill amounts).
+  virtual void drawSprite(const Sprite& sprite, const Rect& dst, Color tint,
+                          const Rect* src = nullptr) = 0;
+  // Nine-slice: the sprite's borders keep their size (times borderScale), the middle stretches.
+  virtual void drawSpriteSliced(const Sprite& sprite, const Rect& dst, Color tint,
+                                float borderScale = 1.0f) = 0;
+  virtual void fillRect(const Rect& dst, Color color) = 0;
+  virtual void drawText(const TextParams& params) = 0;
+  // Size the text needs (window pixels) when wrapped at maxWidth (0: no wrapping).
+  virtual Vec2 measureText(const TextParams& params, float maxWidth) = 0;
+  // Clipping rectangles nest: each push intersects with the current one.
+  virtual void pushClip(const Rect& rect) = 0;
+  virtual void popClip() = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/core/Math.h"
+
+namespace eng {
+
+// How the portrait canvas and the world map onto the window.
+//
+// The canvas has a reference size of 1080 x 1920 units (origin bottom-left, y up); it is
+// scaled uniformly to fit the window, centred, with letterbox bars. The world camera is
+// orthographic and shows exactly the canvas area: 19.2 world units tall, centred on (0, 0),
+// so canvas point (x, y) is world point ((x - 540) / 100, (y - 960) / 100). World positions
+// of UI elements are in world units like everything else. Window pixels have their origin
+// at the top-left, y down.
+class Viewport {
+ public:
+  static constexpr float kCanvasWidth = 1080.0f;
+  static constexpr float kCanvasHeight = 1920.0f;
+  static constexpr float kUnitsPerWorld = 100.0f;  // canvas units per world unit
+
+  static void setWindowSize(int width, int height);
+  static int windowWidth() { return s().w; }
+  static int windowHeight() { return s().h; }
+  // Window pixels per canvas unit.
+  static float scale() { return s().scale; }
+  // The canvas area in window pixels (x, y top-left).
+  static Rect canvasRectInWindow() { return s().canvas; }
+
+  static Vec2 canvasToWindow(Vec2 c);
+  static Vec2 windowToCanvas(Vec2 w);
+  static Vec2 canvasToWorld(Vec2 c) {
+    return {(c.x - kCanvasWidth / 2) / kUnitsPerWorld, (c.y - kCanvasHeight / 2) / kUnitsPerWorld};
+  }
+  static Vec2 worldToCanvas(Vec2 w) {
+    return {w.x * kUnitsPerWorld + kCanvasWidth / 2, w.y * kUnitsPerWorld + kCanvasHeight / 2};
+  }
+  static Vec2 worldToWindow(Vec2 w) { return canvasToWindow(worldToCanvas(w)); }
+  static Vec2 windowToWorld(Vec2 p) { return canvasToWorld(windowToCanvas(p)); }
+
+ private:
+  struct State {
+    int w = 540, h = 960;
+    float scale = 0.5f;
+    Rect canvas{0, 0, 540, 960};
+  };
+  static State& s();
+};
+
+}  // namespace eng
