@@ -1,5 +1,4 @@
 // lumidoll: options, the platform backend, the scene registry and the frame loop.
-#include <csignal>
 #include <iostream>
 #include <lumidoll/settings.h>
 
@@ -12,10 +11,6 @@
 #include "engine/platform/ScriptRunner.h"
 #include "engine/presentation.h"
 #include "game/scenes/Scenes.h"
-
-namespace {
-void onSignal(int) { eng::Engine::signalQuit(); }
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -41,8 +36,7 @@ int main(int argc, char** argv) {
                                                  : std::nullopt);
   eng::Prefs::instance().open(eng::Application::prefsFile());
 
-  std::signal(SIGINT, onSignal);
-  std::signal(SIGTERM, onSignal);
+  eng::Engine::installSignalHandlers();
 
   eng::EngineOptions eo;
   eo.headless = opts->headless;

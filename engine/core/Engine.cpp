@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 
 #include "engine/input/Input.h"
@@ -52,6 +53,18 @@ Engine& Engine::current() {
 }
 bool Engine::hasCurrent() { return g_current != nullptr; }
 void Engine::signalQuit() { g_signalQuit = true; }
+
+namespace {
+extern "C" void onQuitSignal(int) { g_signalQuit = true; }
+}  // namespace
+
+void Engine::installSignalHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = onQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
 
 int Engine::addSystem(Phase phase, std::function<void()> fn) {
   systems_.push_back({nextSystem_, phase, std::move(fn)});

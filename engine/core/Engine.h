@@ -72,6 +72,8 @@ class Engine {
   bool quitDone() const { return quitDone_; }
   // Set from a signal handler; the next frame turns it into a quit.
   static void signalQuit();
+  // SIGINT and SIGTERM become a quit (with its notice) at the next frame.
+  static void installSignalHandlers();
 
   // Engine-owned routines (the script runner); polled with the components' routines.
   void startEngineRoutine(Routine r);

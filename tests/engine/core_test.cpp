@@ -1,0 +1,206 @@
+// Object tree, components and their lifecycle.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+struct Recorder : Component {
+  ENG_COMPONENT(Recorder)
+ public:
+  std::string id;
+  explicit Recorder(std::string i = "") : id(std::move(i)) {}
+  void note(const char* what) {
+    if (g_events) g_events->push_back(id + ":" + what);
+  }
+  void Awake() override { note("awake"); }
+  void OnEnable() override { note("enable"); }
+  void Start() override { note("start"); }
+  void Update() override { note("update"); }
+  void OnDisable() override { note("disable"); }
+  void OnDestroy() override { note("destroy"); }
+  void OnApplicationPause(bool p) override { note(p ? "pause" : "resume"); }
+  void OnApplicationQuit() override { note("quit"); }
+};
+
+struct Fixture : ::testing::Test {
+  std::vector<std::string> events;
+  Engine engine;
+  void SetUp() override { g_events = &events; }
+  void TearDown() override { g_events = nullptr; }
+  int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+  size_t indexOf(const std::string& e) const {
+    return static_cast<size_t>(std::find(events.begin(), events.end(), e) - events.begin());
+  }
+};
+
+}  // namespace
+
+using CoreTest = Fixture;
+
+TEST_F(CoreTest, FindSkipsHiddenBranchesAndReturnsFirstMatchInChildOrder) {
+  Scene& s = *engine.activeScene();
+  GameObject& a = s.createRoot("A");
+  GameObject& hidden = a.addChild("Hidden");
+  GameObject& inHidden = hidden.addChild("Target");
+  GameObject& b = a.addChild("B");
+  GameObject& deep = b.addChild("C").addChild("Target");
+  GameObject& later = s.createRoot("Target");
+  hidden.SetActive(false);
+
+  EXPECT_EQ(GameObject::Find("Target"), &deep);  // depth-first: A/B/C/Target before root Target
+  deep.SetActive(false);
+  EXPECT_EQ(GameObject::Find("Target"), &later);
+  later.SetActive(false);
+  EXPECT_EQ(GameObject::Find("Target"), nullptr);  // the one in the hidden branch never counts
+  hidden.SetActive(true);
+  EXPECT_EQ(GameObject::Find("Target"), &inHidden);
+  EXPECT_FALSE(inHidden.activeInHierarchy() == false);
+}
+
+TEST_F(CoreTest, SiblingIndexCountsHiddenSiblingsAndMoves) {
+  GameObject& p = engine.activeScene()->createRoot("P");
+  GameObject& x = p.addChild("x");
+  GameObject& y = p.addChild("y");
+  GameObject& z = p.addChild("z");
+  y.SetActive(false);
+  EXPECT_EQ(z.siblingIndex(), 2);
+  x.setAsLastSibling();
+  EXPECT_EQ(p.child(0), &y);
+  EXPECT_EQ(p.child(2), &x);
+  EXPECT_EQ(x.siblingIndex(), 2);
+  EXPECT_EQ(p.findChild("z"), &z);
+  EXPECT_EQ(p.findChild("nope"), nullptr);
+}
+
+TEST_F(CoreTest, DestructionIsDeferredToTheEndOfTheFrame) {
+  GameObject& o = engine.activeScene()->createRoot("Doomed");
+  o.addComponent<Recorder>("d");
+  o.addChild("Kid").addComponent<Recorder>("k");
+  engine.frame();
+  Weak<GameObject> weak(&o);
+  GameObject::Destroy(&o);
+  EXPECT_TRUE(weak);  // still there within the frame
+  EXPECT_EQ(GameObject::Find("Kid") != nullptr, true);
+  engine.frame();
+  EXPECT_FALSE(weak);
+  EXPECT_EQ(GameObject::Find("Kid"), nullptr);
+  EXPECT_EQ(count("d:destroy"), 1);
+  EXPECT_EQ(count("k:destroy"), 1);
+}
+
+TEST_F(CoreTest, EveryComponentOfASceneAwakesBeforeAnyStarts) {
+  engine.registerScene("S", [](Scene& s) -> SceneBuild {
+    s.createRoot("one").addComponent<Recorder>("1");
+    s.createRoot("two").addChild("deep").addComponent<Recorder>("2");
+    co_return;
+  });
+  engine.loadScene("S");
+  engine.frame();
+  engine.frame();
+  ASSERT_EQ(count("1:start"), 1);
+  EXPECT_LT(indexOf("2:awake"), indexOf("1:start"));
+  EXPECT_LT(indexOf("1:start"), indexOf("1:update"));
+}
+
+TEST_F(CoreTest, HiddenObjectsWakeWhenFirstShown) {
+  GameObject& o = engine.activeScene()->createRoot("Later");
+  o.SetActive(false);
+  o.addComponent<Recorder>("h");
+  engine.frame();
+  EXPECT_EQ(count("h:awake"), 0);
+  o.SetActive(true);
+  EXPECT_EQ(count("h:awake"), 1);
+  engine.frame();
+  EXPECT_EQ(count("h:start"), 1);
+  EXPECT_EQ(count("h:update"), 1);
+  o.SetActive(false);
+  EXPECT_EQ(count("h:disable"), 1);
+  engine.frame();
+  EXPECT_EQ(count("h:update"), 1);  // hidden: no update
+}
+
+TEST_F(CoreTest, InstantiateCopiesTheSubtreeWithComponents) {
+  GameObject& tmpl = engine.activeScene()->createRoot("Template");
+  tmpl.setTag("sticker");
+  tmpl.transform().localPosition = {1, 2, 0};
+  tmpl.SetActive(false);  // templates are kept hidden
+  tmpl.addChild("Part").addComponent<Recorder>("copy");
+  GameObject& holder = engine.activeScene()->createRoot("Holder");
+  GameObject& copy = GameObject::Instantiate(tmpl, &holder);
+  copy.SetActive(true);
+  EXPECT_EQ(copy.tag(), "sticker");
+  EXPECT_EQ(copy.parent(), &holder);
+  EXPECT_EQ(copy.transform().localPosition, (Vec3{1, 2, 0}));
+  ASSERT_NE(copy.findChild("Part"), nullptr);
+  auto* r = copy.findChild("Part")->getComponent<Recorder>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(&r->gameObject(), copy.findChild("Part"));
+  EXPECT_EQ(count("copy:awake"), 1);  // only the shown copy woke
+  EXPECT_EQ(holder.getComponentInChildren<Recorder>(), r);
+}
+
+TEST_F(CoreTest, PauseAndQuitNoticesReachComponents) {
+  engine.activeScene()->createRoot("a").addComponent<Recorder>("a");
+  GameObject& keep = engine.activeScene()->createRoot("keep");
+  keep.addComponent<Recorder>("p");
+  GameObject::DontDestroyOnLoad(&keep);
+  engine.frame();
+  engine.notifyPause(true);
+  engine.notifyPause(false);
+  EXPECT_EQ(count("a:pause"), 1);
+  EXPECT_EQ(count("p:pause"), 1);
+  EXPECT_EQ(count("a:resume"), 1);
+  engine.requestQuit();
+  engine.frame();
+  EXPECT_TRUE(engine.quitDone());
+  EXPECT_EQ(count("a:quit"), 1);
+  EXPECT_EQ(count("p:quit"), 1);
+}
+
+TEST_F(CoreTest, SignalLeadsToTheQuitNotice) {
+  engine.activeScene()->createRoot("a").addComponent<Recorder>("a");
+  engine.frame();
+  Engine::installSignalHandlers();
+  std::raise(SIGTERM);
+  EXPECT_FALSE(engine.quitDone());  // nothing happens inside the signal handler
+  engine.frame();
+  EXPECT_TRUE(engine.quitDone());
+  EXPECT_EQ(count("a:quit"), 1);
+}
+
+TEST_F(CoreTest, EventConnectionsDieWithTheirOwner) {
+  Event<int> ev;
+  int seen = 0;
+  {
+    GameObject& o = engine.activeScene()->createRoot("o");
+    auto& r = o.addComponent<Recorder>("r");
+    ev.connect([&](int v) { seen += v; }, r.lifeToken());
+    ev.emit(1);
+    GameObject::Destroy(&o);
+    engine.frame();
+  }
+  ev.emit(10);
+  EXPECT_EQ(seen, 1);
+  // Connecting and disconnecting during an emit.
+  int calls = 0;
+  int id = 0;
+  id = ev.connect([&](int) {
+    ++calls;
+    ev.disconnect(id);
+    ev.connect([&](int) { ++calls; });
+  });
+  ev.emit(0);
+  EXPECT_EQ(calls, 1);  // the one added during the emit waits for the next
+  ev.emit(0);
+  EXPECT_EQ(calls, 2);
+}
