@@ -73,3 +73,14 @@ void addChristmas(Registry& r);
 void addInterface(Registry& r);
 
 }  // namespace artgen
+
+namespace artgen {
+// Pieces shared between modules.
+void hairAccessory(cairo_t* cr, int kind, double x, double y, double s, double rot);
+// A ribbon bow in its own ink at (x, y), scaled.
+void hairAccessoryBow(cairo_t* cr, double x, double y, double s, const struct Ink& ink);
+void drawEventShoe(cairo_t* cr);
+void drawEventShoeDetail(cairo_t* cr);
+void drawEventDress(cairo_t* cr, int variant);
+void drawEventDressExtra(cairo_t* cr, int variant);
+}  // namespace artgen

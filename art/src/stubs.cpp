@@ -1,0 +1,7 @@
+#include "registry.h"
+namespace artgen {
+void addAccessories(Registry&) {}
+void addDecorations(Registry&) {}
+void addChristmas(Registry&) {}
+void addInterface(Registry&) {}
+}
