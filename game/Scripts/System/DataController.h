@@ -1,0 +1,84 @@
+#pragma once
+// The store of the game's one record: creates it, loads it from the save file, and writes the
+// file at the record's first access in a run, on pause and on quit.
+//
+// The save file holds the record's JSON text, encrypted with AES-256-CBC and written as one
+// line of Base64. Each write draws a fresh 16-character IV, kept under "IVstr" in the
+// preference store. Every part of the game reaches the record through
+//     lumi::DataController::Instance().gameData()
+// and changes its fields in place; nothing but this class writes the file.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "game/Scripts/System/GameData.h"
+
+namespace lumi {
+
+class DataController : public eng::Component {
+  ENG_COMPONENT(DataController)
+
+ public:
+  DataController();
+
+  // The single instance, created on first use on its own holder object "DataController",
+  // which survives scene loads. Needs a live eng::Engine; when the engine goes, the instance
+  // goes with it and the next call creates a new one.
+  static DataController& Instance();
+
+  // The record; the first call of a run loads it (or starts a new one) and writes the file.
+  GameData& gameData();
+
+  // Fills _gameData from the save file, or with a new record when there is none or it cannot
+  // be read (an unreadable file is first moved aside beside it, never written over).
+  void LoadGameData();
+  // Writes the record to the save file under a new IV. A failed write is logged as an error
+  // and leaves the previous file as it was; the record stays in memory.
+  void SaveGameData();
+
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  std::string GameDataFileName;
+  std::optional<GameData> _gameData;  // unset until the first read of gameData()
+
+  // The save file: the private data directory's text with GameDataFileName appended directly
+  // (".../files" + name, so the file lies beside that directory).
+  std::string saveFilePath() const;
+
+  // The save file's content for a record under the given IV text: Base64 of the AES-256-CBC
+  // ciphertext of the record's JSON text. No files and no preferences are touched.
+  static std::string SaveText(const GameData& data, std::string_view ivText);
+
+  // For tests: the IV text in use goes back to the fallback, as in a fresh process.
+  static void ResetIvForTests();
+
+  static constexpr std::string_view kIvAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static constexpr std::string_view kIvPrefKey = "IVstr";
+
+ private:
+  static eng::GameObject* Container();
+
+  static std::string_view encryptionKey();
+  std::string EncryptStringToBytes_Aes(std::string_view plainText);
+  std::string DecryptStringFromBytes_Aes(std::string_view cipherText);
+  static std::string GenerateRandomIV();
+  // Draws a new IV, makes it the one in use and stores it under "IVstr" (flushed).
+  static std::string NewStoredIv();
+
+  GameData readRecord(std::string text);
+  GameData decodeRecord(std::string_view cipherText);
+  std::optional<GameData> decodeWithRecoveredIv(std::string_view cipherText);
+  void startOverAfterUnreadableFile();
+
+  static eng::Weak<eng::GameObject> _container;
+  static eng::Weak<DataController> _instance;
+  static std::string iv;
+
+  // Set when an unreadable save file could not be moved aside: this run must not write over it.
+  bool writesBlocked_ = false;
+};
+
+}  // namespace lumi

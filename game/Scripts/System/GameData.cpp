@@ -1,0 +1,345 @@
+#include "game/Scripts/System/GameData.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <unordered_map>
+#include <variant>
+
+namespace lumi {
+namespace {
+
+using IntField = int GameData::*;
+using TextField = std::string GameData::*;
+using IntsField = std::vector<int> GameData::*;
+using BoolsField = std::vector<bool> GameData::*;
+using TextsField = std::vector<std::string> GameData::*;
+using FieldRef = std::variant<IntField, TextField, IntsField, BoolsField, TextsField>;
+
+struct Field {
+  std::string key;
+  FieldRef ref;
+  bool perSlot;  // an array that always holds one element per closet slot
+};
+
+#define LUMI_POSITION_MEMBER(n) &GameData::stickerposition##n,
+#define LUMI_IMGINT_MEMBER(n) &GameData::stickerimgint##n,
+constexpr std::array<TextsField, GameData::kSlotCount> kPositions{LUMI_GAMEDATA_SLOTS(LUMI_POSITION_MEMBER)};
+constexpr std::array<IntsField, GameData::kSlotCount> kImgints{LUMI_GAMEDATA_SLOTS(LUMI_IMGINT_MEMBER)};
+#undef LUMI_POSITION_MEMBER
+#undef LUMI_IMGINT_MEMBER
+
+// Every field in declaration order, which is also the key order of the JSON text.
+std::vector<Field> buildFields() {
+  std::vector<Field> f;
+  auto slot = [&](const char* key, auto member) { f.push_back({key, member, true}); };
+  f.push_back({"AttendanceDay", &GameData::AttendanceDay, false});
+  f.push_back({"AttendanceCheckTime", &GameData::AttendanceCheckTime, false});
+  slot("hairFint", &GameData::hairFint);
+  slot("hairBint", &GameData::hairBint);
+  slot("hairSint", &GameData::hairSint);
+  slot("hairEint", &GameData::hairEint);
+  slot("dressint", &GameData::dressint);
+  slot("shoesint", &GameData::shoesint);
+  slot("earsint", &GameData::earsint);
+  slot("bagint", &GameData::bagint);
+  slot("necksint", &GameData::necksint);
+  slot("BGitemint", &GameData::BGitemint);
+  slot("socksint", &GameData::socksint);
+  slot("mouthint", &GameData::mouthint);
+  slot("shirtint", &GameData::shirtint);
+  slot("eyesint", &GameData::eyesint);
+  slot("blushint", &GameData::blushint);
+  slot("skirtint", &GameData::skirtint);
+  slot("BGpatternint", &GameData::BGpatternint);
+  slot("hatint", &GameData::hatint);
+  slot("eyebrowsint", &GameData::eyebrowsint);
+  slot("outerwearint", &GameData::outerwearint);
+  slot("glassesint", &GameData::glassesint);
+  slot("hairColorint", &GameData::hairColorint);
+  slot("shirtColorint", &GameData::shirtColorint);
+  slot("skirtColorint", &GameData::skirtColorint);
+  slot("outerColorint", &GameData::outerColorint);
+  slot("eyesColorint", &GameData::eyesColorint);
+  slot("hairAccColorint", &GameData::hairAccColorint);
+  slot("backgroundColorint", &GameData::backgroundColorint);
+  slot("shoesExColorint", &GameData::shoesExColorint);
+  slot("SkirtSortingOrderint", &GameData::SkirtSortingOrderint);
+  slot("StickerChildcount", &GameData::StickerChildcount);
+  for (int n = 0; n < GameData::kSlotCount; ++n)
+    f.push_back({"stickerposition" + std::to_string(n), kPositions[n], false});
+  for (int n = 0; n < GameData::kSlotCount; ++n)
+    f.push_back({"stickerimgint" + std::to_string(n), kImgints[n], false});
+  slot("closetSlotSaved", &GameData::closetSlotSaved);
+  slot("closetSaveDate", &GameData::closetSaveDate);
+  slot("hairColorString", &GameData::hairColorString);
+  slot("shirtColorString", &GameData::shirtColorString);
+  slot("skirtColorString", &GameData::skirtColorString);
+  slot("eyesColorString", &GameData::eyesColorString);
+  slot("outerColorString", &GameData::outerColorString);
+  slot("hairAccColorString", &GameData::hairAccColorString);
+  slot("backgroundColorString", &GameData::backgroundColorString);
+  slot("shoesExColorString", &GameData::shoesExColorString);
+  f.push_back({"colorPaletteRecovery", &GameData::colorPaletteRecovery, false});
+  return f;
+}
+
+const std::vector<Field>& fields() {
+  static const std::vector<Field> table = buildFields();
+  return table;
+}
+
+const std::unordered_map<std::string_view, const Field*>& fieldsByKey() {
+  static const auto map = [] {
+    std::unordered_map<std::string_view, const Field*> m;
+    for (const Field& f : fields()) m.emplace(f.key, &f);
+    return m;
+  }();
+  return map;
+}
+
+// ---- writing ----
+
+void appendInt(std::string& out, int v) {
+  char buf[16];
+  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  out.append(buf, end);
+}
+
+void appendText(std::string& out, const std::string& s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  std::size_t run = 0;  // start of the stretch that needs no escaping
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s, run, i - run);
+    run = i + 1;
+    out.push_back('\\');
+    switch (c) {
+      case '"': out.push_back('"'); break;
+      case '\\': out.push_back('\\'); break;
+      case '\b': out.push_back('b'); break;
+      case '\f': out.push_back('f'); break;
+      case '\n': out.push_back('n'); break;
+      case '\r': out.push_back('r'); break;
+      case '\t': out.push_back('t'); break;
+      default:
+        out.append("u00");
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    }
+  }
+  out.append(s, run, std::string::npos);
+  out.push_back('"');
+}
+
+template <class T, class Put>
+void appendArray(std::string& out, const std::vector<T>& v, Put put) {
+  out.push_back('[');
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i) out.push_back(',');
+    put(out, v[i]);
+  }
+  out.push_back(']');
+}
+
+void appendBool(std::string& out, bool b) { out.append(b ? "true" : "false"); }
+
+// ---- reading ----
+
+[[noreturn]] void fail(const std::string& why) { throw std::runtime_error("GameData: " + why); }
+
+// Fills a record from the parser's events. The value of an unknown key is skipped whatever
+// its shape; a known key whose value has the wrong shape or type is an error.
+class RecordReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit RecordReader(GameData& data) : data_(data) {}
+  bool finished() const { return finished_; }
+
+  bool null() override { return other("null"); }
+  bool boolean(bool v) override {
+    if (!enterValue()) return true;
+    if (auto* m = arrayOf<BoolsField>()) return (data_.*(*m)).push_back(v), true;
+    return wrongType("a boolean");
+  }
+  bool number_integer(number_integer_t v) override {
+    if (!enterValue()) return true;
+    if (v < INT32_MIN || v > INT32_MAX) return outOfRange(std::to_string(v));
+    return integer(static_cast<int>(v));
+  }
+  bool number_unsigned(number_unsigned_t v) override {
+    if (!enterValue()) return true;
+    if (v > static_cast<number_unsigned_t>(INT32_MAX)) return outOfRange(std::to_string(v));
+    return integer(static_cast<int>(v));
+  }
+  bool number_float(number_float_t, const string_t&) override { return other("a fraction"); }
+  bool string(string_t& v) override {
+    if (!enterValue()) return true;
+    if (auto* m = arrayOf<TextsField>()) return (data_.*(*m)).push_back(std::move(v)), true;
+    if (auto* m = valueOf<TextField>()) return data_.*(*m) = std::move(v), valueDone();
+    return wrongType("a text");
+  }
+  bool binary(binary_t&) override { return other("binary data"); }
+
+  bool start_object(std::size_t) override {
+    if (!inRecord_ && !finished_) return inRecord_ = true;
+    if (!enterValue()) return ++skipDepth_, true;
+    return wrongType("an object");
+  }
+  bool end_object() override {
+    if (skipDepth_ > 0) return leaveSkipped();
+    inRecord_ = false;
+    finished_ = true;
+    return true;
+  }
+  bool key(string_t& k) override {
+    if (skipDepth_ > 0) return true;  // a key inside a skipped value
+    auto it = fieldsByKey().find(k);
+    field_ = it == fieldsByKey().end() ? nullptr : it->second;
+    skipNext_ = field_ == nullptr;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    if (!enterValue()) return ++skipDepth_, true;
+    if (inArray_ || std::holds_alternative<IntField>(field_->ref) || std::holds_alternative<TextField>(field_->ref))
+      return wrongType("an array");
+    inArray_ = true;
+    std::visit([&](auto m) { clearArray(m); }, field_->ref);
+    return true;
+  }
+  bool end_array() override {
+    if (skipDepth_ > 0) return leaveSkipped();
+    inArray_ = false;
+    return valueDone();
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    throw std::runtime_error(ex.what());
+  }
+
+ private:
+  // Called as a value (or a part of one) begins: false when it belongs to a skipped value.
+  bool enterValue() {
+    if (!inRecord_) fail("the text is not a JSON object");
+    if (skipDepth_ > 0) return false;
+    if (skipNext_) {
+      skipNext_ = false;  // a scalar ends the skipped value at once; an array or object opens it
+      return false;
+    }
+    return true;
+  }
+  bool leaveSkipped() {
+    --skipDepth_;
+    return true;
+  }
+  bool valueDone() {
+    if (!inArray_) field_ = nullptr;
+    return true;
+  }
+  bool other(const char* what) {
+    if (!enterValue()) return true;
+    return wrongType(what);
+  }
+  bool integer(int i) {
+    if (auto* m = arrayOf<IntsField>()) return (data_.*(*m)).push_back(i), true;
+    if (auto* m = valueOf<IntField>()) return data_.*(*m) = i, valueDone();
+    return wrongType("an integer");
+  }
+  bool outOfRange(const std::string& v) { fail("\"" + field_->key + "\" holds " + v + ", outside the int range"); }
+  template <class M>
+  const M* arrayOf() const {
+    return inArray_ ? std::get_if<M>(&field_->ref) : nullptr;
+  }
+  template <class M>
+  const M* valueOf() const {
+    return inArray_ ? nullptr : std::get_if<M>(&field_->ref);
+  }
+  template <class M>
+  void clearArray(M m) {
+    if constexpr (!std::is_same_v<M, IntField> && !std::is_same_v<M, TextField>) (data_.*m).clear();
+  }
+  [[noreturn]] bool wrongType(const char* what) {
+    fail("\"" + field_->key + "\" cannot hold " + what + (inArray_ ? " as an element" : ""));
+  }
+
+  GameData& data_;
+  const Field* field_ = nullptr;  // the field whose value is being read
+  bool inRecord_ = false;
+  bool finished_ = false;
+  bool inArray_ = false;
+  bool skipNext_ = false;  // the next value belongs to an unknown key
+  int skipDepth_ = 0;      // open arrays and objects inside a skipped value
+};
+
+}  // namespace
+
+std::vector<std::string>& GameData::stickerpositionAt(int slot) { return this->*kPositions.at(slot); }
+const std::vector<std::string>& GameData::stickerpositionAt(int slot) const { return this->*kPositions.at(slot); }
+std::vector<int>& GameData::stickerimgintAt(int slot) { return this->*kImgints.at(slot); }
+const std::vector<int>& GameData::stickerimgintAt(int slot) const { return this->*kImgints.at(slot); }
+
+std::string GameDataToJson(const GameData& data) {
+  std::string out;
+  out.reserve(8192);
+  out.push_back('{');
+  bool first = true;
+  for (const Field& f : fields()) {
+    if (!first) out.push_back(',');
+    first = false;
+    out.push_back('"');
+    out.append(f.key);
+    out.append("\":");
+    std::visit(
+        [&](auto m) {
+          using M = decltype(m);
+          if constexpr (std::is_same_v<M, IntField>) appendInt(out, data.*m);
+          else if constexpr (std::is_same_v<M, TextField>) appendText(out, data.*m);
+          else if constexpr (std::is_same_v<M, IntsField>) appendArray(out, data.*m, appendInt);
+          else if constexpr (std::is_same_v<M, BoolsField>) appendArray(out, data.*m, appendBool);
+          else appendArray(out, data.*m, appendText);
+        },
+        f.ref);
+  }
+  out.push_back('}');
+  return out;
+}
+
+GameData GameDataFromJson(std::string_view text) {
+  GameData data;
+  RecordReader reader(data);
+  nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
+  if (!reader.finished()) fail("the text is not a JSON object");
+  return data;
+}
+
+std::vector<std::string> NormalizeSlotArrays(GameData& data) {
+  std::vector<std::string> changed;
+  for (const Field& f : fields()) {
+    if (!f.perSlot) continue;
+    std::visit(
+        [&](auto m) {
+          using M = decltype(m);
+          if constexpr (!std::is_same_v<M, IntField> && !std::is_same_v<M, TextField>) {
+            auto& v = data.*m;
+            if (v.size() == GameData::kSlotCount) return;
+            v.resize(GameData::kSlotCount);
+            changed.push_back(f.key);
+          }
+        },
+        f.ref);
+  }
+  for (int k = 0; k < GameData::kSlotCount; ++k) {
+    auto stickers = std::min(data.stickerpositionAt(k).size(), data.stickerimgintAt(k).size());
+    int& count = data.StickerChildcount[k];
+    if (count <= 0 || static_cast<std::size_t>(count) <= stickers) continue;
+    count = static_cast<int>(stickers);
+    changed.push_back("StickerChildcount[" + std::to_string(k) + "]");
+  }
+  return changed;
+}
+
+}  // namespace lumi

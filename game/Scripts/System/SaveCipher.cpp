@@ -1,0 +1,157 @@
+#include "game/Scripts/System/SaveCipher.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+namespace lumi::savecipher {
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::int8_t kInvalid = -1;
+
+constexpr std::array<std::int8_t, 256> makeDecodeTable() {
+  std::array<std::int8_t, 256> table{};
+  for (auto& v : table) v = kInvalid;
+  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+  return table;
+}
+constexpr auto kDecode = makeDecodeTable();
+
+struct CtxFree {
+  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+const unsigned char* bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+unsigned char* bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+
+void checkKey(std::string_view key) {
+  if (key.size() != kKeyBytes) throw CipherError("AES-256 key must be 32 bytes");
+}
+void checkIv(std::string_view iv) {
+  if (iv.size() != kBlockBytes) throw CipherError("AES-CBC IV must be 16 bytes, got " + std::to_string(iv.size()));
+}
+int checkedLength(std::size_t n) {
+  if (n > static_cast<std::size_t>(INT_MAX) - kBlockBytes) throw CipherError("data too large for the cipher");
+  return static_cast<int>(n);
+}
+
+// One pass of an EVP cipher over input; padding as the cipher's default (PKCS#7) unless off.
+std::string runCipher(const EVP_CIPHER* cipher, bool encrypt, bool padding, std::string_view input,
+                      std::string_view key, const unsigned char* iv, const char* failure) {
+  Ctx ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) throw CipherError("cannot create a cipher context");
+  if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, bytes(key), iv, encrypt ? 1 : 0) != 1)
+    throw CipherError("cannot set up AES-256");
+  EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
+  std::string out(input.size() + kBlockBytes, '\0');
+  int written = 0;
+  if (EVP_CipherUpdate(ctx.get(), bytes(out), &written, bytes(input), checkedLength(input.size())) != 1)
+    throw CipherError(failure);
+  int tail = 0;
+  if (EVP_CipherFinal_ex(ctx.get(), bytes(out) + written, &tail) != 1) throw CipherError(failure);
+  out.resize(static_cast<std::size_t>(written + tail));
+  return out;
+}
+
+}  // namespace
+
+std::string base64Encode(std::string_view in) {
+  std::string out;
+  out.resize((in.size() + 2) / 3 * 4);
+  const auto* p = bytes(in);
+  std::size_t i = 0, o = 0;
+  for (; i + 3 <= in.size(); i += 3) {
+    std::uint32_t v = (std::uint32_t{p[i]} << 16) | (std::uint32_t{p[i + 1]} << 8) | p[i + 2];
+    out[o++] = kAlphabet[(v >> 18) & 63];
+    out[o++] = kAlphabet[(v >> 12) & 63];
+    out[o++] = kAlphabet[(v >> 6) & 63];
+    out[o++] = kAlphabet[v & 63];
+  }
+  std::size_t rest = in.size() - i;
+  if (rest > 0) {
+    std::uint32_t v = std::uint32_t{p[i]} << 16;
+    if (rest == 2) v |= std::uint32_t{p[i + 1]} << 8;
+    out[o++] = kAlphabet[(v >> 18) & 63];
+    out[o++] = kAlphabet[(v >> 12) & 63];
+    out[o++] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+    out[o++] = '=';
+  }
+  return out;
+}
+
+std::optional<std::string> base64Decode(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::size_t pad = 0;
+  if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    bool last = i + 4 == text.size();
+    std::size_t digits = last ? 4 - pad : 4;
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      std::int8_t d = 0;
+      if (k < digits) {
+        d = kDecode[static_cast<unsigned char>(text[i + k])];
+        if (d == kInvalid) return std::nullopt;  // "=" inside the text lands here too
+      }
+      v = (v << 6) | static_cast<std::uint32_t>(d);
+    }
+    out.push_back(static_cast<char>(v >> 16));
+    if (digits >= 3) out.push_back(static_cast<char>((v >> 8) & 0xff));
+    if (digits == 4) out.push_back(static_cast<char>(v & 0xff));
+    // The bits below the last whole byte must be zero in a canonical encoding.
+    if ((digits == 2 && (v & 0xffff) != 0) || (digits == 3 && (v & 0xff) != 0)) return std::nullopt;
+  }
+  return out;
+}
+
+std::string encryptCbc(std::string_view plain, std::string_view key, std::string_view iv) {
+  checkKey(key);
+  checkIv(iv);
+  return runCipher(EVP_aes_256_cbc(), true, true, plain, key, bytes(iv), "AES-256-CBC encryption failed");
+}
+
+std::string decryptCbc(std::string_view cipher, std::string_view key, std::string_view iv) {
+  checkKey(key);
+  checkIv(iv);
+  if (cipher.empty() || cipher.size() % kBlockBytes != 0)
+    throw CipherError("ciphertext is not a whole number of AES blocks (" + std::to_string(cipher.size()) +
+                      " bytes)");
+  return runCipher(EVP_aes_256_cbc(), false, true, cipher, key, bytes(iv),
+                   "AES-256-CBC decryption failed: the padding is invalid");
+}
+
+std::string decryptBlock(std::string_view block, std::string_view key) {
+  checkKey(key);
+  if (block.size() != kBlockBytes) throw CipherError("an AES block is 16 bytes");
+  return runCipher(EVP_aes_256_ecb(), false, false, block, key, nullptr, "AES-256 block decryption failed");
+}
+
+std::string randomText(std::size_t length, std::string_view alphabet) {
+  if (alphabet.empty() || alphabet.size() > 256) throw CipherError("alphabet must have 1 to 256 characters");
+  // Only bytes below the largest multiple of the alphabet size map evenly onto it.
+  const unsigned n = static_cast<unsigned>(alphabet.size());
+  const unsigned limit = 256 - 256 % n;
+  std::string out;
+  out.reserve(length);
+  std::array<unsigned char, 64> pool{};
+  while (out.size() < length) {
+    if (RAND_bytes(pool.data(), static_cast<int>(pool.size())) != 1)
+      throw CipherError("the secure random generator failed");
+    for (unsigned char b : pool) {
+      if (b >= limit) continue;
+      out.push_back(alphabet[b % n]);
+      if (out.size() == length) break;
+    }
+  }
+  return out;
+}
+
+}  // namespace lumi::savecipher

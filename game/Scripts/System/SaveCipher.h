@@ -1,0 +1,43 @@
+#pragma once
+// The save file's cipher and text armour: AES-256-CBC with PKCS#7 padding through OpenSSL's
+// EVP interface, strict standard Base64, and random texts from OpenSSL's secure generator.
+// This is the only game code that calls OpenSSL.
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lumi::savecipher {
+
+inline constexpr std::size_t kKeyBytes = 32;    // AES-256
+inline constexpr std::size_t kBlockBytes = 16;  // the AES block, and the CBC IV
+
+// Every failure of the cipher or the random generator; what() is a readable reason.
+class CipherError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Standard Base64 (A-Z a-z 0-9 + /, "=" padding, no line breaks).
+std::string base64Encode(std::string_view bytes);
+// Strict decoding: nullopt for any character outside the alphabet (line breaks and spaces
+// included), a length that is not a multiple of 4, misplaced or excess padding, or padding
+// bits that are not zero. The empty text is valid and decodes to no bytes.
+std::optional<std::string> base64Decode(std::string_view text);
+
+// AES-256-CBC with PKCS#7 padding. key must be 32 bytes and iv 16; throws CipherError
+// otherwise, and (decryption) when the ciphertext is not whole blocks or the padding is wrong.
+std::string encryptCbc(std::string_view plain, std::string_view key, std::string_view iv);
+std::string decryptCbc(std::string_view cipher, std::string_view key, std::string_view iv);
+
+// The raw AES-256 decryption of one 16-byte block, with no chaining and no padding. In CBC the
+// first plaintext block is this XOR the IV, so a known first block gives back the IV.
+std::string decryptBlock(std::string_view block, std::string_view key);
+
+// length characters, each drawn uniformly from alphabet (at most 256 distinct characters) with
+// OpenSSL's secure generator; bytes that would bias the draw are rejected, not folded.
+// Throws CipherError when the generator fails.
+std::string randomText(std::size_t length, std::string_view alphabet);
+
+}  // namespace lumi::savecipher
