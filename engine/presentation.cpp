@@ -1,21 +1,89 @@
 #include "engine/presentation.h"
 
-#include "engine/backend/sdl/SdlPresent.h"
+#include <cstdlib>
+#include <lumidoll/settings.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlFrame.h"
+#include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/ScriptRunner.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Viewport.h"
+#include "engine/ui/UiSystems.h"
 
 namespace eng {
+namespace {
+
+std::filesystem::path chooseAssetDir(const PresentationOptions& o) {
+  if (!o.assetDir.empty()) return o.assetDir;
+  if (const char* env = std::getenv("LUMIDOLL_ASSETS"); env && *env) return env;
+  return lumi::settings::kAssetDir;
+}
+
+// screenshot FILE.png: the frame drawn at the end of this frame, as a PNG file.
+Routine screenshotCommand(ScriptRunner& runner, const std::string& args) {
+  std::string file = args;
+  if (file.empty()) {
+    runner.fail("screenshot needs a file name");
+    co_return;
+  }
+  co_await EndOfFrame{};
+  auto image = ScreenCapture::readFrame();
+  if (!image) {
+    runner.fail("the screen could not be read for " + file);
+    co_return;
+  }
+  std::string error;
+  if (!ScreenCapture::savePng(*image, file, &error)) runner.fail("screenshot failed: " + error);
+}
+
+}  // namespace
 
 struct Presentation::Impl {
   Engine& engine;
-  int presentSystem = 0;
+  std::unique_ptr<SdlFrame> frame;
+  std::unique_ptr<SdlAudioDevice> audio;
+  std::vector<int> systems;
 };
 
-Presentation::Presentation(Engine& engine, SdlPlatform& platform) : impl_(new Impl{engine}) {
-  impl_->presentSystem = engine.addSystem(Phase::Present, [&platform] { presentBlank(platform); });
+Presentation::Presentation(Engine& engine, SdlPlatform& platform, PresentationOptions options)
+    : impl_(new Impl{engine, nullptr, nullptr, {}}) {
+  std::filesystem::path dir = chooseAssetDir(options);
+  Assets::setDir(dir);
+  Atlas& atlas = Atlas::instance();
+  if (!atlas.loaded() || atlas.dir() != dir) atlas.load(dir);
+
+  Viewport::setWindowSize(platform.width(), platform.height());
+  impl_->frame = std::make_unique<SdlFrame>(engine, platform, dir);
+  if (options.audio && !platform.headless()) impl_->audio = SdlAudioDevice::open();
+  AudioDevice::install(impl_->audio.get());
+
+  // The UI layer lays out and handles events before anything is drawn.
+  installUiSystems(engine);
+  installPhysics(engine);
+  SdlFrame* frame = impl_->frame.get();
+  impl_->systems.push_back(engine.addSystem(Phase::Render, [frame] { frame->render(); }));
+  impl_->systems.push_back(engine.addSystem(Phase::Present, [frame] { frame->present(); }));
+  if (SdlAudioDevice* audio = impl_->audio.get())
+    impl_->systems.push_back(engine.addSystem(
+        Phase::EndOfFrame, [audio] { audio->setMasterVolume(AudioListener::volume); }));
+  ScriptRunner::registerCommand("screenshot", screenshotCommand);
 }
 
 Presentation::~Presentation() {
-  if (Engine::hasCurrent()) impl_->engine.removeSystem(impl_->presentSystem);
+  if (Engine::hasCurrent()) {
+    for (int id : impl_->systems) impl_->engine.removeSystem(id);
+    uninstallPhysics(impl_->engine);
+    uninstallUiSystems(impl_->engine);
+  }
+  AudioDevice::install(nullptr);
+  impl_->audio.reset();
+  impl_->frame.reset();
 }
 
 }  // namespace eng

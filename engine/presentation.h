@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 
 namespace eng {
@@ -6,11 +7,18 @@ namespace eng {
 class Engine;
 class SdlPlatform;
 
+struct PresentationOptions {
+  // The art folder; empty: $LUMIDOLL_ASSETS, else the folder the build generated.
+  std::filesystem::path assetDir;
+  // Open the sound device (never in headless runs, which play silently).
+  bool audio = true;
+};
+
 // Installs the presentation layers (rendering, UI events, audio, the text-entry keyboard,
 // capture and their script commands) into the engine for the life of this object.
 class Presentation {
  public:
-  Presentation(Engine& engine, SdlPlatform& platform);
+  Presentation(Engine& engine, SdlPlatform& platform, PresentationOptions options = {});
   ~Presentation();
   Presentation(const Presentation&) = delete;
   Presentation& operator=(const Presentation&) = delete;

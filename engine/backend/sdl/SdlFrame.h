@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/ScreenCapture.h"
+
+namespace eng {
+
+class Engine;
+class SdlPlatform;
+class SdlRenderer2D;
+
+struct FrameStats {
+  long long drawn = 0;    // frames drawn and presented
+  long long skipped = 0;  // frames that changed nothing visible and were not drawn
+};
+
+// The frame renderer on SDL: records the frame, draws and presents it only when it differs
+// from the one on screen (or the window asked for a redraw), and otherwise lets the frame
+// pass without drawing. In a real window the loop then waits for the next event or frame
+// time instead of spinning; headless runs never wait.
+class SdlFrame {
+ public:
+  SdlFrame(Engine& engine, SdlPlatform& platform, const std::filesystem::path& assetDir);
+  ~SdlFrame();
+  SdlFrame(const SdlFrame&) = delete;
+  SdlFrame& operator=(const SdlFrame&) = delete;
+
+  static SdlFrame* current();
+
+  // Render phase: record, compare, draw if needed.
+  void render();
+  // Present phase: present a drawn frame; pace the loop in a real window.
+  void present();
+  // Draws the frame on screen again into the back buffer and reads it (RGB24).
+  std::optional<CapturedImage> readFrame();
+
+  const FrameStats& stats() const { return stats_; }
+  SdlRenderer2D& renderer2D() { return *renderer_; }
+  // Forces the next frame to be drawn even when it looks the same.
+  void invalidate() { forceDraw_ = true; }
+
+ private:
+  Engine& engine_;
+  SdlPlatform& platform_;
+  std::unique_ptr<SdlRenderer2D> renderer_;
+  DrawList recording_, onScreen_;
+  uint64_t onScreenHash_ = 0;
+  bool haveOnScreen_ = false;
+  bool drawnThisFrame_ = false;
+  bool forceDraw_ = true;
+  FrameStats stats_;
+  uint64_t lastFrameStart_ = 0;
+};
+
+}  // namespace eng

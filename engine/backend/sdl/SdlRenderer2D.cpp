@@ -1,0 +1,529 @@
+#include "engine/backend/sdl/SdlRenderer2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Atlas.h"
+
+namespace eng {
+namespace {
+
+constexpr size_t kMaxCachedTextures = 2048;
+constexpr uint64_t kTextureKeepFrames = 300;
+
+// ---- rich text ----
+struct Style {
+  bool bold = false;
+  bool hasColor = false;
+  Color color;
+  friend bool operator==(const Style&, const Style&) = default;
+};
+struct Piece {
+  std::string text;
+  Style style;
+};
+
+bool parseHexColor(std::string_view hex, Color& out) {
+  if (hex.size() != 6 && hex.size() != 8) return false;
+  int v[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i < hex.size() / 2; ++i) {
+    int b = 0;
+    for (int k = 0; k < 2; ++k) {
+      char c = hex[i * 2 + k];
+      int d = (c >= '0' && c <= '9') ? c - '0'
+              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                       : -1;
+      if (d < 0) return false;
+      b = b * 16 + d;
+    }
+    v[i] = b;
+  }
+  out = Color::fromBytes(v[0], v[1], v[2], v[3]);
+  return true;
+}
+
+// Splits text at the supported tags: <b>, </b>, <color=#RRGGBB[AA]>, </color>. Anything
+// else that looks like a tag stays text.
+std::vector<Piece> parseRich(std::string_view s, bool rich, bool bold) {
+  std::vector<Piece> out;
+  int boldDepth = 0;
+  std::vector<Color> colors;
+  std::string cur;
+  auto style = [&] {
+    Style st;
+    st.bold = bold || boldDepth > 0;
+    if (!colors.empty()) {
+      st.hasColor = true;
+      st.color = colors.back();
+    }
+    return st;
+  };
+  auto flush = [&] {
+    if (!cur.empty()) out.push_back({std::move(cur), style()});
+    cur.clear();
+  };
+  size_t i = 0;
+  while (i < s.size()) {
+    if (rich && s[i] == '<') {
+      size_t close = s.find('>', i);
+      if (close != std::string_view::npos) {
+        std::string_view tag = s.substr(i + 1, close - i - 1);
+        Color c;
+        bool known = true;
+        if (tag == "b") {
+          flush();
+          ++boldDepth;
+        } else if (tag == "/b") {
+          flush();
+          if (boldDepth > 0) --boldDepth;
+        } else if (tag.starts_with("color=#") && parseHexColor(tag.substr(7), c)) {
+          flush();
+          colors.push_back(c);
+        } else if (tag == "/color") {
+          flush();
+          if (!colors.empty()) colors.pop_back();
+        } else {
+          known = false;
+        }
+        if (known) {
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    cur.push_back(s[i++]);
+  }
+  flush();
+  return out;
+}
+
+// ---- breaking ----
+uint32_t decodeUtf8(std::string_view s, size_t& i) {
+  unsigned char c = s[i];
+  int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+  uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1f) : n == 3 ? (c & 0x0f) : (c & 0x07);
+  size_t start = i++;
+  for (int k = 1; k < n && i < s.size(); ++k, ++i) cp = (cp << 6) | (s[i] & 0x3f);
+  if (i - start != size_t(n)) cp = 0xfffd;
+  return cp;
+}
+
+// Hangul syllables and jamo, CJK ideographs, kana and full-width forms may break anywhere.
+bool breaksAnywhere(uint32_t cp) {
+  return (cp >= 0x1100 && cp <= 0x11ff) || (cp >= 0x2e80 && cp <= 0x9fff) ||
+         (cp >= 0xac00 && cp <= 0xd7af) || (cp >= 0xf900 && cp <= 0xfaff) ||
+         (cp >= 0xff00 && cp <= 0xffef);
+}
+
+enum class TokenKind { Word, Space, Newline };
+struct Token {
+  std::string text;
+  TokenKind kind;
+  int style;
+  bool glued;  // continues the previous token's word: no break before it
+};
+
+std::vector<Token> tokenize(const std::vector<Piece>& pieces) {
+  std::vector<Token> out;
+  bool inWord = false;  // the last character was part of a breakable-only-at-edges word
+  for (size_t p = 0; p < pieces.size(); ++p) {
+    std::string_view s = pieces[p].text;
+    int style = static_cast<int>(p);
+    size_t i = 0;
+    while (i < s.size()) {
+      size_t start = i;
+      uint32_t cp = decodeUtf8(s, i);
+      std::string_view ch = s.substr(start, i - start);
+      if (cp == '\n') {
+        out.push_back({"", TokenKind::Newline, style, false});
+        inWord = false;
+      } else if (cp == ' ' || cp == '\t' || cp == 0x3000) {
+        if (!out.empty() && out.back().kind == TokenKind::Space && out.back().style == style)
+          out.back().text += ch;
+        else
+          out.push_back({std::string(ch), TokenKind::Space, style, false});
+        inWord = false;
+      } else if (breaksAnywhere(cp)) {
+        out.push_back({std::string(ch), TokenKind::Word, style, false});
+        inWord = false;
+      } else {
+        if (inWord && out.back().style == style)
+          out.back().text += ch;
+        else
+          out.push_back({std::string(ch), TokenKind::Word, style, inWord});
+        inWord = true;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontRegular,
+                             std::filesystem::path fontBold)
+    : renderer_(renderer) {
+  if (!TTF_WasInit() && TTF_Init() != 0) Log::error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+  std::string error;
+  if (auto bytes = files::read(fontRegular, &error))
+    fontData_[0] = std::move(*bytes);
+  else
+    Log::error("the font could not be read: " + error);
+  if (auto bytes = files::read(fontBold, &error)) {
+    fontData_[1] = std::move(*bytes);
+  } else {
+    fontData_[1] = fontData_[0];
+    fontSynthBold_ = true;
+  }
+  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+}
+
+SdlRenderer2D::~SdlRenderer2D() {
+  releasePages();
+  for (auto& [k, t] : runTextures_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  if (TTF_WasInit()) TTF_Quit();
+}
+
+void SdlRenderer2D::releasePages() {
+  for (SDL_Texture* t : pages_)
+    if (t) SDL_DestroyTexture(t);
+  pages_.clear();
+  pageFailed_.clear();
+}
+
+void SdlRenderer2D::beginFrame() {
+  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  clips_.clear();
+  clipEmpty_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  ++frame_;
+  trimCaches();
+}
+
+SDL_Texture* SdlRenderer2D::pageTexture(int page) {
+  if (page < 0) return nullptr;
+  if (size_t(page) >= pages_.size()) {
+    pages_.resize(page + 1, nullptr);
+    pageFailed_.resize(page + 1, false);
+  }
+  if (pages_[page] || pageFailed_[page]) return pages_[page];
+  const Atlas& atlas = Atlas::instance();
+  if (size_t(page) >= atlas.pages().size()) {
+    pageFailed_[page] = true;
+    Log::error("the atlas has no page " + std::to_string(page));
+    return nullptr;
+  }
+  std::filesystem::path path = atlas.dir() / atlas.pages()[page];
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (!surface) {
+    pageFailed_[page] = true;
+    Log::error("the atlas page " + path.string() + " could not be loaded: " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!tex) {
+    pageFailed_[page] = true;
+    Log::error(std::string("the atlas page texture could not be made: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  pages_[page] = tex;
+  return tex;
+}
+
+void SdlRenderer2D::copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Color tint) {
+  if (clipEmpty_ || src.w <= 0 || src.h <= 0 || dst.w == 0 || dst.h == 0) return;
+  SDL_SetTextureColorMod(tex, Color::toByte(tint.r), Color::toByte(tint.g), Color::toByte(tint.b));
+  SDL_SetTextureAlphaMod(tex, Color::toByte(tint.a));
+  SDL_Rect s{int(std::lround(src.x)), int(std::lround(src.y)), std::max(1, int(std::lround(src.w))),
+             std::max(1, int(std::lround(src.h)))};
+  int flip = SDL_FLIP_NONE;
+  SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  if (d.w < 0) {
+    d.x += d.w;
+    d.w = -d.w;
+    flip |= SDL_FLIP_HORIZONTAL;
+  }
+  if (d.h < 0) {
+    d.y += d.h;
+    d.h = -d.h;
+    flip |= SDL_FLIP_VERTICAL;
+  }
+  if (flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(renderer_, tex, &s, &d);
+  else
+    SDL_RenderCopyExF(renderer_, tex, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) {
+  if (tint.a <= 0) return;
+  SDL_Texture* tex = pageTexture(sprite.page);
+  if (!tex) return;
+  Rect s = sprite.rect;
+  if (src) {
+    // Fractions of the sprite, y measured from its top like the window.
+    s = {sprite.rect.x + src->x * sprite.rect.w, sprite.rect.y + src->y * sprite.rect.h,
+         src->w * sprite.rect.w, src->h * sprite.rect.h};
+  }
+  copy(tex, s, dst, tint);
+}
+
+void SdlRenderer2D::drawSpriteSliced(const Sprite& sprite, const Rect& dst, Color tint,
+                                     float borderScale) {
+  if (tint.a <= 0) return;
+  SDL_Texture* tex = pageTexture(sprite.page);
+  if (!tex) return;
+  const Rect& r = sprite.rect;
+  float l = sprite.border[0], t = sprite.border[1], rt = sprite.border[2], b = sprite.border[3];
+  float dl = l * borderScale, dt = t * borderScale, dr = rt * borderScale, db = b * borderScale;
+  // Borders wider than the target shrink together so that they still meet.
+  float w = std::abs(dst.w), h = std::abs(dst.h);
+  if (dl + dr > w && dl + dr > 0) {
+    float k = w / (dl + dr);
+    dl *= k;
+    dr *= k;
+  }
+  if (dt + db > h && dt + db > 0) {
+    float k = h / (dt + db);
+    dt *= k;
+    db *= k;
+  }
+  float sx[4] = {r.x, r.x + l, r.x + r.w - rt, r.x + r.w};
+  float sy[4] = {r.y, r.y + t, r.y + r.h - b, r.y + r.h};
+  float dx[4] = {dst.x, dst.x + dl, dst.x + w - dr, dst.x + w};
+  float dy[4] = {dst.y, dst.y + dt, dst.y + h - db, dst.y + h};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      copy(tex, {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
+           {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, tint);
+}
+
+void SdlRenderer2D::fillRect(const Rect& dst, Color color) {
+  if (clipEmpty_ || color.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  // Opaque fills need no blending, which the software renderer does much faster.
+  SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, Color::toByte(color.r), Color::toByte(color.g),
+                         Color::toByte(color.b), Color::toByte(color.a));
+  SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderFillRectF(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer2D::pushClip(const Rect& rect) {
+  Rect c = rect;
+  if (!clips_.empty()) {
+    const Rect& p = clips_.back();
+    float x0 = std::max(c.x, p.x), y0 = std::max(c.y, p.y);
+    float x1 = std::min(c.x + c.w, p.x + p.w), y1 = std::min(c.y + c.h, p.y + p.h);
+    c = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  clips_.push_back(c);
+  applyClip();
+}
+
+void SdlRenderer2D::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  applyClip();
+}
+
+void SdlRenderer2D::applyClip() {
+  if (clips_.empty()) {
+    clipEmpty_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const Rect& c = clips_.back();
+  int x0 = int(std::lround(c.x)), y0 = int(std::lround(c.y));
+  int x1 = int(std::lround(c.x + c.w)), y1 = int(std::lround(c.y + c.h));
+  // SDL treats an empty clip rectangle as no clipping at all; nothing may be drawn instead.
+  clipEmpty_ = x1 <= x0 || y1 <= y0;
+  if (clipEmpty_) return;
+  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+// ---- text ----
+TTF_Font* SdlRenderer2D::font(bool bold, int size) {
+  auto key = std::make_pair(bold, size);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  const std::string& data = fontData_[bold ? 1 : 0];
+  TTF_Font* f = nullptr;
+  if (!data.empty()) {
+    f = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), int(data.size())), 1, size);
+    if (!f) Log::error(std::string("the font could not be opened: ") + TTF_GetError());
+    if (f && bold && fontSynthBold_) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  }
+  fonts_[key] = f;
+  return f;
+}
+
+const SdlRenderer2D::Layout& SdlRenderer2D::layout(const TextParams& p, float wrapWidth) {
+  int size = std::max(1, int(std::lround(p.fontSize)));
+  int wrap = wrapWidth > 0 ? int(std::lround(wrapWidth)) : 0;
+  key_.clear();
+  key_ += std::to_string(size);
+  key_ += p.bold ? "b" : "r";
+  key_ += p.richText ? "R" : "P";
+  key_ += std::to_string(wrap);
+  key_ += '|';
+  key_ += std::to_string(std::lround(p.lineSpacing * 1000));
+  key_ += '|';
+  key_ += p.text;
+  auto it = layouts_.find(key_);
+  if (it != layouts_.end()) return it->second;
+
+  Layout lay;
+  lay.fontSize = size;
+  std::vector<Piece> pieces = parseRich(p.text, p.richText, p.bold);
+  std::vector<Token> tokens = tokenize(pieces);
+  TTF_Font* regular = font(false, size);
+  lay.lineHeight = regular ? TTF_FontLineSkip(regular) * p.lineSpacing : size * p.lineSpacing;
+  auto measure = [&](const Token& t) {
+    TTF_Font* f = font(pieces[t.style].style.bold, size);
+    int w = 0, h = 0;
+    if (f && !t.text.empty()) TTF_SizeUTF8(f, t.text.c_str(), &w, &h);
+    return float(w);
+  };
+
+  // Greedy filling: a break may come before any token that does not continue a word.
+  struct Placed {
+    size_t token;
+    float x;
+  };
+  std::vector<std::vector<Placed>> lines(1);
+  std::vector<float> widths(1, 0);
+  float x = 0;
+  for (size_t i = 0; i < tokens.size();) {
+    const Token& t = tokens[i];
+    if (t.kind == TokenKind::Newline) {
+      lines.emplace_back();
+      widths.push_back(0);
+      x = 0;
+      ++i;
+      continue;
+    }
+    if (t.kind == TokenKind::Space) {
+      float w = measure(t);
+      lines.back().push_back({i, x});
+      x += w;
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < tokens.size() && tokens[end].glued) ++end;
+    std::vector<float> ws;
+    float unit = 0;
+    for (size_t k = i; k < end; ++k) unit += ws.emplace_back(measure(tokens[k]));
+    if (wrap > 0 && x + unit > wrap && widths.back() > 0) {
+      // Spaces at the end of the broken line do not count, and do not start the next one.
+      while (!lines.back().empty() && tokens[lines.back().back().token].kind == TokenKind::Space)
+        lines.back().pop_back();
+      lines.emplace_back();
+      widths.push_back(0);
+      x = 0;
+    }
+    for (size_t k = i; k < end; ++k) {
+      lines.back().push_back({k, x});
+      x += ws[k - i];
+    }
+    widths.back() = x;
+    i = end;
+  }
+
+  for (size_t li = 0; li < lines.size(); ++li) {
+    Line line;
+    line.width = widths[li];
+    for (const Placed& pl : lines[li]) {
+      const Token& t = tokens[pl.token];
+      if (pl.x >= line.width && t.kind == TokenKind::Space) continue;  // trailing spaces
+      const Style& st = pieces[t.style].style;
+      if (!line.runs.empty()) {
+        Run& last = line.runs.back();
+        if (last.bold == st.bold && last.hasColor == st.hasColor &&
+            (!st.hasColor || last.color == st.color)) {
+          last.text += t.text;
+          continue;
+        }
+      }
+      line.runs.push_back({t.text, st.bold, st.hasColor, st.color, pl.x});
+    }
+    lay.width = std::max(lay.width, line.width);
+    lay.lines.push_back(std::move(line));
+  }
+  lay.height = lay.lines.size() * lay.lineHeight;
+  return layouts_.emplace(key_, std::move(lay)).first->second;
+}
+
+SdlRenderer2D::RunTexture* SdlRenderer2D::runTexture(const Run& run, int size) {
+  key_.clear();
+  key_ += std::to_string(size);
+  key_ += run.bold ? "b|" : "r|";
+  key_ += run.text;
+  auto it = runTextures_.find(key_);
+  if (it == runTextures_.end()) {
+    RunTexture rt;
+    if (TTF_Font* f = font(run.bold, size)) {
+      // Rendered white; the colour comes from texture modulation when drawing.
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        rt.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        rt.w = s->w;
+        rt.h = s->h;
+        SDL_FreeSurface(s);
+        if (rt.texture) SDL_SetTextureBlendMode(rt.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    it = runTextures_.emplace(key_, rt).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlRenderer2D::drawText(const TextParams& p) {
+  if (clipEmpty_ || p.color.a <= 0 || p.text.empty() || !hasFont()) return;
+  float wrapWidth = p.wrap ? p.box.w : 0;
+  const Layout& lay = layout(p, wrapWidth);
+  int h = static_cast<int>(p.align) % 3, v = static_cast<int>(p.align) / 3;
+  float y = p.box.y + (p.box.h - lay.height) * (v * 0.5f);
+  for (const Line& line : lay.lines) {
+    float x = p.box.x + (p.box.w - line.width) * (h * 0.5f);
+    for (const Run& run : line.runs) {
+      RunTexture* rt = runTexture(run, lay.fontSize);
+      if (!rt) continue;
+      Color c = run.hasColor ? Color{run.color.r, run.color.g, run.color.b, run.color.a * p.color.a}
+                             : p.color;
+      copy(rt->texture, {0, 0, float(rt->w), float(rt->h)},
+           {std::round(x + run.x), std::round(y), float(rt->w), float(rt->h)}, c);
+    }
+    y += lay.lineHeight;
+  }
+}
+
+Vec2 SdlRenderer2D::measureText(const TextParams& p, float maxWidth) {
+  if (p.text.empty() || !hasFont()) return {};
+  const Layout& lay = layout(p, maxWidth);
+  return {lay.width, lay.height};
+}
+
+void SdlRenderer2D::trimCaches() {
+  if (runTextures_.size() > kMaxCachedTextures) {
+    std::erase_if(runTextures_, [&](auto& kv) {
+      if (frame_ - kv.second.lastUsed < kTextureKeepFrames) return false;
+      if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+      return true;
+    });
+  }
+  // Layouts are small; a text that changes every frame (a counter) must not grow them forever.
+  if (layouts_.size() > 4 * kMaxCachedTextures) layouts_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer2D.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+// Renderer2D on an SDL_Renderer: one texture per atlas page (loaded on first use), tints by
+// texture colour and alpha modulation, text with SDL_ttf. Laid-out texts and the textures
+// of their runs are cached by text, size and style, so a text that stays the same is not
+// rasterised again; the colour is applied when drawing.
+class SdlRenderer2D final : public Renderer2D {
+ public:
+  SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontRegular,
+                std::filesystem::path fontBold);
+  ~SdlRenderer2D() override;
+  SdlRenderer2D(const SdlRenderer2D&) = delete;
+  SdlRenderer2D& operator=(const SdlRenderer2D&) = delete;
+
+  // Once per drawn frame: the output size, a fresh clip stack, cache housekeeping.
+  void beginFrame();
+  // Drops the page textures (after the atlas was reloaded).
+  void releasePages();
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void drawSprite(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) override;
+  void drawSpriteSliced(const Sprite& sprite, const Rect& dst, Color tint,
+                        float borderScale) override;
+  void fillRect(const Rect& dst, Color color) override;
+  void drawText(const TextParams& params) override;
+  Vec2 measureText(const TextParams& params, float maxWidth) override;
+  void pushClip(const Rect& rect) override;
+  void popClip() override;
+
+  bool hasFont() const { return !fontData_[0].empty(); }
+  size_t cachedTextures() const { return runTextures_.size(); }
+
+ private:
+  struct Run {
+    std::string text;
+    bool bold = false;
+    bool hasColor = false;
+    Color color;
+    float x = 0;  // from the line's left edge
+  };
+  struct Line {
+    std::vector<Run> runs;
+    float width = 0;
+  };
+  struct Layout {
+    std::vector<Line> lines;
+    float lineHeight = 0;
+    float width = 0, height = 0;
+    int fontSize = 0;
+  };
+  struct RunTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+  };
+
+  SDL_Texture* pageTexture(int page);
+  void copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Color tint);
+  void applyClip();
+  TTF_Font* font(bool bold, int size);
+  const Layout& layout(const TextParams& p, float wrapWidth);
+  RunTexture* runTexture(const Run& run, int size);
+  void trimCaches();
+
+  SDL_Renderer* renderer_;
+  int width_ = 0, height_ = 0;
+  std::vector<SDL_Texture*> pages_;
+  std::vector<bool> pageFailed_;
+  std::vector<Rect> clips_;
+  bool clipEmpty_ = false;
+
+  std::string fontData_[2];  // regular, bold: the files' bytes, shared by every size
+  bool fontSynthBold_ = false;
+  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+  std::unordered_map<std::string, Layout> layouts_;
+  std::unordered_map<std::string, RunTexture> runTextures_;
+  std::string key_;  // reused to build cache keys without allocating
+  uint64_t frame_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer2D.h"
+
+namespace eng {
+
+// A Renderer2D that records the frame instead of drawing it. The frame renderer lets every
+// renderable draw into a list, compares the list's hash with the one of the frame on screen
+// to find frames that change nothing, and replays the list onto the real renderer only when
+// something did change (or a capture needs the frame again).
+class DrawList final : public Renderer2D {
+ public:
+  // measurer answers measureText (text layout needs the real fonts); it may be null, then
+  // texts measure as empty.
+  void reset(int width, int height, Renderer2D* measurer);
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void drawSprite(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) override;
+  void drawSpriteSliced(const Sprite& sprite, const Rect& dst, Color tint,
+                        float borderScale) override;
+  void fillRect(const Rect& dst, Color color) override;
+  void drawText(const TextParams& params) override;
+  Vec2 measureText(const TextParams& params, float maxWidth) override;
+  void pushClip(const Rect& rect) override;
+  void popClip() override;
+
+  void replay(Renderer2D& target) const;
+  // Covers every command with its parameters and the output size.
+  uint64_t hash() const;
+  size_t size() const { return commands_.size(); }
+  bool empty() const { return commands_.empty(); }
+  void swap(DrawList& other) noexcept;
+
+ private:
+  enum class Op : uint8_t { Sprite, SpriteSrc, Sliced, Fill, Text, PushClip, PopClip };
+  struct Command {
+    Op op = Op::Fill;
+    const Sprite* sprite = nullptr;
+    Rect rect;
+    Rect src;
+    Color color;
+    float scalar = 0;  // border scale, font size
+    // Text: its bytes in text_, and the remaining text parameters.
+    uint32_t textOffset = 0, textLength = 0;
+    TextAnchor align = TextAnchor::MiddleCenter;
+    bool wrap = false, bold = false, richText = false;
+    float lineSpacing = 1;
+  };
+  static Command command(Op op);
+  int width_ = 0, height_ = 0;
+  Renderer2D* measurer_ = nullptr;
+  std::vector<Command> commands_;
+  std::string text_;
+};
+
+}  // namespace eng

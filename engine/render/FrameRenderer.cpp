@@ -1,0 +1,48 @@
+#include "engine/render/FrameRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/Viewport.h"
+
+namespace eng {
+namespace {
+
+void gather(const GameObject& obj, std::vector<Renderable*>& out) {
+  for (auto& c : obj.components())
+    if (c->isActiveAndEnabled())
+      if (auto* r = dynamic_cast<Renderable*>(c.get())) out.push_back(r);
+  for (auto& ch : obj.children())
+    if (ch->activeSelf()) gather(*ch, out);
+}
+
+}  // namespace
+
+void FrameRenderer::collect(Engine& engine, std::vector<Renderable*>& out) {
+  out.clear();
+  if (Scene* s = engine.activeScene()) gather(s->container(), out);
+  gather(engine.persistentScene().container(), out);
+  std::stable_sort(out.begin(), out.end(), [](const Renderable* a, const Renderable* b) {
+    return a->renderOrder() < b->renderOrder();
+  });
+}
+
+void FrameRenderer::record(Engine& engine, DrawList& list, int width, int height,
+                           Renderer2D* measurer) {
+  Viewport::setWindowSize(width, height);
+  list.reset(width, height, measurer);
+  const Camera& cam = Camera::main();
+  Rect canvas = Viewport::canvasRectInWindow();
+  list.fillRect({0, 0, float(width), float(height)}, cam.letterboxColor);
+  list.fillRect(canvas, cam.backgroundColor);
+  static thread_local std::vector<Renderable*> renderables;
+  collect(engine, renderables);
+  list.pushClip(canvas);
+  for (Renderable* r : renderables) r->render(list);
+  list.popClip();
+}
+
+}  // namespace eng
