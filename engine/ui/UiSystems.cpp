@@ -1,6 +1,146 @@
 #include "engine/ui/UiSystems.h"
 
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/Keyboard.h"
+#include "engine/physics/TriggerArea.h"
+#include "engine/platform/ScriptRunner.h"
+#include "engine/render/Viewport.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/KeyboardBar.h"
+#include "engine/ui/RectTransform.h"
+
 namespace eng {
-void installUiSystems(Engine&) {}
-void uninstallUiSystems(Engine&) {}
+namespace {
+
+std::vector<int>& systemIds() {
+  static std::vector<int> ids;
+  return ids;
+}
+
+// The object's rectangle on screen (window pixels): its UI rectangle, else its trigger area.
+std::optional<Rect> screenRectOf(GameObject& obj) {
+  if (auto* rt = obj.getComponent<RectTransform>()) {
+    Canvas::layoutAll();
+    return rt->windowRect();
+  }
+  if (auto* area = obj.getComponent<TriggerArea>()) {
+    Rect b = area->worldBounds();
+    Vec2 tl = Viewport::worldToWindow({b.x, b.y + b.h});
+    Vec2 br = Viewport::worldToWindow({b.x + b.w, b.y});
+    return Rect{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+  }
+  return std::nullopt;
+}
+
+// The centre of a shown object's screen rectangle, or a failure of the script.
+std::optional<Vec2> pressPoint(ScriptRunner& r, const std::string& path) {
+  std::string err;
+  GameObject* obj = ScriptRunner::resolve(path, &err);
+  if (!obj) {
+    r.fail(err);
+    return std::nullopt;
+  }
+  if (!obj->activeInHierarchy()) {
+    r.fail("'" + path + "' is hidden");
+    return std::nullopt;
+  }
+  auto rect = screenRectOf(*obj);
+  if (!rect) {
+    r.fail("'" + path + "' has no screen rectangle");
+    return std::nullopt;
+  }
+  return rect->center();
+}
+
+bool parseFloat(const std::string& s, float& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc{} && p == end;
+}
+
+Routine clickCommand(ScriptRunner& r, const std::string& args) {
+  auto at = pressPoint(r, args);
+  if (!at) co_return;
+  Input::queue(InputEvent::pointerEvent(InputEvent::Kind::PointerMove, *at));
+  Input::queue(InputEvent::pointerEvent(InputEvent::Kind::PointerDown, *at));
+  co_await NextFrame{};  // the press frame
+  Input::queue(InputEvent::pointerEvent(InputEvent::Kind::PointerUp, *at));
+  co_await NextFrame{};  // the release frame
+}
+
+Routine dragCommand(ScriptRunner& r, const std::string& args) {
+  // drag PATH X Y: the last two words are the canvas point.
+  std::vector<std::string> words;
+  for (size_t i = 0; i < args.size();) {
+    size_t j = args.find_first_of(" \t", i);
+    if (j == std::string::npos) j = args.size();
+    if (j > i) words.push_back(args.substr(i, j - i));
+    i = j + 1;
+  }
+  float x, y;
+  if (words.size() < 3 || !parseFloat(words[words.size() - 2], x) || !parseFloat(words.back(), y)) {
+    r.fail("drag needs a path and a canvas point X Y, not '" + args + "'");
+    co_return;
+  }
+  std::string path = args.substr(0, args.rfind(words[words.size() - 2]));
+  while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
+  auto from = pressPoint(r, path);
+  if (!from) co_return;
+  Vec2 to = Viewport::canvasToWindow({x, y});
+  Input::queue(InputEvent::pointerEvent(InputEvent::Kind::PointerMove, *from));
+  Input::queue(InputEvent::pointerEvent(InputEvent::Kind::PointerDown, *from));
+  co_await NextFrame{};
+  constexpr int kSteps = 10;
+  for (int i = 1; i <= kSteps; ++i) {
+    float t = static_cast<float>(i) / kSteps;
+    Input::queue(InputEvent::pointerEvent(InputEvent::Kind::PointerMove,
+                                          {lerp(from->x, to.x, t), lerp(from->y, to.y, t)}));
+    co_await NextFrame{};
+  }
+  Input::queue(InputEvent::pointerEvent(InputEvent::Kind::PointerUp, to));
+  co_await NextFrame{};
+}
+
+Routine typeCommand(ScriptRunner& r, const std::string& args) {
+  if (!TouchScreenKeyboard::isOpen()) {
+    r.fail("type: no keyboard is open");
+    co_return;
+  }
+  InputEvent e;
+  e.kind = InputEvent::Kind::Text;
+  e.text = args;
+  Input::queue(std::move(e));
+  co_await NextFrame{};
+}
+
+}  // namespace
+
+void installUiSystems(Engine& engine) {
+  uninstallUiSystems(engine);
+  EventSystem::install();
+  TouchScreenKeyboard::reset();
+  systemIds().push_back(engine.addSystem(Phase::UiEvents, [] {
+    TouchScreenKeyboard::processInput();
+    KeyboardBarCanvas::sync();
+    if (auto* es = EventSystem::current()) es->process();
+  }));
+  ScriptRunner::registerCommand("click", clickCommand);
+  ScriptRunner::registerCommand("drag", dragCommand);
+  ScriptRunner::registerCommand("type", typeCommand);
+}
+
+void uninstallUiSystems(Engine& engine) {
+  for (int id : systemIds()) engine.removeSystem(id);
+  systemIds().clear();
+  TouchScreenKeyboard::reset();
+  EventSystem::uninstall();
+}
+
 }  // namespace eng

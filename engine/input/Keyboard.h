@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class TouchScreenKeyboardType { Default, ASCIICapable };
+
+// The text-entry keyboard. Open() gives a handle that the game polls each frame for its
+// status and text. On the desktop it is an overlay bar at the bottom of the canvas showing
+// the text being typed (system text input, so input methods such as Korean work): Enter
+// finishes (Done), Escape cancels (Canceled), a press outside the bar loses focus
+// (LostFocus). While it is open the Back key goes to it: Input::GetKeyDown(KeyCode::Back)
+// stays false in the frame that cancels it. One keyboard is open at a time; opening another
+// takes the focus from the first (LostFocus).
+class TouchScreenKeyboard {
+ public:
+  enum class Status { Visible, Done, Canceled, LostFocus };
+
+  static std::shared_ptr<TouchScreenKeyboard> Open(std::string text,
+                                                   TouchScreenKeyboardType type = TouchScreenKeyboardType::Default);
+  // The open keyboard, or null.
+  static std::shared_ptr<TouchScreenKeyboard> visibleKeyboard();
+  static bool isOpen() { return visibleKeyboard() != nullptr; }
+
+  std::string text;
+  Status status() const { return status_; }
+  bool active() const { return status_ == Status::Visible; }
+  TouchScreenKeyboardType type() const { return type_; }
+  // Closes it as the game would by hiding it (LostFocus when still open).
+  void close();
+
+  // The bar, in canvas units (origin bottom-left).
+  static Rect barRect() { return {0, 0, 1080, 150}; }
+  // Applies this frame's input to the open keyboard; runs before the UI events.
+  static void processInput();
+  // Forgets the open keyboard (engine shutdown, tests).
+  static void reset();
+
+  explicit TouchScreenKeyboard(TouchScreenKeyboardType t) : type_(t) {}
+
+ private:
+  void finish(Status s);
+  void insert(const std::string& typed);
+  void backspace();
+  TouchScreenKeyboardType type_;
+  Status status_ = Status::Visible;
+};
+
+}  // namespace eng

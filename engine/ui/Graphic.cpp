@@ -1,0 +1,120 @@
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/Viewport.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+namespace {
+nlohmann::json colorBytes(Color c) {
+  return {Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)};
+}
+}  // namespace
+
+void Graphic::changed() {
+  if (Engine::hasCurrent()) Engine::current().markChanged();
+}
+
+void Graphic::setColor(Color c) {
+  if (c == color_) return;
+  color_ = c;
+  changed();
+}
+
+void Graphic::setTransitionTint(Color c) {
+  if (c == tint_) return;
+  tint_ = c;
+  changed();
+}
+
+RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }
+
+void Image::setSprite(const Sprite* s) {
+  if (s == sprite_) return;
+  sprite_ = s;
+  changed();
+}
+
+void Image::setSprite(const std::string& name) { setSprite(Atlas::instance().find(name)); }
+
+void Image::setFillAmount(float f) {
+  f = clamp01(f);
+  if (f == fillAmount_) return;
+  fillAmount_ = f;
+  changed();
+}
+
+void Image::draw(Renderer2D& r, const Rect& w, float ppu) {
+  Color col = drawColor();
+  if (col.a <= 0) return;
+  Rect dst = w;
+  if (sprite_ && preserveAspect && sprite_->rect.h > 0 && w.h > 0) {
+    float aspect = sprite_->rect.w / sprite_->rect.h;
+    if (w.w / w.h > aspect) {
+      dst.w = w.h * aspect;
+      dst.x = w.x + (w.w - dst.w) / 2;
+    } else {
+      dst.h = w.w / aspect;
+      dst.y = w.y + (w.h - dst.h) / 2;
+    }
+  }
+  if (type == Type::Filled) {
+    if (fillAmount_ <= 0) return;
+    dst.w *= fillAmount_;
+    if (!sprite_) {
+      r.fillRect(dst, col);
+      return;
+    }
+    Rect src{0, 0, fillAmount_, 1};
+    r.drawSprite(*sprite_, dst, col, &src);
+    return;
+  }
+  if (!sprite_) {
+    r.fillRect(dst, col);
+  } else if (type == Type::Sliced) {
+    // A sprite pixel is one canvas unit.
+    r.drawSpriteSliced(*sprite_, dst, col, ppu);
+  } else {
+    r.drawSprite(*sprite_, dst, col);
+  }
+}
+
+void Image::dump(nlohmann::json& out) const {
+  out["sprite"] = sprite_ ? sprite_->name : "";
+  out["color"] = colorBytes(color_);
+  out["fillAmount"] = fillAmount_;
+}
+
+void Text::setText(std::string t) {
+  if (t == text_) return;
+  text_ = std::move(t);
+  changed();
+}
+
+void Text::draw(Renderer2D& r, const Rect& w, float ppu) {
+  Color col = drawColor();
+  if (text_.empty() || col.a <= 0) return;
+  TextParams p;
+  p.text = text_;
+  p.fontSize = fontSize * ppu;
+  p.color = col;
+  p.align = alignment;
+  p.wrap = wrap;
+  p.bold = bold;
+  p.richText = richText;
+  p.lineSpacing = lineSpacing;
+  p.box = w;
+  r.drawText(p);
+}
+
+void Text::dump(nlohmann::json& out) const {
+  out["text"] = text_;
+  out["color"] = colorBytes(color_);
+}
+
+}  // namespace eng

@@ -1,0 +1,85 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Renderer2D.h"
+
+namespace eng {
+
+struct Sprite;
+class RectTransform;
+
+// Something a canvas draws in its element's rectangle. With raycastTarget, the element
+// takes pointer presses while it is shown (and covers what lies below it).
+class Graphic : public Component {
+ public:
+  bool raycastTarget = true;
+
+  Color color() const { return color_; }
+  void setColor(Color c);
+
+  // A second colour that multiplies the first while drawing: buttons darken while pressed
+  // and toggles fade their checkmark with it, without touching color().
+  Color transitionTint() const { return tint_; }
+  void setTransitionTint(Color c);
+  Color drawColor() const { return color_ * tint_; }
+
+  RectTransform* rectTransform() const;
+  // Draws into the element's window rectangle; pixelsPerUnit is window pixels per canvas unit
+  // of this element (the canvas scale times the element's own scale).
+  virtual void draw(Renderer2D& r, const Rect& windowRect, float pixelsPerUnit) = 0;
+
+ protected:
+  static void changed();
+  Color color_ = Color::white();
+  Color tint_ = Color::white();
+};
+
+// A sprite or a plain colour. Filled images show only part of the sprite: a horizontal fill
+// from the left edge (progress bars).
+class Image : public Graphic {
+  ENG_COMPONENT(Image)
+ public:
+  enum class Type { Simple, Sliced, Filled };
+  Type type = Type::Simple;
+  bool preserveAspect = false;
+
+  const Sprite* sprite() const { return sprite_; }
+  void setSprite(const Sprite* s);
+  // Looks the sprite up in the atlas (an error line and no sprite when it is missing).
+  void setSprite(const std::string& name);
+  float fillAmount() const { return fillAmount_; }
+  void setFillAmount(float f);
+
+  void draw(Renderer2D& r, const Rect& windowRect, float pixelsPerUnit) override;
+  void dump(nlohmann::json& out) const override;
+
+ private:
+  const Sprite* sprite_ = nullptr;
+  float fillAmount_ = 1.0f;
+};
+
+// A label: UTF-8 with the Korean font, rich-text subset <b> and <color=#RRGGBB>.
+class Text : public Graphic {
+  ENG_COMPONENT(Text)
+ public:
+  Text() { color_ = Color::black(); }
+  float fontSize = 40;  // canvas units
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wrap = true;
+  bool richText = true;
+  bool bold = false;
+  float lineSpacing = 1.0f;
+
+  const std::string& text() const { return text_; }
+  void setText(std::string t);
+
+  void draw(Renderer2D& r, const Rect& windowRect, float pixelsPerUnit) override;
+  void dump(nlohmann::json& out) const override;
+
+ private:
+  std::string text_;
+};
+
+}  // namespace eng

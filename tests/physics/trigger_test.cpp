@@ -1,0 +1,121 @@
+// Trigger contacts between areas: begin, stay on every fixed step, end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/TriggerArea.h"
+
+using namespace eng;
+
+namespace {
+
+struct ContactLog : Component, TriggerHandler {
+  ENG_COMPONENT(ContactLog)
+ public:
+  std::vector<std::string>* log = nullptr;
+  void note(const char* what, TriggerArea& other) {
+    log->push_back(gameObject().name() + " " + what + " " + other.gameObject().tag());
+  }
+  void OnTriggerEnter2D(TriggerArea& o) override { note("enter", o); }
+  void OnTriggerStay2D(TriggerArea& o) override { note("stay", o); }
+  void OnTriggerExit2D(TriggerArea& o) override { note("exit", o); }
+};
+
+struct Triggers : ::testing::Test {
+  Engine engine;  // 60 frames a second, fixed steps at 50 a second
+  std::vector<std::string> log;
+  GameObject* sticker;
+  GameObject* box;
+  int fixedSteps = 0;
+  Triggers() {
+    installPhysics(engine);
+    engine.addSystem(Phase::FixedStep, [this] { ++fixedSteps; });
+    sticker = &engine.activeScene()->createRoot("Sticker");
+    sticker->setTag("sticker");
+    sticker->addComponent<CircleArea>().radius = 0.5f;
+    sticker->addComponent<ContactLog>().log = &log;
+    box = &engine.activeScene()->createRoot("DeleteBox");
+    box->setTag("deletebox");
+    box->addComponent<BoxArea>().size = {2, 1};
+    box->transform().localPosition = {5, 0, 0};
+  }
+  ~Triggers() override { uninstallPhysics(engine); }
+  // Runs whole frames until n more fixed steps have run.
+  void steps(int n) {
+    for (int target = fixedSteps + n; fixedSteps < target;) engine.frame();
+  }
+  int count(const std::string& e) const { return static_cast<int>(std::count(log.begin(), log.end(), e)); }
+};
+
+TEST_F(Triggers, BeginStayEndWithTheOtherSidesTag) {
+  steps(3);
+  EXPECT_TRUE(log.empty());
+  sticker->transform().localPosition = {4.2f, 0.4f, 0};  // the circle reaches the box corner
+  steps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Sticker enter deletebox"}));
+  steps(4);
+  EXPECT_EQ(count("Sticker stay deletebox"), 4);
+  sticker->transform().localPosition = {0, 0, 0};
+  steps(2);
+  EXPECT_EQ(log.back(), "Sticker exit deletebox");
+  EXPECT_EQ(count("Sticker exit deletebox"), 1);
+  EXPECT_EQ(TriggerContacts::contactCount(), 0u);
+}
+
+TEST_F(Triggers, HidingOrDestroyingEitherSideEndsTheContact) {
+  box->addComponent<ContactLog>().log = &log;
+  struct Case {
+    const char* name;
+    std::function<void(Triggers&)> end;
+  };
+  std::vector<Case> cases{
+      {"hide the box", [](Triggers& t) { t.box->SetActive(false); }},
+      {"hide the sticker", [](Triggers& t) { t.sticker->SetActive(false); }},
+      {"destroy the sticker", [](Triggers& t) { GameObject::Destroy(t.sticker); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    sticker->transform().localPosition = {5, 0, 0};
+    steps(1);
+    ASSERT_EQ(count("Sticker enter deletebox"), 1);
+    ASSERT_EQ(count("DeleteBox enter sticker"), 1);
+    c.end(*this);
+    engine.frame();
+    // Both sides hear the end, the one going away included.
+    EXPECT_EQ(count("Sticker exit deletebox"), 1);
+    EXPECT_EQ(count("DeleteBox exit sticker"), 1);
+    steps(2);
+    EXPECT_EQ(count("Sticker exit deletebox"), 1);
+    EXPECT_EQ(TriggerContacts::contactCount(), 0u);
+    box->SetActive(true);
+    sticker->SetActive(true);
+  }
+}
+
+TEST(TriggerShapes, OverlapAndContainment) {
+  Engine engine;
+  GameObject& a = engine.activeScene()->createRoot("A");
+  auto& box = a.addComponent<BoxArea>();
+  box.size = {2, 1};
+  box.offset = {1, 0};
+  a.transform().localScale = {2, 2, 1};  // the box is 4 x 2 around (2, 0)
+  GameObject& b = engine.activeScene()->createRoot("B");
+  auto& circle = b.addComponent<CircleArea>();
+  struct Case {
+    Vec2 at;
+    bool touches;
+  };
+  for (Case c : {Case{{4.4f, 0}, true}, Case{{4.6f, 0}, false}, Case{{4.3f, 1.3f}, true}, Case{{4.4f, 1.4f}, false}}) {
+    b.transform().localPosition = {c.at.x, c.at.y, 0};
+    EXPECT_EQ(circle.overlaps(box), c.touches) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(box.overlaps(circle), c.touches);
+  }
+  EXPECT_TRUE(box.containsPoint({0.1f, 0.9f}));
+  EXPECT_FALSE(box.containsPoint({-0.1f, 0}));
+}
+
+}  // namespace

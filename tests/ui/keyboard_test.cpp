@@ -1,0 +1,80 @@
+// The text-entry keyboard: typing, finishing, cancelling, losing focus, and the Back key.
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/input/Keyboard.h"
+#include "engine/ui/Graphic.h"
+
+using namespace eng;
+using namespace eng::test;
+
+namespace {
+
+using Keyboard = UiFixture;
+using Status = TouchScreenKeyboard::Status;
+
+// Reads whether the game saw the Back key go down in any frame.
+struct BackWatcher : Component {
+  ENG_COMPONENT(BackWatcher)
+ public:
+  int backs = 0;
+  void Update() override { backs += Input::GetKeyDown(KeyCode::Back); }
+};
+
+TEST_F(Keyboard, EnterFinishesEscapeCancelsAndAPressOutsideLosesFocus) {
+  auto& watcher = engine.activeScene()->createRoot("Watcher").addComponent<BackWatcher>();
+  engine.frame();
+
+  auto kb = TouchScreenKeyboard::Open("text");
+  type("-한글");
+  key(KeyCode::Backspace);  // one whole syllable
+  type("!");
+  EXPECT_EQ(kb->status(), Status::Visible);
+  EXPECT_EQ(kb->text, "text-한!");
+  key(KeyCode::Return);
+  EXPECT_EQ(kb->status(), Status::Done);
+  EXPECT_FALSE(TouchScreenKeyboard::isOpen());
+  type("late");
+  EXPECT_EQ(kb->text, "text-한!");
+
+  kb = TouchScreenKeyboard::Open("keep");
+  key(KeyCode::Back);
+  EXPECT_EQ(kb->status(), Status::Canceled);
+  EXPECT_EQ(watcher.backs, 0);  // the Back key went to the keyboard
+  key(KeyCode::Back);
+  EXPECT_EQ(watcher.backs, 1);  // and to the game once it was closed
+
+  kb = TouchScreenKeyboard::Open("");
+  click({540, 75});  // on the bar
+  EXPECT_EQ(kb->status(), Status::Visible);
+  click({540, 1000});
+  EXPECT_EQ(kb->status(), Status::LostFocus);
+}
+
+TEST_F(Keyboard, AsciiKeyboardsTakeOnlyAscii) {
+  auto kb = TouchScreenKeyboard::Open("#", TouchScreenKeyboardType::ASCIICapable);
+  type("ff한00\n11");
+  EXPECT_EQ(kb->text, "#ff0011");
+  // A second keyboard takes the focus from the first.
+  auto second = TouchScreenKeyboard::Open("x");
+  EXPECT_EQ(kb->status(), Status::LostFocus);
+  EXPECT_EQ(TouchScreenKeyboard::visibleKeyboard(), second);
+}
+
+TEST_F(Keyboard, TheBarShowsTheTextBeingTypedAboveEverything) {
+  auto kb = TouchScreenKeyboard::Open("안녕");
+  engine.frame();
+  GameObject* bar = engine.persistentScene().rootByName("KeyboardBar");
+  ASSERT_NE(bar, nullptr);
+  RecordingRenderer r;
+  bar->getComponent<Canvas>()->render(r);
+  ASSERT_FALSE(r.calls.empty());
+  EXPECT_EQ(r.calls.back().text, "안녕|");
+  EXPECT_GT(bar->getComponent<Canvas>()->renderOrder(), canvas->getComponent<Canvas>()->renderOrder());
+  key(KeyCode::Return);
+  r.calls.clear();
+  bar->getComponent<Canvas>()->render(r);
+  EXPECT_TRUE(r.calls.empty());
+}
+
+}  // namespace
