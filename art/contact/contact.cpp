@@ -139,11 +139,11 @@ static void catalogueSheet(const Atlas& atlas, const std::string& name, const fs
     if (figure && atlas.has(e) && atlas.sprites[e]["ppu"].get<double>() < 99) {
       // Figure layers: on a faint figure, framed on the head or the whole body.
       bool head = headCatalogue(name);
-      double unitsTall = head ? 6.0 : 11.6;
+      double unitsTall = head ? 7.0 : 11.6;
       double k = (cell - 10) / unitsTall;  // canvas pixels per world unit
       double scale = k / lumi::art::kFigurePpu;
       double ox = cx + cell / 2.0;
-      double oy = head ? cy + 5 + 10.8 * k : cy + cell - 8 - 0.3 * k;
+      double oy = head ? cy + 5 + 11.8 * k : cy + cell - 8 - 0.3 * k;
       cairo_save(cr);
       cairo_rectangle(cr, cx + 3, cy + 3, cell - 6, cell - 6);
       cairo_clip(cr);
