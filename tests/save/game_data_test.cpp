@@ -56,7 +56,8 @@ GameData customRecord() {
   d.stickerimgint13 = {4, 0};
   d.glassesint[39] = INT_MAX;
   d.hatint[39] = INT_MIN;
-  d.backgroundColorString[0] = "quote\" backslash\\ tab\t nl\n ctl\x01 한글";
+  d.backgroundColorString[0] = "quote\" backslash\\ tab\t nl\n cr\r bs\b ff\f ctl\x01 del\x7f 한글";
+  d.closetSaveDate[39] = std::string(3000, '\x1f');  // six times longer once escaped
   d.stickerposition0 = {};  // saved once with stickers, then without
   d.colorPaletteRecovery = 1;
   return d;
@@ -75,7 +76,8 @@ TEST(GameDataTest, CustomRecordRoundTripsAndEscapesTexts) {
   std::string text = lumi::GameDataToJson(d);
   EXPECT_NE(text.find(R"("stickerposition13":["{\"x\":1.5,\"y\":-2.25}","{\"x\":-0.125,\"y\":3}"])"),
             std::string::npos);
-  EXPECT_NE(text.find(R"("quote\" backslash\\ tab\t nl\n ctl\u0001 한글")"), std::string::npos);
+  EXPECT_NE(text.find("\"quote\\\" backslash\\\\ tab\\t nl\\n cr\\r bs\\b ff\\f ctl\\u0001 del\x7f 한글\""),
+            std::string::npos);
   EXPECT_NE(text.find("\"hatint\":[0,"), std::string::npos);
   EXPECT_NE(text.find(",-2147483648]"), std::string::npos);
   EXPECT_EQ(text.find(' ', text.find("colorPaletteRecovery")), std::string::npos);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -104,51 +105,124 @@ const std::unordered_map<std::string_view, const Field*>& fieldsByKey() {
 
 // ---- writing ----
 
-void appendInt(std::string& out, int v) {
-  char buf[16];
-  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  out.append(buf, end);
+// For every byte, how many characters it adds once escaped: 1 for \" \\ \b \f \n \r \t,
+// 5 for the other control characters (\u00XX), 0 for everything else.
+constexpr std::array<std::uint8_t, 256> makeEscapeTable() {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = 5;
+  for (unsigned char c : {'"', '\\', '\b', '\f', '\n', '\r', '\t'}) t[c] = 1;
+  return t;
+}
+constexpr auto kEscapeExtra = makeEscapeTable();
+
+// The letter after the backslash of the one-letter escapes.
+constexpr std::array<char, 256> makeShortEscapeTable() {
+  std::array<char, 256> t{};
+  t['"'] = '"';
+  t['\\'] = '\\';
+  t['\b'] = 'b';
+  t['\f'] = 'f';
+  t['\n'] = 'n';
+  t['\r'] = 'r';
+  t['\t'] = 't';
+  return t;
+}
+constexpr auto kShortEscape = makeShortEscapeTable();
+
+// A first guess at the text's length (texts taken as needing no escapes); the writer grows
+// its buffer when the guess falls short.
+std::size_t guessOf(int) { return 4; }
+std::size_t guessOf(bool) { return 6; }
+std::size_t guessOf(const std::string& s) { return s.size() + 3; }
+template <class T>
+std::size_t guessOf(const std::vector<T>& v) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    std::size_t n = 2;
+    for (const auto& e : v) n += guessOf(e);
+    return n;
+  } else {
+    return 2 + v.size() * guessOf(T{});
+  }
 }
 
-void appendText(std::string& out, const std::string& s) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out.push_back('"');
-  std::size_t run = 0;  // start of the stretch that needs no escaping
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(s, run, i - run);
-    run = i + 1;
-    out.push_back('\\');
-    switch (c) {
-      case '"': out.push_back('"'); break;
-      case '\\': out.push_back('\\'); break;
-      case '\b': out.push_back('b'); break;
-      case '\f': out.push_back('f'); break;
-      case '\n': out.push_back('n'); break;
-      case '\r': out.push_back('r'); break;
-      case '\t': out.push_back('t'); break;
-      default:
-        out.append("u00");
-        out.push_back(kHex[c >> 4]);
-        out.push_back(kHex[c & 15]);
+// Writes JSON tokens into one growing buffer, checking room once per value rather than once
+// per character.
+class TextWriter {
+ public:
+  explicit TextWriter(std::size_t guess) : buf_(guess, '\0') {}
+  std::string take() && {
+    buf_.resize(pos_);
+    return std::move(buf_);
+  }
+  void room(std::size_t n) {
+    if (pos_ + n > buf_.size()) [[unlikely]]
+      grow(n);
+  }
+  // put() needs room() first.
+  void put(char c) { buf_[pos_++] = c; }
+  void put(std::string_view s) {
+    std::memcpy(buf_.data() + pos_, s.data(), s.size());
+    pos_ += s.size();
+  }
+  void value(int v) {
+    room(11);
+    pos_ = static_cast<std::size_t>(std::to_chars(buf_.data() + pos_, buf_.data() + pos_ + 11, v).ptr - buf_.data());
+  }
+  void value(bool b) {
+    room(5);
+    put(b ? std::string_view("true") : std::string_view("false"));
+  }
+  void value(const std::string& s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    room(6 * s.size() + 2);
+    char* out = buf_.data() + pos_;
+    *out++ = '"';
+    for (char ch : s) {
+      auto c = static_cast<unsigned char>(ch);
+      std::uint8_t extra = kEscapeExtra[c];
+      if (extra == 0) {
+        *out++ = ch;
+        continue;
+      }
+      *out++ = '\\';
+      if (extra == 1) {
+        *out++ = kShortEscape[c];
+      } else {
+        *out++ = 'u';
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = kHex[c >> 4];
+        *out++ = kHex[c & 15];
+      }
     }
+    *out++ = '"';
+    pos_ = static_cast<std::size_t>(out - buf_.data());
   }
-  out.append(s, run, std::string::npos);
-  out.push_back('"');
-}
-
-template <class T, class Put>
-void appendArray(std::string& out, const std::vector<T>& v, Put put) {
-  out.push_back('[');
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (i) out.push_back(',');
-    put(out, v[i]);
+  template <class T>
+  void value(const std::vector<T>& v) {
+    room(2);
+    put('[');
+    bool first = true;
+    for (auto&& e : v) {
+      if (!first) room(1), put(',');
+      first = false;
+      value(static_cast<const T&>(e));
+    }
+    room(1);
+    put(']');
   }
-  out.push_back(']');
-}
 
-void appendBool(std::string& out, bool b) { out.append(b ? "true" : "false"); }
+ private:
+  [[gnu::noinline]] void grow(std::size_t n) { buf_.resize(std::max(2 * buf_.size(), pos_ + n)); }
+
+  std::string buf_;
+  std::size_t pos_ = 0;
+};
+
+template <class F>
+void forEachValue(const GameData& data, F fn) {
+  for (const Field& f : fields()) std::visit([&](auto m) { fn(f, data.*m); }, f.ref);
+}
 
 // ---- reading ----
 
@@ -283,29 +357,24 @@ std::vector<int>& GameData::stickerimgintAt(int slot) { return this->*kImgints.a
 const std::vector<int>& GameData::stickerimgintAt(int slot) const { return this->*kImgints.at(slot); }
 
 std::string GameDataToJson(const GameData& data) {
-  std::string out;
-  out.reserve(8192);
-  out.push_back('{');
+  std::size_t guess = 2;
+  forEachValue(data, [&](const Field& f, const auto& v) { guess += f.key.size() + 4 + guessOf(v); });
+  TextWriter w(guess);
+  w.room(1);
+  w.put('{');
   bool first = true;
-  for (const Field& f : fields()) {
-    if (!first) out.push_back(',');
+  forEachValue(data, [&](const Field& f, const auto& v) {
+    w.room(f.key.size() + 4);
+    if (!first) w.put(',');
     first = false;
-    out.push_back('"');
-    out.append(f.key);
-    out.append("\":");
-    std::visit(
-        [&](auto m) {
-          using M = decltype(m);
-          if constexpr (std::is_same_v<M, IntField>) appendInt(out, data.*m);
-          else if constexpr (std::is_same_v<M, TextField>) appendText(out, data.*m);
-          else if constexpr (std::is_same_v<M, IntsField>) appendArray(out, data.*m, appendInt);
-          else if constexpr (std::is_same_v<M, BoolsField>) appendArray(out, data.*m, appendBool);
-          else appendArray(out, data.*m, appendText);
-        },
-        f.ref);
-  }
-  out.push_back('}');
-  return out;
+    w.put('"');
+    w.put(f.key);
+    w.put("\":");
+    w.value(v);
+  });
+  w.room(1);
+  w.put('}');
+  return std::move(w).take();
 }
 
 GameData GameDataFromJson(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 
@@ -21,6 +22,17 @@ constexpr std::array<std::int8_t, 256> makeDecodeTable() {
   return table;
 }
 constexpr auto kDecode = makeDecodeTable();
+
+// Two output characters for every 12-bit group: half the lookups of a per-character table.
+constexpr std::array<char, 2 * 4096> makePairTable() {
+  std::array<char, 2 * 4096> table{};
+  for (int v = 0; v < 4096; ++v) {
+    table[2 * v] = kAlphabet[v >> 6];
+    table[2 * v + 1] = kAlphabet[v & 63];
+  }
+  return table;
+}
+constexpr auto kPairs = makePairTable();
 
 struct CtxFree {
   void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
@@ -66,12 +78,11 @@ std::string base64Encode(std::string_view in) {
   out.resize((in.size() + 2) / 3 * 4);
   const auto* p = bytes(in);
   std::size_t i = 0, o = 0;
-  for (; i + 3 <= in.size(); i += 3) {
+  char* dst = out.data();
+  for (; i + 3 <= in.size(); i += 3, o += 4) {
     std::uint32_t v = (std::uint32_t{p[i]} << 16) | (std::uint32_t{p[i + 1]} << 8) | p[i + 2];
-    out[o++] = kAlphabet[(v >> 18) & 63];
-    out[o++] = kAlphabet[(v >> 12) & 63];
-    out[o++] = kAlphabet[(v >> 6) & 63];
-    out[o++] = kAlphabet[v & 63];
+    std::memcpy(dst + o, &kPairs[2 * (v >> 12)], 2);
+    std::memcpy(dst + o + 2, &kPairs[2 * (v & 0xfff)], 2);
   }
   std::size_t rest = in.size() - i;
   if (rest > 0) {
