@@ -176,7 +176,8 @@ void drawBag(cairo_t* cr, int k) {
     case 3: for (double s : {1.0, -1.0}) { strokePath(cr, [s](cairo_t* c) { cairo_move_to(c, s * 0.55, -5.72); cairo_curve_to(c, s * 0.6, -5.2, s * 0.62, -4.8, s * 0.7, -4.4); }, ink.line, 0.14); strokePath(cr, [s](cairo_t* c) { cairo_move_to(c, s * 0.55, -5.72); cairo_curve_to(c, s * 0.6, -5.2, s * 0.62, -4.8, s * 0.7, -4.4); }, base, 0.09); } break;  // backpack straps
     case 4: strokePath(cr, [=](cairo_t* c) { cairo_arc(c, hx, hy + 0.25, 0.35, M_PI, 2 * M_PI); }, hex(0xa87850), 0.08);  // basket
             piece(cr, [=](cairo_t* c) { cairo_move_to(c, hx - 0.5, hy + 0.25); cairo_line_to(c, hx + 0.5, hy + 0.25); cairo_line_to(c, hx + 0.38, hy + 0.85); cairo_line_to(c, hx - 0.38, hy + 0.85); cairo_close_path(c); }, inkOf(hex(0xe0b07a)), kLw, 0.06);
-            for (int i = 0; i < 2; ++i) piece(cr, [=](cairo_t* c) { flowerPath(c, hx - 0.2 + i * 0.35, hy + 0.2, 0.14, 5); }, inkOf(i ? hex(0xffb7c9) : hex(0xfff0a8)), 0.025, 0.02); break;
+            for (int i = 0; i < 2; ++i) piece(cr, [=](cairo_t* c) { flowerPath(c, hx - 0.2 + i * 0.35, hy + 0.2, 0.14, 5); }, inkOf(i ? hex(0xffb7c9) : hex(0xfff0a8)), 0.025, 0.02);
+            break;
     case 5: strokePath(cr, [=](cairo_t* c) { cairo_arc(c, hx, hy + 0.1, 0.3, M_PI, 2 * M_PI); }, ink.line, 0.07);  // tote
             piece(cr, [=](cairo_t* c) { roundRect(c, hx - 0.5, hy + 0.1, 1.0, 0.95, 0.1); }, ink, kLw, 0.08);
             piece(cr, [=](cairo_t* c) { heartPath(c, hx, hy + 0.55, 0.2); }, inkOf(hex(0xffffff)), 0.03, 0.02); break;
@@ -186,7 +187,8 @@ void drawBag(cairo_t* cr, int k) {
     case 8: strap(0.7, -5.6, -0.9, -3.8);  // bunny bag
             for (double e : {-0.18, 0.18}) piece(cr, [e](cairo_t* c) { ellipsePath(c, -1.0 + e, -4.05, 0.12, 0.32); }, inkOf(hex(0xffffff)), 0.035, 0.03);
             piece(cr, [](cairo_t* c) { ellipsePath(c, -1.0, -3.55, 0.45, 0.38); }, inkOf(hex(0xffffff)), kLw, 0.08);
-            for (double e : {-0.15, 0.15}) fillPath(cr, [e](cairo_t* c) { ellipsePath(c, -1.0 + e, -3.6, 0.04, 0.05); }, hex(0x3a2432)); break;
+            for (double e : {-0.15, 0.15}) fillPath(cr, [e](cairo_t* c) { ellipsePath(c, -1.0 + e, -3.6, 0.04, 0.05); }, hex(0x3a2432));
+            break;
     default: strokePath(cr, [=](cairo_t* c) { cairo_arc(c, hx, hy + 0.15, 0.25, M_PI, 2 * M_PI); }, hex(0x9c6b5a), 0.07);  // handbag
              piece(cr, [=](cairo_t* c) { cairo_move_to(c, hx - 0.45, hy + 0.15); cairo_line_to(c, hx + 0.45, hy + 0.15); cairo_line_to(c, hx + 0.55, hy + 0.8); cairo_line_to(c, hx - 0.55, hy + 0.8); cairo_close_path(c); }, ink, kLw, 0.08);
              piece(cr, [=](cairo_t* c) { ellipsePath(c, hx, hy + 0.35, 0.08, 0.08); }, inkOf(kGold), 0.025, 0.02); break;

@@ -101,7 +101,8 @@ void drawXmasSticker(cairo_t* cr, int k) {
     case 6: {  // gingerbread
       auto p = [](cairo_t* c) { ellipsePath(c, 0, -0.45, 0.28, 0.28); roundRect(c, -0.3, -0.2, 0.6, 0.6, 0.2); ellipsePath(c, -0.4, 0.0, 0.2, 0.13); ellipsePath(c, 0.4, 0.0, 0.2, 0.13); ellipsePath(c, -0.2, 0.5, 0.14, 0.22); ellipsePath(c, 0.2, 0.5, 0.14, 0.22); };
       dieCut(cr, p); fillPath(cr, p, hex(0xd49a6a)); cuteFace(cr, 0, -0.47, 0.6);
-      for (int i = 0; i < 2; ++i) fillPath(cr, [i](cairo_t* c) { ellipsePath(c, 0, 0.0 + i * 0.2, 0.05, 0.05); }, hex(0xffffff)); break;
+      for (int i = 0; i < 2; ++i) fillPath(cr, [i](cairo_t* c) { ellipsePath(c, 0, 0.0 + i * 0.2, 0.05, 0.05); }, hex(0xffffff));
+            break;
     }
     default: {  // stocking
       auto p = [](cairo_t* c) { cairo_move_to(c, -0.3, -0.6); cairo_line_to(c, 0.25, -0.6); cairo_line_to(c, 0.25, 0.2); cairo_curve_to(c, 0.25, 0.7, -0.6, 0.75, -0.65, 0.4); cairo_curve_to(c, -0.65, 0.2, -0.3, 0.2, -0.3, 0.0); cairo_close_path(c); };

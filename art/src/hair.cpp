@@ -17,10 +17,6 @@ namespace {
 constexpr double kCapCY = -7.72, kCapRX = 2.12, kCapRY = 2.1;  // hair volume over the skull
 constexpr double kLw = 0.05;
 
-void capPoint(double ang, double& x, double& y, double grow = 0) {
-  x = (kCapRX + grow) * std::cos(ang);
-  y = kCapCY + (kCapRY + grow) * std::sin(ang);
-}
 
 // Thin strand lines inside a hair piece, from the crown outwards.
 void strandLines(cairo_t* cr, const PathFn& clip, const std::vector<double>& xs, double y0,

@@ -129,7 +129,8 @@ void menuGlyph(cairo_t* cr, int i) {
     case 19: piece(cr, [](cairo_t* c) { starPath(c, 50, 54, 40, 18, 5); }, lem, 3, 3); break;
     case 20: piece(cr, [](cairo_t* c) { ellipsePath(c, 50, 45, 40, 28); cairo_move_to(c, 30, 65); cairo_line_to(c, 22, 88); cairo_line_to(c, 48, 70); cairo_close_path(c); }, inkOf(kWhite), 3, 3); break;
     default: piece(cr, [](cairo_t* c) { roundRect(c, 12, 18, 76, 68, 10); }, mint, 3, 3);
-             for (int j = 0; j < 4; ++j) fillPath(cr, [j](cairo_t* c) { ellipsePath(c, 30 + (j % 2) * 40, 38 + (j / 2) * 28, 7, 7); }, kWhite); break;
+             for (int j = 0; j < 4; ++j) fillPath(cr, [j](cairo_t* c) { ellipsePath(c, 30 + (j % 2) * 40, 38 + (j / 2) * 28, 7, 7); }, kWhite);
+            break;
   }
 }
 

@@ -132,7 +132,6 @@ inline constexpr std::array<FigureLayer, 35> kFigureLayers{{
     {"EyesColor2",     "EyesColor",     nullptr,          20,                   Tint::Hair,      true},
     {"EyesHighLight2", "EyesHighLight", nullptr,          21,                   Tint::Eyes,      true},
     {"Eyes2",          "Eyes",          nullptr,          22,                   Tint::None,      true},
-    {"Eyebrows2",      "Eyebrows",      nullptr,          23,                   Tint::Eyebrows,  true},
     {"Dress2",         "Dresses",       nullptr,          26,                   Tint::None,      true},
     {"DressEx2",       "DressEx",       nullptr,          27,                   Tint::None,      true},
     {"Shirtbody2",     nullptr,         kSpriteShirtbody, 29,                   Tint::None,      false},
@@ -149,6 +148,8 @@ inline constexpr std::array<FigureLayer, 35> kFigureLayers{{
     {"HairFront2",     "Hair_F",        nullptr,          50,                   Tint::Hair,      true},
     {"Hairglare2",     "Hairglare",     nullptr,          51,                   Tint::HairGlare, true},
     {"HairFrontAcc2",  "Hair_F_Acc",    nullptr,          52,                   Tint::HairAcc,   true},
+    // Eyebrows show through the fringe: drawn over it, at alpha 190.
+    {"Eyebrows2",      "Eyebrows",      nullptr,          53,                   Tint::Eyebrows,  true},
     {"Ear2",           "Ears",          nullptr,          55,                   Tint::None,      true},
     {"Glasses2",       "Glasses",       nullptr,          60,                   Tint::None,      true},
 }};

@@ -1,0 +1,323 @@
+// Checks the asset folder that lumi_artgen writes against what the game
+// needs of it: catalogue sizes and invariants, the Christmas entries, sprites
+// inside their pages, the figure layer table and its special draw orders.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lumidoll/art/figure_layout.h"
+#include "lumidoll/art/ui_sprites.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+namespace art = lumi::art;
+
+namespace {
+
+const fs::path kAssets = LUMI_TEST_ASSET_DIR;
+
+struct Page {
+  cairo_surface_t* surface;
+  int w, h;
+};
+
+class Manifest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::ifstream in(kAssets / art::kManifestFile);
+    ASSERT_TRUE(in) << "no manifest in " << kAssets;
+    m_ = json::parse(in);
+    for (const auto& p : m_["pages"]) {
+      cairo_surface_t* s = cairo_image_surface_create_from_png((kAssets / p.get<std::string>()).c_str());
+      ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << p;
+      pages_.push_back({s, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)});
+    }
+  }
+  static void TearDownTestSuite() {
+    for (auto& p : pages_) cairo_surface_destroy(p.surface);
+    pages_.clear();
+  }
+  static std::vector<std::string> catalogue(const std::string& name) {
+    if (!m_["catalogues"].contains(name)) return {};
+    return m_["catalogues"][name].get<std::vector<std::string>>();
+  }
+  static bool hasSprite(const std::string& n) { return m_["sprites"].contains(n); }
+  // Alpha of the atlas pixel at figure point (x, y) world units above the
+  // figure origin, within the sprite's rectangle; 0 outside it.
+  static int alphaAtFigurePoint(const std::string& sprite, double x, double y) {
+    const json& s = m_["sprites"][sprite];
+    double px = s["pivot"][0].get<double>() + x * s["ppu"].get<double>();
+    double py = s["pivot"][1].get<double>() - y * s["ppu"].get<double>();
+    if (px < 0 || py < 0 || px >= s["w"].get<int>() || py >= s["h"].get<int>()) return 0;
+    const Page& p = pages_[s["page"].get<int>()];
+    int ax = s["x"].get<int>() + int(px), ay = s["y"].get<int>() + int(py);
+    const unsigned char* d = cairo_image_surface_get_data(p.surface);
+    int stride = cairo_image_surface_get_stride(p.surface);
+    return reinterpret_cast<const uint32_t*>(d + ay * stride)[ax] >> 24;
+  }
+  static json m_;
+  static std::vector<Page> pages_;
+};
+json Manifest::m_;
+std::vector<Page> Manifest::pages_;
+
+TEST_F(Manifest, EveryCatalogueHoldsItsItemsAndMatchesItsCategory) {
+  for (const auto& c : art::kCatalogues) {
+    SCOPED_TRACE(c.name);
+    auto entries = catalogue(c.name);
+    EXPECT_GE(int(entries.size()), c.minEntries);
+    // The second and third catalogues of a category cover every item of the first.
+    EXPECT_GE(entries.size(), catalogue(c.first).size());
+  }
+}
+
+TEST_F(Manifest, CatalogueEntriesNameSpritesOrAreEmpty) {
+  for (const auto& [name, entries] : m_["catalogues"].items()) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      std::string e = entries[i];
+      EXPECT_TRUE(e.empty() || hasSprite(e)) << name << "[" << i << "] = " << e;
+    }
+  }
+}
+
+TEST_F(Manifest, NothingItemsAreEmptyAndDefaultsAreDrawn) {
+  struct Case {
+    const char* catalogue;
+    int item;
+    bool empty;
+  };
+  const Case cases[] = {
+      {"Dresses", 0, true}, {"Shirt", 0, true},  {"Patterns", 0, true}, {"Hat", 0, true},
+      {"Hair_F", 0, false}, {"Hair_S", 0, false}, {"Hair_B", 0, false}, {"Eyes", 0, false},
+      {"Mouth", 0, false},  {"Eyebrows", 0, false}, {"Shoes", 0, false}, {"Blush", 0, false},
+  };
+  for (const auto& c : cases) {
+    auto entries = catalogue(c.catalogue);
+    ASSERT_GT(int(entries.size()), c.item) << c.catalogue;
+    EXPECT_EQ(entries[c.item].empty(), c.empty) << c.catalogue << "[" << c.item << "]";
+  }
+}
+
+TEST_F(Manifest, ChristmasEntriesAndTheirPlacesInOtherCatalogues) {
+  auto ev = catalogue("Event_Christmas_Sprite");
+  ASSERT_EQ(ev.size(), art::kChristmasEntries.size());
+  for (const auto& e : art::kChristmasEntries) {
+    bool unused = e.index == art::kChristmasUnusedEntry;
+    EXPECT_EQ(ev[e.index].empty(), unused) << "entry " << e.index;
+    EXPECT_EQ(std::string(e.appendsTo).empty(), unused) << "entry " << e.index;
+  }
+  // Grant 2 appends the event shoe to Shoes only: ShoesEx must already hold
+  // the entry where it lands. Grant 9 shows the event pattern's existing entry.
+  EXPECT_EQ(int(catalogue("Shoes").size()), art::kRegularShoes);
+  ASSERT_GT(int(catalogue("ShoesEx").size()), art::kRegularShoes);
+  EXPECT_FALSE(catalogue("ShoesEx")[art::kRegularShoes].empty());
+  ASSERT_GT(int(catalogue("Patterns").size()), art::kPatternEventItem);
+  EXPECT_FALSE(catalogue("Patterns")[art::kPatternEventItem].empty());
+}
+
+TEST_F(Manifest, EverySpriteLiesInsideItsPage) {
+  ASSERT_FALSE(pages_.empty());
+  long long bytes = 0;
+  for (const auto& p : pages_) {
+    EXPECT_LE(p.w, 2048);
+    EXPECT_LE(p.h, 2048);
+    bytes += 4LL * p.w * p.h;
+  }
+  EXPECT_LT(bytes, 64LL << 20) << "atlas pages exceed the texture budget";
+  for (const auto& [name, s] : m_["sprites"].items()) {
+    SCOPED_TRACE(name);
+    int page = s["page"], x = s["x"], y = s["y"], w = s["w"], h = s["h"];
+    ASSERT_GE(page, 0);
+    ASSERT_LT(page, int(pages_.size()));
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    EXPECT_LE(x + w, pages_[page].w);
+    EXPECT_LE(y + h, pages_[page].h);
+    EXPECT_GT(s["ppu"].get<double>(), 0);
+    if (s.contains("border")) {
+      EXPECT_LE(s["border"][0].get<int>() + s["border"][2].get<int>(), w);
+      EXPECT_LE(s["border"][1].get<int>() + s["border"][3].get<int>(), h);
+    }
+  }
+}
+
+TEST_F(Manifest, SpritesDoNotOverlapOnAPage) {
+  struct R {
+    std::string n;
+    int p, x, y, w, h;
+  };
+  std::vector<R> rs;
+  for (const auto& [name, s] : m_["sprites"].items())
+    rs.push_back({name, s["page"], s["x"], s["y"], s["w"], s["h"]});
+  for (size_t i = 0; i < rs.size(); ++i)
+    for (size_t j = i + 1; j < rs.size(); ++j) {
+      const R &a = rs[i], &b = rs[j];
+      bool overlap = a.p == b.p && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+      EXPECT_FALSE(overlap) << a.n << " overlaps " << b.n;
+    }
+}
+
+TEST_F(Manifest, FigureLayersShareTheFigureScale) {
+  for (const auto& l : art::kFigureLayers) {
+    std::vector<std::string> names;
+    if (l.catalogue) names = catalogue(l.catalogue);
+    else names = {l.sprite};
+    for (const auto& n : names)
+      if (!n.empty()) {
+        EXPECT_EQ(m_["sprites"][n]["ppu"].get<double>(), art::kFigurePpu) << n;
+      }
+  }
+}
+
+TEST_F(Manifest, LayersDrawnOverTheFaceLeaveItClear) {
+  // Back hair in front of the shoulders (order 41) and hats behind the head
+  // must not paint over the middle of the face.
+  std::vector<std::string> sprites;
+  for (int k : art::kHairBackFrontItems) sprites.push_back(catalogue("Hair_B")[k]);
+  for (int k : art::kHairBackFrontItems) sprites.push_back(catalogue("Hair_B_Acc")[k]);
+  for (const auto& n : sprites) {
+    if (n.empty()) continue;
+    EXPECT_EQ(alphaAtFigurePoint(n, 0, art::kFigureEyeY), 0) << n;
+    EXPECT_EQ(alphaAtFigurePoint(n, 0.76, art::kFigureEyeY), 0) << n;
+  }
+}
+
+TEST_F(Manifest, InterfaceSpritesNamedInTheHeaderExist) {
+  namespace ui = art::ui;
+  std::vector<const char*> names = {
+      ui::kTitleLogo, ui::kMenuBackground, ui::kLoadingBackground, ui::kLoadingBarTrack,
+      ui::kLoadingBarFill, ui::kLoadingIcon, ui::kBtnPlay, ui::kBtnSoundOn, ui::kBtnSoundOff,
+      ui::kBtnGirl1, ui::kBtnGirl2, ui::kBtnMenu, ui::kBtnDone, ui::kBtnCloset, ui::kBtnSave,
+      ui::kBtnLoad, ui::kBtnRemove, ui::kBtnArrowLeft, ui::kBtnArrowRight, ui::kBtnOk,
+      ui::kBtnReset, ui::kBtnCapture, ui::kBtnShare, ui::kBtnReplay, ui::kBtnMore, ui::kBtnClose,
+      ui::kBtnEvent, ui::kBtnTopLayer, ui::kBtnSwap, ui::kBtnItemReset, ui::kBtnPicker,
+      ui::kBtnText, ui::kBtnTextAlt, ui::kBoard, ui::kBoardSmall, ui::kBoardTitle, ui::kEventBoard,
+      ui::kDim, ui::kWhite, ui::kMenuBar, ui::kMenuTab, ui::kMenuTabOn, ui::kPanel, ui::kItemCell,
+      ui::kItemCellOn, ui::kIconNone, ui::kEventTag, ui::kSwatch, ui::kSwatchRing, ui::kSwatchOn,
+      ui::kSwatchNone, ui::kColorBox, ui::kColorBoxFrame, ui::kHexField, ui::kSliderTrack,
+      ui::kSliderHandle, ui::kHueStrip, ui::kGradBase, ui::kGradRamp, ui::kClosetSlot,
+      ui::kClosetEmpty, ui::kDateTag, ui::kDeleteBox, ui::kDeleteBoxOn, art::kSpriteBody,
+      art::kSpriteHead, art::kSpriteDressbody, art::kSpriteShirtbody, art::kSpriteBackground};
+  for (auto n : ui::kBtnGrant) names.push_back(n);
+  for (auto n : ui::kColorButtons) names.push_back(n);
+  for (auto n : names) EXPECT_TRUE(hasSprite(n)) << n;
+  // The gradient pair stacks exactly only with equal sizes and borders.
+  EXPECT_EQ(m_["sprites"][ui::kGradBase]["w"], m_["sprites"][ui::kGradRamp]["w"]);
+  EXPECT_EQ(m_["sprites"][ui::kGradBase]["border"], m_["sprites"][ui::kGradRamp]["border"]);
+  EXPECT_EQ(catalogue("MenuIcons").size(), art::kMenuPanels.size());
+}
+
+TEST_F(Manifest, AssetFolderHoldsFontsAndClick) {
+  for (auto f : {art::kFontFile, art::kFontBoldFile, art::kFontRoundFile})
+    EXPECT_GT(fs::file_size(kAssets / f), 100000u) << f;
+  std::ifstream wav(kAssets / art::kClickSoundFile, std::ios::binary);
+  char h[44];
+  ASSERT_TRUE(wav.read(h, 44));
+  EXPECT_EQ(std::string(h, 4), "RIFF");
+  EXPECT_EQ(std::string(h + 8, 8), "WAVEfmt ");
+  auto u16 = [&](int o) { return (unsigned char)h[o] | ((unsigned char)h[o + 1] << 8); };
+  auto u32 = [&](int o) { return u16(o) | (u16(o + 2) << 16); };
+  EXPECT_EQ(u16(20), 1);      // PCM
+  EXPECT_EQ(u16(22), 1);      // mono
+  EXPECT_EQ(u32(24), 44100);  // rate
+  EXPECT_EQ(u16(34), 16);     // bits
+}
+
+// ------------------------------------------------------------ the layer table
+
+TEST(FigureLayout, SpecialItemsGetTheirDrawOrders) {
+  struct Case {
+    int (*rule)(int);
+    int item, order;
+  };
+  const Case cases[] = {
+      {art::hairBackOrderFor, 22, 41}, {art::hairBackOrderFor, 23, 3},  {art::hairBackOrderFor, 34, 41},
+      {art::hairBackOrderFor, 35, 3},  {art::hairBackOrderFor, 0, 3},   {art::hairExtraOrderFor, 20, 2},
+      {art::hairExtraOrderFor, 41, 2}, {art::hairExtraOrderFor, 21, 47}, {art::hairExtraOrderFor, 42, 47},
+      {art::blushOrderFor, 25, 81},    {art::blushOrderFor, 26, 19},    {art::blushOrderFor, 0, 19},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.rule(c.item), c.order) << "item " << c.item;
+  EXPECT_TRUE(art::contains(art::kHatBehindItems, 24));
+  EXPECT_TRUE(art::contains(art::kHatBehindItems, 25));
+  EXPECT_FALSE(art::contains(art::kHatBehindItems, 23));
+}
+
+int orderOf(const char* object) {
+  for (const auto& l : art::kFigureLayers)
+    if (std::string(l.object) == object) return l.order;
+  ADD_FAILURE() << "no layer " << object;
+  return 0;
+}
+
+TEST(FigureLayout, StartingOrdersStackTheFigure) {
+  // Pairs (lower, higher): the first draws under the second.
+  const std::pair<const char*, const char*> below[] = {
+      {"HairBack2", "Body2"},        {"HairBack2", "Head2"},        {"Body2", "Dressbody2"},
+      {"Head2", "Blush2"},           {"Skirt2", "Shirt2"},          {"Skirtextra2", "Shirt2"},
+      {"Shirt2", "OuterWear2"},      {"Dress2", "OuterWear2"},      {"Eyes2", "HairFront2"},
+      {"Mouth2", "HairFront2"},      {"HairSide2", "HairFront2"},   {"HairFront2", "Hat2"},
+      {"Hairglare2", "Hat2"},        {"HairFront2", "Eyebrows2"},        {"Socks2", "Shoe2"},           {"Shoe2", "ShoeEx2"},
+      {"EyesColor2", "EyesHighLight2"}, {"EyesHighLight2", "Eyes2"}, {"Shirt2", "Shirtextra2"},
+  };
+  for (const auto& [lo, hi] : below) EXPECT_LT(orderOf(lo), orderOf(hi)) << lo << " vs " << hi;
+  EXPECT_EQ(orderOf("Blush2"), art::kBlushOrder);
+  EXPECT_EQ(orderOf("Hat2"), art::kHatOrder);
+  EXPECT_EQ(orderOf("Skirt2"), art::kSkirtUnderTopOrder);
+  // The skirt above the top still sits under the outerwear and the falling hair.
+  EXPECT_GT(orderOf("Shirtextra2"), art::kSkirtUnderTopOrder + 1);
+  EXPECT_LT(orderOf("Shirt2"), art::kSkirtOverTopOrder);
+  EXPECT_LT(art::kSkirtOverTopOrder + 1, orderOf("OuterWear2"));
+  EXPECT_LT(orderOf("OuterExtra2"), art::kHairBackFrontOrder);
+  // Lowered hats and behind-hanging extra hair stay behind the body and head.
+  EXPECT_LT(art::kHatBehindOrder, orderOf("Body2"));
+  EXPECT_LT(art::kHairExtraBehindOrder, orderOf("Body2"));
+}
+
+TEST(FigureLayout, ObjectsAreUniqueAndCataloguesKnown) {
+  std::set<std::string> objects, known;
+  for (const auto& c : art::kCatalogues) known.insert(c.name);
+  for (const auto& l : art::kFigureLayers) {
+    EXPECT_TRUE(objects.insert(l.object).second) << l.object;
+    EXPECT_EQ(std::string(l.object).back(), '2') << l.object;
+    EXPECT_NE(l.catalogue == nullptr, l.sprite == nullptr) << l.object;
+    if (l.catalogue) {
+      EXPECT_TRUE(known.count(l.catalogue)) << l.catalogue;
+    }
+  }
+  EXPECT_FALSE(objects.count("Shirtbody2") == 0 || objects.count("Dressbody2") == 0);
+}
+
+// ------------------------------------------------------------ determinism
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(ArtGenerator, SameSourceSameBytes) {
+  fs::path out = fs::temp_directory_path() / ("lumi_art_" + std::to_string(::getpid()));
+  std::string cmd = std::string("\"") + LUMI_TEST_ARTGEN + "\" \"" + out.string() + "\" --threads 3 > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (const auto& e : fs::directory_iterator(kAssets)) {
+    std::string f = e.path().filename();
+    EXPECT_TRUE(slurp(e.path()) == slurp(out / f)) << f << " differs between runs";
+  }
+  fs::remove_all(out);
+}
+
+}  // namespace
