@@ -10,6 +10,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/presentation.h"
+#include "engine/sample/SampleScene.h"
 #include "game/scenes/Scenes.h"
 
 int main(int argc, char** argv) {
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   eng::Presentation presentation(engine, *platform);
 
   lumi::registerScenes();
+  eng::registerSampleScene();
   std::string first = opts->scene ? *opts->scene : lumi::firstScene();
   if (!engine.hasScene(first)) {
     std::cerr << "lumidoll: there is no scene '" << first << "'\n";
