@@ -1,17 +1,16 @@
 #include "game/scenes/Scenes.h"
 
 #include "engine/core/Scene.h"
+#include "game/scenes/SceneParts.h"
 
 namespace lumi {
 
 void registerScenes() {
-  // Until the game's own scenes exist the application opens in an empty stage.
-  eng::SceneManager::registerPlainScene("EmptyScene", [](eng::Scene& s) { s.createRoot("Stage"); });
+  eng::SceneManager::registerPlainScene("MenuScene", buildMenuScene);
+  eng::SceneManager::registerPlainScene("LoadScene", buildLoadScene);
+  eng::SceneManager::registerScene("GameScene", buildGameScene);
 }
 
-std::string firstScene() {
-  if (eng::SceneManager::hasScene("MenuScene")) return "MenuScene";
-  return "EmptyScene";
-}
+std::string firstScene() { return "MenuScene"; }
 
 }  // namespace lumi

@@ -1,0 +1,105 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace eng {
+class AudioSource;
+class AudioClip;
+class Toggle;
+class RectTransform;
+}  // namespace eng
+
+// The shell of each playable scene: the shared button sound, the sound switch, the boards
+// over the scene, the Back key, leaving the game, scene changes, outside pages, the layout
+// of the in-game buttons, the character set-ups and the finished look.
+class Control : public eng::Component {
+  ENG_COMPONENT(Control)
+ public:
+  // The Control of the scene that started last.
+  static Control* instance;
+  // Which character set-up the game scene shows: true set-up 1, false set-up 2. Kept for
+  // the whole run, never saved.
+  static bool theme;
+
+  eng::GameObject* doneBtn1 = nullptr;
+  eng::GameObject* doneBtn2 = nullptr;
+  eng::GameObject* exitBd = nullptr;
+  eng::GameObject* menuBd = nullptr;
+  eng::GameObject* menuBtn = nullptr;
+  eng::GameObject* BGItemBd = nullptr;
+  eng::GameObject* EventXmasBd = nullptr;
+  eng::GameObject* customHairAccColorResetBd = nullptr;
+  eng::GameObject* customShoesExColorResetBd = nullptr;
+  eng::GameObject* Girl1 = nullptr;
+  eng::GameObject* Girl2 = nullptr;
+  eng::GameObject* GirlBtn1 = nullptr;
+  eng::GameObject* GirlBtn2 = nullptr;
+  eng::GameObject* GirlList1 = nullptr;
+  eng::GameObject* GirlList2 = nullptr;
+  eng::GameObject* SAVEDtext = nullptr;
+  eng::GameObject* moreBtn = nullptr;
+  eng::GameObject* replayBtn = nullptr;
+  eng::AudioSource* sounds = nullptr;
+  std::shared_ptr<eng::AudioClip> buttonsd;
+  eng::Toggle* soundBtn = nullptr;
+  bool mute = false;
+  eng::GameObject* DeleteBoxOff = nullptr;
+  eng::GameObject* DeleteBoxOn = nullptr;
+  eng::RectTransform* layoutMenuRT = nullptr;
+  eng::RectTransform* layoutSaveRT = nullptr;
+  int ESCClickCount = 0;
+  int stickercount = 0;
+  int balloncount = 0;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void PlayButtonSd();
+  void MuteSound();
+  void ShowMenuUI();
+  void ShowExitUI();
+  void ExitGameBtn();
+  void ShowItemResetCheckUI(bool exit);
+  void ShowEventXmasUI(bool exit);
+  void ShowCustomHairAccColorResetUI();
+  void ShowCustomShoesExColorResetUI();
+  void BGResetBtn_Click();
+  void ExitGame();
+  void BackMenu();
+  void SelectScene();
+  void MoreGames();
+  void GooglePlayGamesURL();
+  void privacyPolicyURL();
+  void GoUpdate();
+  void layoutPositionChange();
+  void NotDoubleClick();
+
+  void SelectGirl1();
+  void SelectGirl2();
+  void ChangeGirl1();
+  void ChangeGirl2();
+  void ReadytoFinal();
+  void ReplayGame();
+
+  // The store address with the update parameters hl=ko and gl=GB appended as query
+  // parameters, before any fragment.
+  static std::string withUpdateParameters(const std::string& url);
+
+ private:
+  void playAlways();
+  static void toggle(eng::GameObject* board);
+  static void show(eng::GameObject* obj, bool on);
+  eng::Routine QuitGame();
+  eng::Routine ExittoMenu();
+  eng::Routine StartSelectScene();
+  eng::Routine GoGirl(bool girl1);
+  eng::Routine MakeGirl1();
+  eng::Routine MakeGirl2();
+  eng::Routine FinalLook();
+  eng::Routine replayGame1();
+};

@@ -1,0 +1,225 @@
+// The dressing room's frame: the two character set-ups, their panels and done buttons, the
+// menu button and boards, the delete box, the layout markers and the finished look.
+#include <lumidoll/art/figure_layout.h>
+#include <lumidoll/art/ui_sprites.h>
+
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/Scripts/Control.h"
+#include "game/scenes/FigureRig.h"
+#include "game/scenes/SceneParts.h"
+#include "game/scenes/UiKit.h"
+
+using namespace eng;
+namespace art = lumi::art;
+
+namespace lumi {
+namespace {
+
+// The figure origin (between the soles) relative to "Girl2": the figure stands in the
+// upper part of the screen, clear of the dressing panel.
+constexpr Vec3 kFigureOffset{0, -2.45f, 0};
+constexpr float kPanelHeight = 700;  // the dressing panel at the bottom of the canvas
+
+Color rgb(int r, int g, int b, int a = 255) { return Color::fromBytes(r, g, b, a); }
+
+// Starting colours of the dressed figure until the palettes take over.
+Color startTint(const std::string& object) {
+  if (object == "Eyebrows2") return rgb(150, 96, 80, 190);
+  if (object.rfind("Hair", 0) == 0 && object.find("Acc") != std::string::npos) return rgb(255, 190, 205);
+  if (object == "Hairglare2") return rgb(255, 236, 226);
+  if (object.rfind("Hair", 0) == 0 || object == "EyesColor2") return rgb(150, 96, 80);
+  if (object == "EyesHighLight2") return rgb(120, 160, 230);
+  if (object == "Shirt2") return rgb(255, 214, 224);
+  if (object == "Skirt2") return rgb(176, 196, 240);
+  if (object == "OuterWear2") return rgb(255, 240, 200);
+  if (object == "ShoeEx2") return rgb(255, 170, 190);
+  return Color::white();
+}
+
+// Set-up 1: a finished model look, shown as it is.
+FigureLook modelLook() {
+  FigureLook look;
+  look.item = [](const std::string& c) {
+    static const std::pair<const char*, int> items[] = {
+        {"Hair_F", 4}, {"Hair_F_Acc", 4}, {"Hairglare", 4}, {"Hair_S", 3}, {"Hair_S_Acc", 3},
+        {"Hair_B", 7}, {"Hair_B_Acc", 7}, {"Dresses", 5},   {"DressEx", 5}, {"Shoes", 3},
+        {"ShoesEx", 3}, {"Eyes", 2},    {"EyesColor", 2},   {"EyesHighLight", 2}, {"Mouth", 3},
+        {"Blush", 2},  {"Hat", 6},      {"Necks", 2},       {"Socks", 2},  {"Eyebrows", 1}};
+    for (auto& [name, k] : items)
+      if (c == name) return k;
+    return 0;
+  };
+  look.tint = [](const std::string& object) {
+    std::string o = object;
+    if (o.rfind("Hair", 0) == 0 && o.find("Acc") == std::string::npos && o != "Hairglare2")
+      return rgb(250, 214, 140);
+    if (o == "Hairglare2") return rgb(255, 246, 220);
+    if (o == "EyesHighLight2") return rgb(120, 200, 160);
+    if (o == "Eyebrows2") return rgb(210, 160, 90, 190);
+    return startTint(o);
+  };
+  return look;
+}
+
+GameObject& addFigure(Scene& scene, const std::string& name, const std::string& suffix, const FigureLook& look) {
+  GameObject& girl = scene.createRoot(name);
+  girl.transform().localPosition = {0, 0, 82};
+  buildFigure(girl, suffix, look, kFigureOffset);
+  return girl;
+}
+
+void buildBoards(GameObject& canvas, Control& c) {
+  using ui::textButton;
+  GameObject* f = nullptr;
+
+  GameObject& menuBd = ui::board(canvas, "menuBd", "메뉴", {860, 900}, &f);
+  textButton(*f, "EventBtn", "크리스마스 선물", true, {0.5f, 1.0f}, {0, -250}, {600, 130},
+             [&c] { c.ShowEventXmasUI(false); }, &c);
+  textButton(*f, "ModelBtn", "모델 룩 보기", false, {0.5f, 1.0f}, {0, -410}, {600, 130},
+             [&c] { c.ChangeGirl1(); }, &c);
+  textButton(*f, "ExitBtn", "게임 나가기", false, {0.5f, 1.0f}, {0, -570}, {600, 130},
+             [&c] { c.ShowExitUI(); }, &c);
+  ui::button(*f, "CloseBtn", art::ui::kBtnClose, {1.0f, 1.0f}, {-70, -70}, {110, 110},
+             [&c] { c.ShowMenuUI(); }, &c);
+  c.menuBd = &menuBd;
+
+  GameObject& exitBd = ui::board(canvas, "exitBd", "나가기", {860, 700}, &f, true);
+  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 90}, {760, 160}), "어디로 갈까요?", 50);
+  textButton(*f, "BackMenuBtn", "메인 메뉴", true, {0.5f, 0.0f}, {-190, 230}, {330, 130},
+             [&c] { c.BackMenu(); }, &c);
+  textButton(*f, "ExitGameBtn", "게임 종료", false, {0.5f, 0.0f}, {190, 230}, {330, 130},
+             [&c] { c.ExitGame(); }, &c);
+  textButton(*f, "CancelBtn", "계속 꾸미기", false, {0.5f, 0.0f}, {0, 90}, {420, 110},
+             [&c] { c.ExitGameBtn(); }, &c);
+  c.exitBd = &exitBd;
+
+  GameObject& itemBd = ui::board(canvas, "BGItemBd", "스티커 지우기", {860, 620}, &f, true);
+  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 160}), "스티커를 모두 지울까요?", 48);
+  textButton(*f, "OkBtn", "지우기", true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
+             [&c] {
+               c.BGResetBtn_Click();
+               c.ShowItemResetCheckUI(true);
+             },
+             &c);
+  textButton(*f, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+             [&c] { c.ShowItemResetCheckUI(true); }, &c);
+  c.BGItemBd = &itemBd;
+
+  GameObject& xmas = ui::board(canvas, "EventXmasBd", "", {940, 1240}, &f);
+  f->getComponent<Image>()->setSprite(art::ui::kEventBoard);
+  ui::text(ui::element(*f, "Title", {0.5f, 1.0f}, {0, -150}, {800, 110}), "크리스마스 선물 상자", 58, ui::kInk,
+           TextAnchor::MiddleCenter, true);
+  GameObject& grants = ui::element(*f, "Grants", {0.5f, 0.5f}, {0, -40}, {800, 780});
+  for (int i = 0; i < 10; ++i) {
+    int col = i % 3, row = i / 3;
+    float x = i == 9 ? 0.0f : (col - 1) * 260.0f;
+    ui::button(grants, "GrantBtn" + std::to_string(i), art::ui::kBtnGrant[static_cast<size_t>(i)],
+               {0.5f, 1.0f}, {x, -110 - row * 190.0f}, {220, 170}, nullptr, &c);
+  }
+  ui::button(*f, "CloseBtn", art::ui::kBtnClose, {1.0f, 1.0f}, {-80, -80}, {110, 110},
+             [&c] { c.ShowEventXmasUI(true); }, &c);
+  c.EventXmasBd = &xmas;
+
+  auto confirm = [&](const std::string& name, const std::string& message, void (Control::*toggle)()) {
+    GameObject& bd = ui::board(canvas, name, "색 되돌리기", {860, 620}, &f, true);
+    ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 180}), message, 46);
+    textButton(*f, "OkBtn", "되돌리기", true, {0.5f, 0.0f}, {-190, 120}, {330, 130}, nullptr, &c);
+    textButton(*f, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+               [&c, toggle] { (c.*toggle)(); }, &c);
+    return &bd;
+  };
+  c.customHairAccColorResetBd = confirm("customHairAccColorResetBd", "헤어 액세서리 색을\n처음 색으로 돌릴까요?",
+                                        &Control::ShowCustomHairAccColorResetUI);
+  c.customShoesExColorResetBd = confirm("customShoesExColorResetBd", "신발 장식 색을\n처음 색으로 돌릴까요?",
+                                        &Control::ShowCustomShoesExColorResetUI);
+}
+
+}  // namespace
+
+SceneBuild buildGameScene(Scene& scene) {
+  Control& c = addControl(scene);
+
+  // World: the background colour, then the two figures.
+  GameObject& bg = scene.createRoot("Background");
+  auto& bgr = bg.addComponent<SpriteRenderer>(art::kSpriteBackground, art::kBackgroundOrder);
+  bgr.color = rgb(255, 236, 242);
+  co_yield 0.1f;
+
+  c.Girl1 = &addFigure(scene, "Girl1", "1", modelLook());
+  c.Girl1->findChild("Dressbody1")->SetActive(false);
+  co_yield 0.3f;
+  FigureLook start;
+  start.tint = startTint;
+  c.Girl2 = &addFigure(scene, "Girl2", "2", start);
+  co_yield 0.5f;
+  scene.createRoot("Sticker2");
+
+  // Interface.
+  GameObject& canvas = scene.createRoot("Canvas");
+  Canvas::makeScreen(canvas);
+
+  GameObject& list2 = ui::elementPivot(canvas, "GirlList2", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, kPanelHeight});
+  ui::image(list2, art::ui::kPanel);
+  c.GirlList2 = &list2;
+
+  GameObject& list1 = ui::elementPivot(canvas, "GirlList1", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, 420});
+  ui::image(list1, art::ui::kPanel);
+  ui::text(ui::element(list1, "Caption", {0.5f, 1.0f}, {0, -110}, {900, 90}), "오늘의 모델 룩", 50, ui::kInk,
+           TextAnchor::MiddleCenter, true);
+  ui::textButton(list1, "DressUpBtn", "나도 꾸며 볼래요", true, {0.5f, 0.0f}, {0, 130}, {560, 140},
+                 [&c] { c.ChangeGirl2(); }, &c);
+  c.GirlList1 = &list1;
+  co_yield 0.6f;
+
+  // The in-game buttons take their places from the layout markers when the room starts.
+  GameObject& markerMenu = ui::element(canvas, "layoutMenuRT", {0.0f, 1.0f}, {105, -105}, {150, 150});
+  GameObject& markerSave = ui::element(canvas, "layoutSaveRT", {1.0f, 1.0f}, {-105, -105}, {150, 150});
+  c.layoutMenuRT = markerMenu.getComponent<RectTransform>();
+  c.layoutSaveRT = markerSave.getComponent<RectTransform>();
+  c.menuBtn = &ui::button(canvas, "menuBtn", art::ui::kBtnMenu, {0.5f, 0.5f}, {-435, 855}, {150, 150},
+                          [&c] { c.ShowMenuUI(); }, &c)
+                   .gameObject();
+  c.doneBtn2 = &ui::button(canvas, "doneBtn2", art::ui::kBtnDone, {0.5f, 0.5f}, {435, 855}, {150, 150},
+                           [&c] {
+                             c.PlayButtonSd();
+                             c.Invoke("ReadyNext", 0.5f, [&c] { c.ReadytoFinal(); });
+                           },
+                           &c)
+                    .gameObject();
+  c.doneBtn1 = &ui::button(canvas, "doneBtn1", art::ui::kBtnDone, {1.0f, 1.0f}, {-105, -105}, {150, 150},
+                           [&c] { c.ChangeGirl2(); }, &c)
+                    .gameObject();
+
+  // The delete box for dragged stickers and balloons, above the panel.
+  Vec2 boxSize = ui::nativeSize(art::ui::kDeleteBox, 1.0f, {180, 180});
+  GameObject& boxOff = ui::element(canvas, "DeleteBoxOff", {0.5f, 0.0f}, {0, kPanelHeight + 110}, boxSize);
+  ui::image(boxOff, art::ui::kDeleteBox).raycastTarget = false;
+  GameObject& boxOn = ui::element(canvas, "DeleteBoxOn", {0.5f, 0.0f}, {0, kPanelHeight + 110}, boxSize);
+  ui::image(boxOn, art::ui::kDeleteBoxOn).raycastTarget = false;
+  boxOff.SetActive(false);
+  boxOn.SetActive(false);
+  c.DeleteBoxOff = &boxOff;
+  c.DeleteBoxOn = &boxOn;
+
+  // The finished look.
+  GameObject& saved = ui::element(canvas, "SAVEDtext", {0.5f, 1.0f}, {0, -230}, {900, 160});
+  Text& savedText = ui::text(saved, "완성!", 110, rgb(236, 96, 140), TextAnchor::MiddleCenter, true);
+  (void)savedText;
+  saved.SetActive(false);
+  c.SAVEDtext = &saved;
+  c.moreBtn = &ui::button(canvas, "moreBtn", art::ui::kBtnMore, {0.5f, 0.0f}, {-150, 170}, {190, 190},
+                          [&c] { c.MoreGames(); }, &c)
+                   .gameObject();
+  c.replayBtn = &ui::button(canvas, "replayBtn", art::ui::kBtnReplay, {0.5f, 0.0f}, {150, 170}, {190, 190},
+                            [&c] { c.ReplayGame(); }, &c)
+                     .gameObject();
+  c.moreBtn->SetActive(false);
+  c.replayBtn->SetActive(false);
+  co_yield 0.8f;
+
+  buildBoards(canvas, c);
+}
+
+}  // namespace lumi

@@ -1,0 +1,79 @@
+// The title menu: play, the two character buttons, the sound switch, outside pages and the
+// exit board.
+#include <lumidoll/art/ui_sprites.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Assets.h"
+#include "engine/ui/Canvas.h"
+#include "game/Scripts/Control.h"
+#include "game/scenes/SceneParts.h"
+#include "game/scenes/UiKit.h"
+
+using namespace eng;
+namespace art = lumi::art;
+
+namespace lumi {
+
+void buildMenuScene(Scene& scene) {
+  Control& control = addControl(scene);
+  GameObject& canvasObj = scene.createRoot("Canvas");
+  Canvas::makeScreen(canvasObj);
+  ui::image(ui::fill(canvasObj, "Background"), art::ui::kMenuBackground);
+
+  GameObject& logo = ui::element(canvasObj, "Title", {0.5f, 1.0f}, {0, -420},
+                                 ui::nativeSize(art::ui::kTitleLogo, 1.0f, {900, 420}));
+  ui::image(logo, art::ui::kTitleLogo).preserveAspect = true;
+
+  Button& play = ui::button(canvasObj, "PlayBtn", art::ui::kBtnPlay, {0.5f, 0.5f}, {0, -60},
+                            ui::nativeSize(art::ui::kBtnPlay, 1.0f, {420, 420}),
+                            [&control] { control.SelectScene(); }, &control);
+  (void)play;
+
+  Button& g1 = ui::button(canvasObj, "GirlBtn1", art::ui::kBtnGirl1, {0.5f, 0.5f}, {-230, -440},
+                          ui::nativeSize(art::ui::kBtnGirl1, 1.0f, {320, 320}),
+                          [&control] { control.SelectGirl1(); }, &control);
+  Button& g2 = ui::button(canvasObj, "GirlBtn2", art::ui::kBtnGirl2, {0.5f, 0.5f}, {230, -440},
+                          ui::nativeSize(art::ui::kBtnGirl2, 1.0f, {320, 320}),
+                          [&control] { control.SelectGirl2(); }, &control);
+  control.GirlBtn1 = &g1.gameObject();
+  control.GirlBtn2 = &g2.gameObject();
+  GameObject& hint = ui::element(canvasObj, "CharacterHint", {0.5f, 0.5f}, {0, -660}, {900, 70});
+  ui::text(hint, "캐릭터를 골라 바로 시작해요", 40, ui::kInkSoft);
+
+  Toggle& sound = ui::toggle(canvasObj, "soundBtn", art::ui::kBtnSoundOff, art::ui::kBtnSoundOn,
+                             {1.0f, 1.0f}, {-110, -110}, ui::nativeSize(art::ui::kBtnSoundOn, 1.0f, {150, 150}),
+                             true);
+  sound.onValueChanged.connect([&control](bool) { control.MuteSound(); }, control.lifeToken());
+  control.soundBtn = &sound;
+
+  // Outside pages, as small text links along the bottom.
+  struct Link {
+    const char* name;
+    const char* caption;
+    void (Control::*op)();
+    float x;
+  };
+  for (Link l : {Link{"MoreGamesBtn", "더 많은 게임", &Control::MoreGames, -340},
+                 Link{"StoreBtn", "스토어", &Control::GooglePlayGamesURL, 0},
+                 Link{"PrivacyBtn", "개인정보처리방침", &Control::privacyPolicyURL, 340}}) {
+    ui::textButton(canvasObj, l.name, l.caption, false, {0.5f, 0.0f}, {l.x, 120}, {320, 110},
+                   [&control, op = l.op] { (control.*op)(); }, &control)
+        .gameObject()
+        .findChild("Text")
+        ->getComponent<Text>()
+        ->fontSize = 34;
+  }
+
+  GameObject* frame = nullptr;
+  GameObject& exitBd = ui::board(canvasObj, "exitBd", "게임 종료", {860, 620}, &frame, true);
+  ui::text(ui::element(*frame, "Message", {0.5f, 0.5f}, {0, 60}, {760, 160}), "게임을 종료할까요?", 50);
+  ui::textButton(*frame, "ExitGameBtn", "종료", true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
+                 [&control] { control.ExitGame(); }, &control);
+  ui::textButton(*frame, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+                 [&control] { control.ExitGameBtn(); }, &control);
+  control.exitBd = &exitBd;
+}
+
+}  // namespace lumi
