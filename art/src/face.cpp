@@ -271,7 +271,7 @@ void addEyebrows(Registry& r) {
     std::string n = itemName("Eyebrows", k);
     cat.push_back(n);
     r.figure(n, [k](cairo_t* cr) {
-      const Ink ink{hex(0x8a8890), hex(0x7a7880), hex(0x8a8890), hex(0x5a5860)};
+      const Ink ink{hex(0x6e6c74), hex(0x66646c), hex(0x6e6c74), hex(0x4a4850)};
       mirrored(cr, [&](double) {
         double x = kEyeX, y = kBrowY;
         auto brow = [&](double len, double thick, double inner, double outer, double arch) {

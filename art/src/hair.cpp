@@ -145,12 +145,13 @@ void drawGlare(cairo_t* cr, const FrontStyle& f, int k) {
   for (int i = 0; i <= teeth; ++i) {
     double x = 1.75 - 3.5 * i / teeth;
     double yy = y + 0.4 - 0.55 * (1 - std::pow(x / 1.75, 2)) * 0.55;
-    double depth = (i % 2 == 0) ? 0.26 : 0.05;
+    double depth = (i % 2 == 0) ? 0.2 : 0.04;
     if (style == 1) depth = 0.15;
     cairo_line_to(cr, x, yy + depth);
   }
   cairo_close_path(cr);
-  setColor(cr, hex(0xffffff), 0.95);
+  // Soft enough that the shine reads as light on the hair, not as a band.
+  setColor(cr, hex(0xffffff), 0.7);
   if (style == 2) {
     // Two soft gleams instead of a ring.
     cairo_new_path(cr);
@@ -597,7 +598,21 @@ void drawExtra(cairo_t* cr, const ExtraStyle& e, int k) {
     case Extra::Braids:
       for (double s : {1.0, -1.0}) braid(s * 1.55, -7.5 + kHeadDrop, std::min(e.length, -4.2), s * 0.15, 0.3);
       break;
-    case Extra::BigAhoge:
+    case Extra::BigAhoge: {
+      // Each cowlick differs: size, which way it curls, and a second strand.
+      int v = k / 8;
+      cairo_save(cr);
+      cairo_translate(cr, 0, -9.85 + kHeadDrop);
+      cairo_scale(cr, (v % 2 ? -1 : 1) * (0.8 + 0.2 * (v % 3)), 0.8 + 0.2 * (v % 3));
+      cairo_translate(cr, 0, 9.85 - kHeadDrop);
+      if (v >= 2)
+        piece(cr, [](cairo_t* c) {
+          double t = -9.85 + kHeadDrop;
+          cairo_move_to(c, -0.1, t + 0.2);
+          cairo_curve_to(c, -0.6, t - 0.6, -1.0, t - 0.5, -0.9, t - 0.2);
+          cairo_curve_to(c, -0.6, t - 0.35, -0.3, t - 0.2, 0.05, t + 0.2);
+          cairo_close_path(c);
+        }, kTint, kLw, 0.05, false);
       piece(cr, [](cairo_t* c) {
         double t = -9.85 + kHeadDrop;
         cairo_move_to(c, -0.25, t + 0.2);
@@ -605,7 +620,9 @@ void drawExtra(cairo_t* cr, const ExtraStyle& e, int k) {
         cairo_curve_to(c, 0.55, t - 0.85, -0.05, t - 0.65, 0.2, t + 0.2);
         cairo_close_path(c);
       }, kTint, kLw, 0.06, false);
+      cairo_restore(cr);
       break;
+    }
     case Extra::Drills:
       for (double s : {1.0, -1.0}) {
         tail(s * 1.9, y0, y0 + 0.9, 0.3, 0.38, 0);
