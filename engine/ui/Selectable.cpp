@@ -36,6 +36,7 @@ void Selectable::OnPointerUp(PointerEventData&) {
   applyTint();
 }
 
+void Selectable::Start() { applyTint(); }
 void Selectable::OnEnable() { applyTint(); }
 
 void Selectable::OnDisable() {
@@ -91,6 +92,10 @@ void Toggle::OnPointerClick(PointerEventData&) {
 }
 
 void Toggle::Awake() { showCheckmark(); }
+void Toggle::Start() {
+  Selectable::Start();
+  showCheckmark();
+}
 
 void Toggle::OnEnable() {
   Selectable::OnEnable();
@@ -212,6 +217,10 @@ void Slider::OnDrag(PointerEventData& e) {
 }
 
 void Slider::Awake() { updateVisuals(); }
+void Slider::Start() {
+  Selectable::Start();
+  updateVisuals();
+}
 
 void Slider::remap(const CloneMap& map) {
   Selectable::remap(map);

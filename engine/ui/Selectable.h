@@ -23,6 +23,8 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
 
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
+  // Builders set the fields after the component is made; Start shows the state they set.
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void remap(const CloneMap& map) override;
@@ -61,6 +63,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
   void OnPointerClick(PointerEventData& e) override;
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void remap(const CloneMap& map) override;
@@ -126,6 +129,7 @@ class Slider : public Selectable, public IDragHandler, public IBeginDragHandler 
   void OnDrag(PointerEventData& e) override;
   bool useDragThreshold() const override { return false; }
   void Awake() override;
+  void Start() override;
   void remap(const CloneMap& map) override;
   void dump(nlohmann::json& out) const override;
 
