@@ -58,6 +58,13 @@ struct FakeSprite : Renderable {
 
 using UiEvents = UiFixture;
 
+void expectRectNear(Rect got, Rect want) {
+  EXPECT_NEAR(got.x, want.x, 0.01f);
+  EXPECT_NEAR(got.y, want.y, 0.01f);
+  EXPECT_NEAR(got.w, want.w, 0.01f);
+  EXPECT_NEAR(got.h, want.h, 0.01f);
+}
+
 TEST_F(UiEvents, PressSelectsBeforeAnyHandlerRuns) {
   std::vector<std::string> log;
   GameObject& b = element(*canvas, "Save2", {100, 100, 200, 100});
@@ -232,6 +239,27 @@ TEST_F(UiEvents, UiAboveTheWorldTakesThePressAndTapsOnWorldObjectsClick) {
   panel.raycastTarget = false;  // lets presses through
   click({560, 980});
   EXPECT_EQ(log, (std::vector<std::string>{"Balloon click"}));
+}
+
+TEST_F(UiEvents, ALabelOnAWorldObjectPassesTapsToItAndItsSelection) {
+  // A balloon: a world object with a trigger area and a click binding, its text on a world
+  // canvas on its first child.
+  GameObject& balloon = engine.activeScene()->createRoot("Balloon");
+  balloon.transform().localPosition = {1, 1, 0};
+  balloon.addComponent<BoxArea>().size = {3, 2};
+  std::vector<std::string> log;
+  balloon.addComponent<Button>().onClick.connect([&] { log.push_back("tap sel " + selectedName()); });
+  GameObject& labelObj = balloon.addChild("Label");
+  labelObj.transform().localScale = {0.01f, 0.01f, 1};
+  labelObj.addComponent<RectTransform>().setSizeDelta({250, 120});
+  labelObj.addComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+  labelObj.addComponent<Text>().setText("text");
+  engine.frame();
+  // World (1, 1) is canvas (640, 1060); the label covers 250 x 120 canvas units around it.
+  expectRectNear(labelObj.getComponent<RectTransform>()->canvasRect(), {515, 1000, 250, 120});
+  click({640, 1060});  // on the label
+  click({780, 1060});  // on the balloon beside the label
+  EXPECT_EQ(log, (std::vector<std::string>{"tap sel Balloon/Untagged", "tap sel Balloon/Untagged"}));
 }
 
 TEST_F(UiEvents, HidingOrDestroyingTheWidgetCancelsItsPressOrDrag) {
