@@ -1,0 +1,65 @@
+#pragma once
+// The real scenes of the game, built headless and driven through the event system.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Services.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/Scripts/Control.h"
+#include "game/scenes/Scenes.h"
+#include "tests/support/HeadlessApp.h"
+
+namespace lumi::test {
+
+struct ShellTest : ::testing::Test {
+  eng::LogCapture log;
+  std::unique_ptr<eng::test::HeadlessApp> app;
+  eng::RecordingUrlOpener* urls = nullptr;
+
+  void SetUp() override {
+    Control::theme = false;
+    eng::AudioListener::volume = 1.0f;
+    app = std::make_unique<eng::test::HeadlessApp>();
+    auto opener = std::make_unique<eng::RecordingUrlOpener>();
+    urls = opener.get();
+    eng::Application::setUrlOpener(std::move(opener));
+    lumi::registerScenes();
+  }
+  void TearDown() override {
+    app.reset();
+    eng::Application::setUrlOpener(nullptr);
+  }
+
+  // Loads a scene at once and runs its first frame (its Start hooks).
+  void open(const std::string& scene) {
+    app->engine().loadSceneNow(scene);
+    app->frames(1);
+  }
+  std::string sceneName() const { return eng::SceneManager::activeSceneName(); }
+  eng::GameObject* find(const std::string& path) {
+    std::string err;
+    auto* o = eng::ScriptRunner::resolve(path, &err);
+    EXPECT_TRUE(o) << err;
+    return o;
+  }
+  bool shown(const std::string& path) {
+    auto* o = find(path);
+    return o && o->activeInHierarchy();
+  }
+  // Presses and releases the pointer over an element, through the normal input path.
+  void click(const std::string& path) {
+    auto* o = find(path);
+    ASSERT_TRUE(o);
+    auto* rt = o->getComponent<eng::RectTransform>();
+    ASSERT_TRUE(rt) << path;
+    app->click(rt->canvasRect().center());
+  }
+  Control& control() { return *Control::instance; }
+};
+
+}  // namespace lumi::test

@@ -1,0 +1,125 @@
+// Scene changes, the loading screen, the character set-ups and the finished look.
+#include "engine/platform/ScriptRunner.h"
+#include "engine/ui/Graphic.h"
+#include "tests/shell/ShellFixture.h"
+
+using namespace eng;
+using lumi::test::ShellTest;
+
+namespace {
+float barFill() {
+  auto* bar = GameObject::Find("progressBar");
+  return bar ? bar->getComponent<Image>()->fillAmount() : -1.0f;
+}
+}  // namespace
+
+TEST_F(ShellTest, PlayGoesThroughTheLoadingScreenToTheGameScene) {
+  open("MenuScene");
+  click("Canvas/PlayBtn");  // the press frame and the release (click) frame
+  EXPECT_EQ(sceneName(), "MenuScene");
+  app->frames(1);
+  EXPECT_EQ(sceneName(), "MenuScene");
+  app->frames(1);  // two frames after the click
+  ASSERT_EQ(sceneName(), "LoadScene");
+  app->frames(1);  // the loading scene's first frame
+  EXPECT_FLOAT_EQ(barFill(), 0.0f);
+  std::vector<float> fills;
+  for (int i = 0; i < 120 && sceneName() == "LoadScene"; ++i) {
+    app->frames(1);
+    if (sceneName() == "LoadScene") fills.push_back(barFill());
+  }
+  EXPECT_EQ(sceneName(), "GameScene");
+  ASSERT_GE(fills.size(), 3u);  // the build is spread over frames
+  EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+  EXPECT_GT(fills.back(), 0.0f);
+  EXPECT_EQ(log.count("Pro :0"), 1);
+  app->frames(1);  // the game scene's first frame: its start-up runs
+  EXPECT_TRUE(shown("Girl2"));  // theme starts false: set-up 2
+  EXPECT_FALSE(find("Girl1")->activeSelf());
+}
+
+TEST_F(ShellTest, LoadingScreenLogsOneProgressLinePerEntry) {
+  for (int entry = 1; entry <= 2; ++entry) {
+    open("MenuScene");
+    control().SelectScene();
+    for (int i = 0; i < 200 && sceneName() != "GameScene"; ++i) app->frames(1);
+    ASSERT_EQ(sceneName(), "GameScene");
+    int lines = 0;
+    for (auto& l : log.lines()) lines += l.text.rfind("Pro :", 0) == 0;
+    EXPECT_EQ(lines, entry);
+  }
+}
+
+TEST_F(ShellTest, CharacterOneIsChosenInTheMenuAndKeptForTheRun) {
+  open("MenuScene");
+  GameObject* btn = find("Canvas/GirlBtn1");
+  control().SelectGirl1();
+  app->frames(1);
+  EXPECT_FALSE(btn->activeSelf());
+  app->frames(2);
+  EXPECT_EQ(sceneName(), "GameScene");
+  app->frames(1);
+  EXPECT_TRUE(shown("Girl1"));
+  EXPECT_TRUE(shown("Canvas/GirlList1"));
+  EXPECT_FALSE(find("Girl2")->activeSelf());
+  EXPECT_FALSE(find("Canvas/GirlList2")->activeSelf());
+  EXPECT_FALSE(find("Canvas/doneBtn2")->activeSelf());
+  // Back to the menu, then in again through the loading screen: still set-up 1.
+  control().BackMenu();
+  app->seconds(0.6);
+  ASSERT_EQ(sceneName(), "MenuScene");
+  control().SelectScene();
+  for (int i = 0; i < 200 && sceneName() != "GameScene"; ++i) app->frames(1);
+  app->frames(1);
+  EXPECT_TRUE(Control::theme);
+  EXPECT_TRUE(shown("Girl1"));
+  EXPECT_FALSE(find("Girl2")->activeSelf());
+}
+
+TEST_F(ShellTest, SwitchingSetUpsTakesTwoFramesOneWayAndThreeSecondsTheOther) {
+  open("GameScene");
+  Control& c = control();
+  c.ChangeGirl1();
+  app->seconds(0.5);
+  c.ChangeGirl2();
+  app->frames(2);
+  EXPECT_TRUE(c.Girl2->activeSelf());
+  EXPECT_FALSE(c.Girl1->activeSelf());
+  app->seconds(2.6);  // the 3-second switch ends and replaces it
+  EXPECT_TRUE(c.Girl1->activeSelf());
+  EXPECT_FALSE(c.Girl2->activeSelf());
+  EXPECT_TRUE(c.doneBtn1->activeSelf());
+}
+
+TEST_F(ShellTest, FinishedLookShowsSavedTextFromOneToTwoSecondsAndReplayReturns) {
+  open("GameScene");
+  Control& c = control();
+  c.ReadytoFinal();
+  EXPECT_TRUE(log.contains("인게임 false"));
+  EXPECT_FALSE(c.doneBtn2->activeSelf());
+  app->frames(3);
+  EXPECT_FALSE(c.GirlList2->activeSelf());
+  EXPECT_FALSE(c.menuBtn->activeSelf());
+  EXPECT_NEAR(c.Girl2->transform().position().y, -0.55f, 1e-4);
+  EXPECT_TRUE(log.contains("sssss0"));
+  app->seconds(0.9);
+  EXPECT_FALSE(c.SAVEDtext->activeSelf());
+  app->seconds(0.2);
+  EXPECT_TRUE(c.SAVEDtext->activeSelf());
+  EXPECT_TRUE(shown("Canvas/replayBtn"));
+  EXPECT_TRUE(shown("Canvas/moreBtn"));
+  app->seconds(1.0);
+  EXPECT_FALSE(c.SAVEDtext->activeSelf());
+  EXPECT_TRUE(c.replayBtn->activeSelf());
+
+  click("Canvas/replayBtn");
+  app->seconds(0.45);
+  EXPECT_FALSE(c.GirlList2->activeSelf());
+  app->seconds(0.1);
+  EXPECT_TRUE(c.GirlList2->activeSelf());
+  EXPECT_TRUE(c.menuBtn->activeSelf());
+  EXPECT_TRUE(c.doneBtn2->activeSelf());
+  EXPECT_FALSE(c.replayBtn->activeSelf());
+  EXPECT_FALSE(c.moreBtn->activeSelf());
+  EXPECT_NEAR(c.Girl2->transform().position().y, 0.0f, 1e-4);
+}

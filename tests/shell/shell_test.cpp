@@ -1,0 +1,211 @@
+// The scene controller: boards, the Back key, the sound switch, pages and the stickers reset.
+#include "engine/platform/ScriptRunner.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "game/Scripts/DynamicGrid.h"
+#include "game/Scripts/UIController.h"
+#include "tests/shell/ShellFixture.h"
+
+using namespace eng;
+using lumi::test::ShellTest;
+
+TEST_F(ShellTest, TwoBackPressesWithinASecondOpenTheExitBoardOnTheNextFrame) {
+  open("GameScene");
+  GameObject* exitBd = find("Canvas/exitBd");
+  app->key(KeyCode::Back);  // press frame + release frame
+  app->frames(20);
+  app->engine().runFrames(0);
+  EXPECT_FALSE(exitBd->activeSelf());
+  Input::queue(InputEvent::keyEvent(InputEvent::Kind::KeyDown, KeyCode::Back));
+  app->frames(1);  // the second press: counted, logged "2"
+  EXPECT_TRUE(log.contains("2"));
+  EXPECT_FALSE(exitBd->activeSelf());
+  Input::queue(InputEvent::keyEvent(InputEvent::Kind::KeyUp, KeyCode::Back));
+  app->frames(1);  // the next frame, without a press, opens it
+  EXPECT_TRUE(exitBd->activeSelf());
+  EXPECT_EQ(control().ESCClickCount, 0);
+}
+
+TEST_F(ShellTest, BackPressesMoreThanASecondApartDoNotOpenTheExitBoard) {
+  open("GameScene");
+  GameObject* menuBd = find("Canvas/menuBd");
+  menuBd->SetActive(true);
+  app->key(KeyCode::Back);
+  EXPECT_FALSE(menuBd->activeSelf());  // one press closes the menu board
+  app->seconds(1.2);
+  app->key(KeyCode::Back);
+  app->frames(5);
+  EXPECT_FALSE(find("Canvas/exitBd")->activeSelf());
+  EXPECT_EQ(control().ESCClickCount, 1);
+}
+
+TEST_F(ShellTest, BoardsToggleShowAndHide) {
+  open("GameScene");
+  Control& c = control();
+  GameObject *menuBd = c.menuBd, *exitBd = c.exitBd;
+  menuBd->SetActive(true);
+  c.ShowExitUI();
+  EXPECT_FALSE(menuBd->activeSelf());
+  EXPECT_TRUE(exitBd->activeSelf());
+  c.ShowExitUI();
+  EXPECT_FALSE(exitBd->activeSelf());
+  EXPECT_FALSE(menuBd->activeSelf());
+  for (bool start : {false, true}) {
+    c.BGItemBd->SetActive(start);
+    c.ShowItemResetCheckUI(false);
+    EXPECT_TRUE(c.BGItemBd->activeSelf());
+    c.ShowItemResetCheckUI(true);
+    EXPECT_FALSE(c.BGItemBd->activeSelf());
+  }
+  // Through the real buttons: the menu button opens the menu board, its close button shuts it.
+  click("Canvas/menuBtn");
+  EXPECT_TRUE(menuBd->activeSelf());
+  click("Canvas/menuBd/Frame/CloseBtn");
+  EXPECT_FALSE(menuBd->activeSelf());
+}
+
+TEST_F(ShellTest, BackMenuHidesTheExitBoardAtOnceAndLoadsTheMenuHalfASecondLater) {
+  open("GameScene");
+  control().exitBd->SetActive(true);
+  click("Canvas/exitBd/Frame/BackMenuBtn");
+  EXPECT_FALSE(find("Canvas/exitBd")->activeSelf());
+  app->seconds(0.45);
+  EXPECT_EQ(sceneName(), "GameScene");
+  app->seconds(0.1);
+  EXPECT_EQ(sceneName(), "MenuScene");
+}
+
+TEST_F(ShellTest, ExitGameQuitsHalfASecondLater) {
+  open("MenuScene");
+  control().ExitGame();
+  app->seconds(0.45);
+  EXPECT_FALSE(app->engine().quitDone());
+  app->seconds(0.1);
+  EXPECT_TRUE(app->engine().quitDone());
+}
+
+TEST_F(ShellTest, StoredSoundOffGivesSilenceAndTheToggleOffAndOnePressStoresOn) {
+  Prefs::instance().setInt("GameSound", 0);
+  open("MenuScene");
+  EXPECT_FLOAT_EQ(AudioListener::volume, 0.0f);
+  EXPECT_FALSE(find("Canvas/soundBtn")->getComponent<Toggle>()->isOn());
+  EXPECT_TRUE(control().mute);
+  click("Canvas/soundBtn");
+  EXPECT_FLOAT_EQ(AudioListener::volume, 1.0f);
+  EXPECT_EQ(Prefs::instance().getInt("GameSound", -1), 1);
+  Prefs reread;
+  reread.open(Application::prefsFile());
+  EXPECT_EQ(reread.getInt("GameSound", -1), 1);  // saved at once
+}
+
+TEST_F(ShellTest, WithoutAStoredSettingTheVolumeStaysFullAndTheToggleOn) {
+  open("MenuScene");
+  EXPECT_FLOAT_EQ(AudioListener::volume, 1.0f);
+  EXPECT_TRUE(find("Canvas/soundBtn")->getComponent<Toggle>()->isOn());
+  EXPECT_FALSE(Prefs::instance().hasKey("GameSound"));
+}
+
+TEST_F(ShellTest, ButtonSoundDoesNotStackButSoundAlwaysDoes) {
+  open("GameScene");
+  Control& c = control();
+  ASSERT_TRUE(c.sounds);
+  c.PlayButtonSd();
+  EXPECT_TRUE(c.sounds->isPlaying());
+  c.PlayButtonSd();  // still playing: nothing more
+  app->seconds(2);
+  EXPECT_FALSE(c.sounds->isPlaying());
+}
+
+TEST_F(ShellTest, PagesOpenTheirAddressesAndUpdatesGetTheQueryParameters) {
+  open("MenuScene");
+  click("Canvas/MoreGamesBtn");
+  click("Canvas/StoreBtn");
+  click("Canvas/PrivacyBtn");
+  control().GoUpdate();
+  ASSERT_EQ(urls->opened.size(), 4u);
+  EXPECT_NE(urls->opened[3].find("hl=ko&gl=GB"), std::string::npos);
+  struct Case {
+    const char* url;
+    const char* expected;
+  };
+  for (Case c : {Case{"https://s.example/app", "https://s.example/app?hl=ko&gl=GB"},
+                 Case{"https://s.example/app?id=7", "https://s.example/app?id=7&hl=ko&gl=GB"},
+                 Case{"https://s.example/app?", "https://s.example/app?hl=ko&gl=GB"},
+                 Case{"https://s.example/app?id=7#top", "https://s.example/app?id=7&hl=ko&gl=GB#top"}})
+    EXPECT_EQ(Control::withUpdateParameters(c.url), c.expected);
+}
+
+TEST_F(ShellTest, StickerResetRemovesEveryPlacedStickerOnlyWhenThereAreSome) {
+  open("GameScene");
+  Control& c = control();
+  c.stickercount = 5;
+  c.BGResetBtn_Click();
+  EXPECT_EQ(c.stickercount, 5);  // nothing placed: nothing changes
+  GameObject* parent = GameObject::Find("Sticker2");
+  for (int i = 0; i < 3; ++i) parent->addChild("s" + std::to_string(i)).addComponent<SpriteRenderer>();
+  c.BGResetBtn_Click();
+  EXPECT_EQ(c.stickercount, 0);
+  EXPECT_EQ(parent->childCount(), 3u);  // at the end of the frame
+  app->frames(1);
+  EXPECT_EQ(parent->childCount(), 0u);
+}
+
+TEST_F(ShellTest, LayoutRuleMovesTheMenuAndDoneButtonsToTheMarkers) {
+  open("GameScene");
+  Control& c = control();
+  c.layoutMenuRT->transform().setPosition({-3, 8, 0});
+  c.layoutSaveRT->transform().setPosition({3, 8.5f, 0});
+  c.layoutPositionChange();
+  app->frames(1);
+  Vec3 m = c.menuBtn->transform().position(), d = c.doneBtn2->transform().position();
+  EXPECT_NEAR(m.x, -3, 1e-3);
+  EXPECT_NEAR(m.y, 8, 1e-3);
+  EXPECT_NEAR(d.x, 3, 1e-3);
+  EXPECT_NEAR(d.y, 8.5f, 1e-3);
+}
+
+TEST_F(ShellTest, DynamicGridDividesThePanelIntoCells) {
+  app->loadScene("Grid", [](Scene& s) {
+    GameObject& canvas = s.createRoot("Canvas");
+    Canvas::makeScreen(canvas);
+    GameObject& panel = canvas.addChild("Panel");
+    panel.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {900, 300});
+    panel.addComponent<GridLayoutGroup>();
+    auto& g = panel.addComponent<DynamicGrid>();
+    g.col = 3;
+    g.row = 2;
+  });
+  app->frames(1);
+  auto* grid = GameObject::Find("Panel")->getComponent<GridLayoutGroup>();
+  EXPECT_FLOAT_EQ(grid->cellSize.x, 300);
+  EXPECT_FLOAT_EQ(grid->cellSize.y, 150);
+}
+
+TEST_F(ShellTest, UIControllerFollowsAHeldPointerAndStaysAfterRelease) {
+  app->loadScene("Follow", [](Scene& s) {
+    GameObject& canvas = s.createRoot("Canvas");
+    Canvas::makeScreen(canvas);
+    GameObject& el = canvas.addChild("Follower");
+    el.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {50, 50});
+    el.addComponent<UIController>();
+  });
+  app->frames(1);
+  GameObject* el = GameObject::Find("Follower");
+  app->pointerDown({540 + 200, 960 + 100});
+  app->frames(1);
+  for (int i = 0; i < 3; ++i) {
+    app->frames(1);  // held still: stays on the pointer every frame
+    EXPECT_NEAR(el->transform().position().x, 2.0f, 0.02f);
+    EXPECT_NEAR(el->transform().position().y, 1.0f, 0.02f);
+  }
+  app->pointerMove({540 - 300, 960});
+  app->frames(1);
+  EXPECT_NEAR(el->transform().position().x, -3.0f, 0.02f);
+  app->pointerUp({540 - 300, 960});
+  app->frames(1);
+  app->pointerMove({540, 960 - 500});
+  app->frames(2);
+  EXPECT_NEAR(el->transform().position().x, -3.0f, 0.02f);  // released: stays put
+  EXPECT_NEAR(el->transform().position().y, 0.0f, 0.02f);
+}
