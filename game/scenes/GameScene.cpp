@@ -204,9 +204,9 @@ SceneBuild buildGameScene(Scene& scene) {
   c.DeleteBoxOn = &boxOn;
 
   // The finished look.
-  GameObject& saved = ui::element(canvas, "SAVEDtext", {0.5f, 1.0f}, {0, -230}, {900, 160});
-  Text& savedText = ui::text(saved, "완성!", 110, rgb(236, 96, 140), TextAnchor::MiddleCenter, true);
-  (void)savedText;
+  GameObject& saved = ui::element(canvas, "SAVEDtext", {0.5f, 1.0f}, {0, -150}, {640, 170});
+  ui::image(saved, art::ui::kBoardTitle).raycastTarget = false;
+  ui::label(saved, "완성!", 84, Color::white());
   saved.SetActive(false);
   c.SAVEDtext = &saved;
   c.moreBtn = &ui::button(canvas, "moreBtn", art::ui::kBtnMore, {0.5f, 0.0f}, {-150, 170}, {190, 190},
