@@ -98,27 +98,33 @@ std::string base64Encode(std::string_view in) {
 
 std::optional<std::string> base64Decode(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
-  std::size_t pad = 0;
-  if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    bool last = i + 4 == text.size();
-    std::size_t digits = last ? 4 - pad : 4;
-    std::uint32_t v = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      std::int8_t d = 0;
-      if (k < digits) {
-        d = kDecode[static_cast<unsigned char>(text[i + k])];
-        if (d == kInvalid) return std::nullopt;  // "=" inside the text lands here too
-      }
-      v = (v << 6) | static_cast<std::uint32_t>(d);
-    }
-    out.push_back(static_cast<char>(v >> 16));
-    if (digits >= 3) out.push_back(static_cast<char>((v >> 8) & 0xff));
-    if (digits == 4) out.push_back(static_cast<char>(v & 0xff));
+  if (text.empty()) return std::string();
+  const std::size_t pad = text.back() != '=' ? 0 : text[text.size() - 2] == '=' ? 2 : 1;
+  std::string out(text.size() / 4 * 3 - pad, '\0');
+  const auto* in = bytes(text);
+  char* dst = out.data();
+  auto digit = [&](std::size_t i) { return static_cast<std::uint32_t>(kDecode[in[i]]); };
+  // Whole groups; an invalid character ("=" included) sets the high bits of its value.
+  const std::size_t whole = text.size() - (pad ? 4 : 0);
+  std::uint32_t bad = 0;
+  for (std::size_t i = 0; i < whole; i += 4, dst += 3) {
+    std::uint32_t a = digit(i), b = digit(i + 1), c = digit(i + 2), d = digit(i + 3);
+    bad |= a | b | c | d;
+    std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
+    dst[0] = static_cast<char>(v >> 16);
+    dst[1] = static_cast<char>(v >> 8);
+    dst[2] = static_cast<char>(v);
+  }
+  if (bad & 0x80) return std::nullopt;
+  if (pad) {
+    const std::size_t i = whole;
+    std::uint32_t a = digit(i), b = digit(i + 1), c = pad == 1 ? digit(i + 2) : 0;
+    if ((a | b | c) & 0x80) return std::nullopt;
+    std::uint32_t v = (a << 18) | (b << 12) | (c << 6);
     // The bits below the last whole byte must be zero in a canonical encoding.
-    if ((digits == 2 && (v & 0xffff) != 0) || (digits == 3 && (v & 0xff) != 0)) return std::nullopt;
+    if ((pad == 2 && (v & 0xffff) != 0) || (pad == 1 && (v & 0xff) != 0)) return std::nullopt;
+    dst[0] = static_cast<char>(v >> 16);
+    if (pad == 1) dst[1] = static_cast<char>(v >> 8);
   }
   return out;
 }
