@@ -92,7 +92,7 @@ TEST_F(Triggers, HidingOrDestroyingEitherSideEndsTheContact) {
     EXPECT_EQ(count("Sticker exit deletebox"), 1);
     EXPECT_EQ(TriggerContacts::contactCount(), 0u);
     box->SetActive(true);
-    sticker->SetActive(true);
+    if (std::string(c.name) != "destroy the sticker") sticker->SetActive(true);  // the last case
   }
 }
 
