@@ -4,11 +4,11 @@
 //   SaveGameData: a whole save (preferences in memory); FileWrite: the file write alone.
 //   DecodeRecord / BareDecrypt, LoadGameData: the same for loading.
 #include <benchmark/benchmark.h>
+#include <lumidoll/settings.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <lumidoll/settings.h>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
@@ -32,12 +32,14 @@ GameData fullCloset() {
   for (int s = 0; s < GameData::kSlotCount; ++s) {
     d.closetSlotSaved[s] = true;
     d.closetSaveDate[s] = "26/12/23";
-    for (auto* v : {&d.hairFint, &d.dressint, &d.shirtint, &d.skirtint, &d.hatint, &d.glassesint}) (*v)[s] = 10 + s;
-    for (auto* v : {&d.hairColorint, &d.shirtColorint, &d.skirtColorint, &d.outerColorint, &d.eyesColorint,
-                    &d.hairAccColorint, &d.backgroundColorint, &d.shoesExColorint})
+    for (auto* v : {&d.hairFint, &d.dressint, &d.shirtint, &d.skirtint, &d.hatint, &d.glassesint})
+      (*v)[s] = 10 + s;
+    for (auto* v : {&d.hairColorint, &d.shirtColorint, &d.skirtColorint, &d.outerColorint,
+                    &d.eyesColorint, &d.hairAccColorint, &d.backgroundColorint, &d.shoesExColorint})
       (*v)[s] = -1;
-    for (auto* v : {&d.hairColorString, &d.shirtColorString, &d.skirtColorString, &d.eyesColorString,
-                    &d.outerColorString, &d.hairAccColorString, &d.backgroundColorString, &d.shoesExColorString})
+    for (auto* v : {&d.hairColorString, &d.shirtColorString, &d.skirtColorString,
+                    &d.eyesColorString, &d.outerColorString, &d.hairAccColorString,
+                    &d.backgroundColorString, &d.shoesExColorString})
       (*v)[s] = "0.502,0.125,0.998";
     d.SkirtSortingOrderint[s] = 35;
     d.StickerChildcount[s] = 20;
@@ -64,13 +66,15 @@ struct Rig {
     eng::Log::setStderr(true);
     std::filesystem::remove_all(dir);
   }
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lumi_save_bench_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("lumi_save_bench_" + std::to_string(::getpid()));
   eng::Engine engine;
 };
 
 void BM_BareEncrypt(benchmark::State& state) {
   const std::string json = lumi::GameDataToJson(fullCloset());
-  for (auto _ : state) benchmark::DoNotOptimize(sc::encryptCbc(json, lumi::settings::kSaveKey, kIv));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(sc::encryptCbc(json, lumi::settings::kSaveKey, kIv));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
   state.counters["plaintext_bytes"] = static_cast<double>(json.size());
 }
@@ -79,7 +83,8 @@ BENCHMARK(BM_BareEncrypt);
 void BM_SaveText(benchmark::State& state) {
   const GameData d = fullCloset();
   for (auto _ : state)
-    benchmark::DoNotOptimize(DataController::SaveText(d, sc::randomText(16, DataController::kIvAlphabet)));
+    benchmark::DoNotOptimize(
+        DataController::SaveText(d, sc::randomText(16, DataController::kIvAlphabet)));
 }
 BENCHMARK(BM_SaveText);
 
@@ -91,7 +96,8 @@ void BM_RecordToJson(benchmark::State& state) {
 BENCHMARK(BM_RecordToJson);
 
 void BM_Base64Encode(benchmark::State& state) {
-  const std::string cipher = sc::encryptCbc(lumi::GameDataToJson(fullCloset()), lumi::settings::kSaveKey, kIv);
+  const std::string cipher =
+      sc::encryptCbc(lumi::GameDataToJson(fullCloset()), lumi::settings::kSaveKey, kIv);
   for (auto _ : state) benchmark::DoNotOptimize(sc::base64Encode(cipher));
 }
 BENCHMARK(BM_Base64Encode);
@@ -114,8 +120,10 @@ void BM_FileWrite(benchmark::State& state) {
 BENCHMARK(BM_FileWrite);
 
 void BM_BareDecrypt(benchmark::State& state) {
-  const std::string cipher = sc::encryptCbc(lumi::GameDataToJson(fullCloset()), lumi::settings::kSaveKey, kIv);
-  for (auto _ : state) benchmark::DoNotOptimize(sc::decryptCbc(cipher, lumi::settings::kSaveKey, kIv));
+  const std::string cipher =
+      sc::encryptCbc(lumi::GameDataToJson(fullCloset()), lumi::settings::kSaveKey, kIv);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(sc::decryptCbc(cipher, lumi::settings::kSaveKey, kIv));
 }
 BENCHMARK(BM_BareDecrypt);
 

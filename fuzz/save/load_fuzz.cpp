@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lumi::DataController& store = lumi::DataController::Instance();
   if (!eng::files::writeWhole(store.saveFilePath(), file)) std::abort();
   lumi::GameData& record = store.gameData();
-  if (!lumi::NormalizeSlotArrays(record).empty()) std::abort();  // a loaded record is always in shape
+  if (!lumi::NormalizeSlotArrays(record).empty())
+    std::abort();  // a loaded record is always in shape
   return 0;
 }

@@ -1,12 +1,12 @@
 // The data store: loading, converting, recovering and saving the encrypted save file, driven
 // through a headless engine with a data directory of its own per test.
 #include <gtest/gtest.h>
+#include <lumidoll/settings.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <lumidoll/settings.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +19,8 @@
 #include "engine/platform/Prefs.h"
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/System/GameData.h"
-#include "printers.h"
 #include "game/Scripts/System/SaveCipher.h"
+#include "printers.h"
 
 namespace fs = std::filesystem;
 using lumi::DataController;
@@ -34,7 +34,8 @@ constexpr const char* kLoaded = "불러오기 성공!";
 constexpr const char* kSaved = "저장완료";
 constexpr const char* kReadFailed = "JSON 데이터를 읽어오는 도중 예외 발생: ";
 constexpr const char* kSetAside = "읽을 수 없는 세이브 파일을 옮겨 두었습니다: ";
-constexpr const char* kIvRecovered = "저장된 IV가 세이브 파일과 맞지 않아 파일에서 IV를 되찾아 불러옵니다";
+constexpr const char* kIvRecovered =
+    "저장된 IV가 세이브 파일과 맞지 않아 파일에서 IV를 되찾아 불러옵니다";
 constexpr const char* kSaveFailed = "세이브 파일을 저장하지 못했습니다: ";
 
 GameData closetRecord() {
@@ -63,7 +64,9 @@ std::string slurp(const fs::path& p) {
   return text ? *text : std::string("<missing>");
 }
 
-void putFile(const fs::path& p, const std::string& text) { ASSERT_TRUE(eng::files::writeWhole(p, text)); }
+void putFile(const fs::path& p, const std::string& text) {
+  ASSERT_TRUE(eng::files::writeWhole(p, text));
+}
 
 std::vector<std::string> warningsAndErrors(const eng::LogCapture& log) {
   std::vector<std::string> out;
@@ -121,7 +124,8 @@ class DataControllerTest : public ::testing::Test {
   std::vector<fs::path> setAsideFiles() const {
     std::vector<fs::path> out;
     for (auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename().string().starts_with("filesqvoxgamedata1.json.unreadable-")) out.push_back(e.path());
+      if (e.path().filename().string().starts_with("filesqvoxgamedata1.json.unreadable-"))
+        out.push_back(e.path());
     return out;
   }
 
@@ -191,8 +195,9 @@ TEST_F(DataControllerTest, AnIndependentToolDecryptsTheSaveFile) {
   record() = closetRecord();
   DataController::Instance().SaveGameData();
   // The key goes to the tool on its command line only; the test never prints it.
-  std::string command = "openssl enc -d -aes-256-cbc -base64 -A -K " + hex(lumi::settings::kSaveKey) + " -iv " +
-                        hex(storedIv()) + " -in '" + saveFile().string() + "' 2>/dev/null";
+  std::string command = "openssl enc -d -aes-256-cbc -base64 -A -K " +
+                        hex(lumi::settings::kSaveKey) + " -iv " + hex(storedIv()) + " -in '" +
+                        saveFile().string() + "' 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
   ASSERT_NE(pipe, nullptr);
   std::string out;
@@ -204,7 +209,8 @@ TEST_F(DataControllerTest, AnIndependentToolDecryptsTheSaveFile) {
 TEST_F(DataControllerTest, APlainJsonFileIsConvertedToTheEncryptedForm) {
   std::string exact = lumi::GameDataToJson(closetRecord());
   // Also a hand-made text: spaces, another key order, short arrays and keys we do not know.
-  std::string loose = "{ \"colorPaletteRecovery\" : 1,\n \"dressint\": [0, 2], \"pet\": {\"name\": \"cat\"} }";
+  std::string loose =
+      "{ \"colorPaletteRecovery\" : 1,\n \"dressint\": [0, 2], \"pet\": {\"name\": \"cat\"} }";
   GameData looseRecord;
   looseRecord.colorPaletteRecovery = 1;
   looseRecord.dressint = std::vector<int>(40, 0);
@@ -238,7 +244,8 @@ TEST_F(DataControllerTest, AnUnreadableFileIsSetAsideAndTheRecordStartsOver) {
       {"Base64 but not ciphertext", lumi::savecipher::base64Encode(std::string(48, 'A'))},
       {"truncated", goodSave.substr(0, goodSave.size() - 4)},
       {"ciphertext of a text that is no record",
-       lumi::savecipher::base64Encode(lumi::savecipher::encryptCbc("hello, not JSON at all", key, iv))},
+       lumi::savecipher::base64Encode(
+           lumi::savecipher::encryptCbc("hello, not JSON at all", key, iv))},
       {"ciphertext of a damaged record",
        lumi::savecipher::base64Encode(lumi::savecipher::encryptCbc(damagedRecord, key, iv))},
       {"plain JSON of the wrong shape", R"({"hairFint":"red"})"},

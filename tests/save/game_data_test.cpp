@@ -22,19 +22,29 @@ std::string repeat40(const std::string& element) {
 // The text of a new record, written out from the field table independently of the writer.
 std::string newRecordText() {
   std::string s = "{\"AttendanceDay\":0,\"AttendanceCheckTime\":\"2022-08-06 PM 00:00:00\"";
-  for (const char* key :
-       {"hairFint", "hairBint", "hairSint", "hairEint", "dressint", "shoesint", "earsint", "bagint", "necksint",
-        "BGitemint", "socksint", "mouthint", "shirtint", "eyesint", "blushint", "skirtint", "BGpatternint", "hatint",
-        "eyebrowsint", "outerwearint", "glassesint", "hairColorint", "shirtColorint", "skirtColorint",
-        "outerColorint", "eyesColorint", "hairAccColorint", "backgroundColorint", "shoesExColorint",
-        "SkirtSortingOrderint", "StickerChildcount"})
+  for (const char* key : {"hairFint",         "hairBint",
+                          "hairSint",         "hairEint",
+                          "dressint",         "shoesint",
+                          "earsint",          "bagint",
+                          "necksint",         "BGitemint",
+                          "socksint",         "mouthint",
+                          "shirtint",         "eyesint",
+                          "blushint",         "skirtint",
+                          "BGpatternint",     "hatint",
+                          "eyebrowsint",      "outerwearint",
+                          "glassesint",       "hairColorint",
+                          "shirtColorint",    "skirtColorint",
+                          "outerColorint",    "eyesColorint",
+                          "hairAccColorint",  "backgroundColorint",
+                          "shoesExColorint",  "SkirtSortingOrderint",
+                          "StickerChildcount"})
     s += std::string(",\"") + key + "\":" + repeat40("0");
   for (int n = 0; n < 40; ++n) s += ",\"stickerposition" + std::to_string(n) + "\":[]";
   for (int n = 0; n < 40; ++n) s += ",\"stickerimgint" + std::to_string(n) + "\":[]";
   s += ",\"closetSlotSaved\":" + repeat40("false");
-  for (const char* key : {"closetSaveDate", "hairColorString", "shirtColorString", "skirtColorString",
-                          "eyesColorString", "outerColorString", "hairAccColorString", "backgroundColorString",
-                          "shoesExColorString"})
+  for (const char* key : {"closetSaveDate", "hairColorString", "shirtColorString",
+                          "skirtColorString", "eyesColorString", "outerColorString",
+                          "hairAccColorString", "backgroundColorString", "shoesExColorString"})
     s += std::string(",\"") + key + "\":" + repeat40("\"\"");
   return s + ",\"colorPaletteRecovery\":0}";
 }
@@ -58,7 +68,7 @@ GameData customRecord() {
   d.hatint[39] = INT_MIN;
   d.backgroundColorString[0] = "quote\" backslash\\ tab\t nl\n cr\r bs\b ff\f ctl\x01 del\x7f 한글";
   d.closetSaveDate[39] = std::string(3000, '\x1f');  // six times longer once escaped
-  d.stickerposition0 = {};  // saved once with stickers, then without
+  d.stickerposition0 = {};                           // saved once with stickers, then without
   d.colorPaletteRecovery = 1;
   return d;
 }
@@ -74,10 +84,13 @@ TEST(GameDataTest, NewRecordIsWrittenExactly) {
 TEST(GameDataTest, CustomRecordRoundTripsAndEscapesTexts) {
   GameData d = customRecord();
   std::string text = lumi::GameDataToJson(d);
-  EXPECT_NE(text.find(R"("stickerposition13":["{\"x\":1.5,\"y\":-2.25}","{\"x\":-0.125,\"y\":3}"])"),
-            std::string::npos);
-  EXPECT_NE(text.find("\"quote\\\" backslash\\\\ tab\\t nl\\n cr\\r bs\\b ff\\f ctl\\u0001 del\x7f 한글\""),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(R"("stickerposition13":["{\"x\":1.5,\"y\":-2.25}","{\"x\":-0.125,\"y\":3}"])"),
+      std::string::npos);
+  EXPECT_NE(
+      text.find(
+          "\"quote\\\" backslash\\\\ tab\\t nl\\n cr\\r bs\\b ff\\f ctl\\u0001 del\x7f 한글\""),
+      std::string::npos);
   EXPECT_NE(text.find("\"hatint\":[0,"), std::string::npos);
   EXPECT_NE(text.find(",-2147483648]"), std::string::npos);
   EXPECT_EQ(text.find(' ', text.find("colorPaletteRecovery")), std::string::npos);
@@ -112,9 +125,11 @@ TEST(GameDataTest, ReadingStartsFromTheDefaultsAndIgnoresUnknownKeys) {
   GameData withoutRecovery = lumi::GameDataFromJson(R"({"colorPaletteRecovery":1})");
   EXPECT_EQ(withoutRecovery.colorPaletteRecovery, 1);
   EXPECT_EQ(lumi::GameDataFromJson("{}"), GameData{});
-  EXPECT_EQ(lumi::GameDataFromJson(" {\n\"AttendanceCheckTime\" : \"x\" } ").AttendanceCheckTime, "x");
+  EXPECT_EQ(lumi::GameDataFromJson(" {\n\"AttendanceCheckTime\" : \"x\" } ").AttendanceCheckTime,
+            "x");
   // A later duplicate replaces an earlier one, arrays included.
-  EXPECT_EQ(lumi::GameDataFromJson(R"({"bagint":[1,2,3],"bagint":[4]})").bagint, std::vector<int>{4});
+  EXPECT_EQ(lumi::GameDataFromJson(R"({"bagint":[1,2,3],"bagint":[4]})").bagint,
+            std::vector<int>{4});
 }
 
 TEST(GameDataTest, TextsThatAreNotARecordAreRejected) {
@@ -143,7 +158,8 @@ TEST(GameDataTest, TextsThatAreNotARecordAreRejected) {
       "{\"AttendanceCheckTime\":\"\xff\"}",
       "{\"AttendanceCheckTime\":\"a\nb\"}",
   };
-  for (const char* text : cases) EXPECT_THROW(lumi::GameDataFromJson(text), std::runtime_error) << text;
+  for (const char* text : cases)
+    EXPECT_THROW(lumi::GameDataFromJson(text), std::runtime_error) << text;
   EXPECT_EQ(lumi::GameDataFromJson(R"({"AttendanceDay":-2147483648})").AttendanceDay, INT_MIN);
   EXPECT_EQ(lumi::GameDataFromJson(R"({"AttendanceDay":2147483647})").AttendanceDay, INT_MAX);
 }
@@ -153,12 +169,12 @@ TEST(GameDataTest, NormalizingBringsSlotArraysTo40AndCountsToTheirStickers) {
   d.hairFint = {7, 8};
   d.closetSlotSaved.assign(45, true);
   d.hairColorString.clear();
-  d.StickerChildcount[13] = 3;            // two positions, two pictures
-  d.StickerChildcount[5] = 1;             // no stickers at all
+  d.StickerChildcount[13] = 3;  // two positions, two pictures
+  d.StickerChildcount[5] = 1;   // no stickers at all
   d.stickerimgint20 = {1};
   d.stickerposition20 = {"p", "q"};
-  d.StickerChildcount[20] = 2;            // shorter picture array wins
-  d.StickerChildcount[21] = -1;           // harmless: the closet reads no stickers
+  d.StickerChildcount[20] = 2;   // shorter picture array wins
+  d.StickerChildcount[21] = -1;  // harmless: the closet reads no stickers
 
   auto changed = lumi::NormalizeSlotArrays(d);
   EXPECT_EQ(changed, (std::vector<std::string>{"hairFint", "closetSlotSaved", "hairColorString",

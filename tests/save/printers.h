@@ -5,5 +5,7 @@
 #include "game/Scripts/System/GameData.h"
 
 namespace lumi {
-inline void PrintTo(const GameData& data, std::ostream* os) { *os << GameDataToJson(data); }
+inline void PrintTo(const GameData& data, std::ostream* os) {
+  *os << GameDataToJson(data);
+}
 }  // namespace lumi

@@ -12,7 +12,8 @@ namespace sc = lumi::savecipher;
 namespace {
 std::string unhex(std::string_view hex) {
   std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
   return out;
 }
 const std::string kKey = "0123456789abcdef0123456789abcdef";
@@ -23,24 +24,34 @@ TEST(Base64Test, EncodesAndDecodesTheStandardVectors) {
   struct Case {
     const char* plain;
     const char* encoded;
-  } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-               {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "+/+/"}};
+  } cases[] = {{"", ""},
+               {"f", "Zg=="},
+               {"fo", "Zm8="},
+               {"foo", "Zm9v"},
+               {"foob", "Zm9vYg=="},
+               {"fooba", "Zm9vYmE="},
+               {"foobar", "Zm9vYmFy"},
+               {"\xfb\xff\xbf", "+/+/"}};
   for (auto& c : cases) {
     EXPECT_EQ(sc::base64Encode(c.plain), c.encoded);
     EXPECT_EQ(sc::base64Decode(c.encoded), std::optional<std::string>(c.plain)) << c.encoded;
   }
   std::string all;
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));
-  for (size_t n = 250; n <= 256; ++n) EXPECT_EQ(sc::base64Decode(sc::base64Encode(all.substr(0, n))), all.substr(0, n));
+  for (size_t n = 250; n <= 256; ++n)
+    EXPECT_EQ(sc::base64Decode(sc::base64Encode(all.substr(0, n))), all.substr(0, n));
 }
 
 TEST(Base64Test, RejectsAnythingButCanonicalStandardBase64) {
   const char* cases[] = {
-      "Zg",        "Zg=",       "Zm9vY",      // length not a multiple of 4
-      "Zm9v\n",    "Zm9v\r\n",  " Zm9v",     "Zm 9v", "Zm9vYg==\n",  // no white space or line breaks
-      "Zm-_",      "Zm9v@AAA",  "{\"a\":12}", "{}{}",  "Zm\xc3\xa9",  // characters outside the alphabet
-      "====",      "Z===",      "Zm=v",      "Zg==Zm9v", "=Zm9",         // padding out of place or excess
-      "Zh==",      "Zm9=",                                                 // padding bits not zero
+      "Zg",       "Zg=",        "Zm9vY",  // length not a multiple of 4
+      "Zm9v\n",   "Zm9v\r\n",   " Zm9v",
+      "Zm 9v",    "Zm9vYg==\n",  // no white space or line breaks
+      "Zm-_",     "Zm9v@AAA",   "{\"a\":12}",
+      "{}{}",     "Zm\xc3\xa9",  // characters outside the alphabet
+      "====",     "Z===",       "Zm=v",
+      "Zg==Zm9v", "=Zm9",  // padding out of place or excess
+      "Zh==",     "Zm9=",  // padding bits not zero
   };
   for (const char* text : cases) EXPECT_FALSE(sc::base64Decode(text).has_value()) << text;
 }

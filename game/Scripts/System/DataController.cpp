@@ -1,8 +1,9 @@
 #include "game/Scripts/System/DataController.h"
 
+#include <lumidoll/settings.h>
+
 #include <exception>
 #include <filesystem>
-#include <lumidoll/settings.h>
 #include <stdexcept>
 
 #include "engine/platform/Application.h"
@@ -25,7 +26,9 @@ static_assert(kRecordStart.size() == cipher::kBlockBytes);
 static_assert(std::string_view(::lumi::settings::kSaveKey).size() == cipher::kKeyBytes,
               "the save-file key text must be 32 ASCII characters");
 
-void logSaveFailure(const std::string& reason) { eng::Log::error("세이브 파일을 저장하지 못했습니다: " + reason); }
+void logSaveFailure(const std::string& reason) {
+  eng::Log::error("세이브 파일을 저장하지 못했습니다: " + reason);
+}
 }  // namespace
 
 eng::Weak<eng::GameObject> DataController::_container;
@@ -44,7 +47,9 @@ DataController& DataController::Instance() {
   return *_instance.get();
 }
 
-eng::GameObject* DataController::Container() { return _container.get(); }
+eng::GameObject* DataController::Container() {
+  return _container.get();
+}
 
 GameData& DataController::gameData() {
   if (!_gameData) {
@@ -77,7 +82,8 @@ void DataController::LoadGameData() {
     if (!fixed.empty()) {
       std::string names;
       for (auto& f : fixed) names += (names.empty() ? "" : ", ") + f;
-      eng::Log::warning("세이브 데이터의 슬롯 배열 길이나 스티커 개수가 맞지 않아 보정했습니다: " + names);
+      eng::Log::warning("세이브 데이터의 슬롯 배열 길이나 스티커 개수가 맞지 않아 보정했습니다: " +
+                        names);
     }
     _gameData = std::move(record);
     eng::Log::info("불러오기 성공!");
@@ -119,9 +125,11 @@ GameData DataController::decodeRecord(std::string_view cipherText) {
 // the two writes). In CBC the first plaintext block is D(C1) XOR IV, and the first block of
 // every record is known, so the IV the file was written with is D(C1) XOR that block.
 std::optional<GameData> DataController::decodeWithRecoveredIv(std::string_view cipherText) {
-  if (cipherText.size() < 2 * cipher::kBlockBytes) return std::nullopt;  // too short to hold a record
+  if (cipherText.size() < 2 * cipher::kBlockBytes)
+    return std::nullopt;  // too short to hold a record
   try {
-    std::string recovered = cipher::decryptBlock(cipherText.substr(0, cipher::kBlockBytes), encryptionKey());
+    std::string recovered =
+        cipher::decryptBlock(cipherText.substr(0, cipher::kBlockBytes), encryptionKey());
     for (std::size_t i = 0; i < recovered.size(); ++i) recovered[i] ^= kRecordStart[i];
     if (recovered == iv) return std::nullopt;  // the IV was right; the damage lies elsewhere
     GameData record = GameDataFromJson(cipher::decryptCbc(cipherText, encryptionKey(), recovered));
@@ -144,7 +152,8 @@ void DataController::startOverAfterUnreadableFile() {
     std::error_code ec;
     writesBlocked_ = fs::exists(path, ec) || ec;
     if (writesBlocked_)
-      eng::Log::error("읽을 수 없는 세이브 파일을 옮기지 못해 이번 실행에서는 저장하지 않습니다: " + error);
+      eng::Log::error("읽을 수 없는 세이브 파일을 옮기지 못해 이번 실행에서는 저장하지 않습니다: " +
+                      error);
   }
   _gameData = GameData{};
 }
@@ -177,9 +186,13 @@ void DataController::OnApplicationPause(bool paused) {
   if (paused) SaveGameData();
 }
 
-void DataController::OnApplicationQuit() { SaveGameData(); }
+void DataController::OnApplicationQuit() {
+  SaveGameData();
+}
 
-std::string_view DataController::encryptionKey() { return ::lumi::settings::kSaveKey; }
+std::string_view DataController::encryptionKey() {
+  return ::lumi::settings::kSaveKey;
+}
 
 std::string DataController::EncryptStringToBytes_Aes(std::string_view plainText) {
   return cipher::encryptCbc(plainText, encryptionKey(), NewStoredIv());
@@ -191,7 +204,9 @@ std::string DataController::DecryptStringFromBytes_Aes(std::string_view cipherTe
   return cipher::decryptCbc(cipherText, encryptionKey(), iv);
 }
 
-std::string DataController::GenerateRandomIV() { return cipher::randomText(16, kIvAlphabet); }
+std::string DataController::GenerateRandomIV() {
+  return cipher::randomText(16, kIvAlphabet);
+}
 
 std::string DataController::NewStoredIv() {
   iv = GenerateRandomIV();
@@ -203,6 +218,8 @@ std::string DataController::NewStoredIv() {
   return iv;
 }
 
-void DataController::ResetIvForTests() { iv = std::string(kFallbackIv); }
+void DataController::ResetIvForTests() {
+  iv = std::string(kFallbackIv);
+}
 
 }  // namespace lumi

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -29,8 +29,10 @@ struct Field {
 
 #define LUMI_POSITION_MEMBER(n) &GameData::stickerposition##n,
 #define LUMI_IMGINT_MEMBER(n) &GameData::stickerimgint##n,
-constexpr std::array<TextsField, GameData::kSlotCount> kPositions{LUMI_GAMEDATA_SLOTS(LUMI_POSITION_MEMBER)};
-constexpr std::array<IntsField, GameData::kSlotCount> kImgints{LUMI_GAMEDATA_SLOTS(LUMI_IMGINT_MEMBER)};
+constexpr std::array<TextsField, GameData::kSlotCount> kPositions{
+    LUMI_GAMEDATA_SLOTS(LUMI_POSITION_MEMBER)};
+constexpr std::array<IntsField, GameData::kSlotCount> kImgints{
+    LUMI_GAMEDATA_SLOTS(LUMI_IMGINT_MEMBER)};
 #undef LUMI_POSITION_MEMBER
 #undef LUMI_IMGINT_MEMBER
 
@@ -131,9 +133,15 @@ constexpr auto kShortEscape = makeShortEscapeTable();
 
 // A first guess at the text's length (texts taken as needing no escapes); the writer grows
 // its buffer when the guess falls short.
-std::size_t guessOf(int) { return 4; }
-std::size_t guessOf(bool) { return 6; }
-std::size_t guessOf(const std::string& s) { return s.size() + 3; }
+std::size_t guessOf(int) {
+  return 4;
+}
+std::size_t guessOf(bool) {
+  return 6;
+}
+std::size_t guessOf(const std::string& s) {
+  return s.size() + 3;
+}
 template <class T>
 std::size_t guessOf(const std::vector<T>& v) {
   if constexpr (std::is_same_v<T, std::string>) {
@@ -166,7 +174,8 @@ class TextWriter {
   }
   void value(int v) {
     room(11);
-    pos_ = static_cast<std::size_t>(std::to_chars(buf_.data() + pos_, buf_.data() + pos_ + 11, v).ptr - buf_.data());
+    pos_ = static_cast<std::size_t>(
+        std::to_chars(buf_.data() + pos_, buf_.data() + pos_ + 11, v).ptr - buf_.data());
   }
   void value(bool b) {
     room(5);
@@ -226,7 +235,9 @@ void forEachValue(const GameData& data, F fn) {
 
 // ---- reading ----
 
-[[noreturn]] void fail(const std::string& why) { throw std::runtime_error("GameData: " + why); }
+[[noreturn]] void fail(const std::string& why) {
+  throw std::runtime_error("GameData: " + why);
+}
 
 // Fills a record from the parser's events. The value of an unknown key is skipped whatever
 // its shape; a known key whose value has the wrong shape or type is an error.
@@ -280,7 +291,8 @@ class RecordReader final : public nlohmann::json_sax<nlohmann::json> {
   }
   bool start_array(std::size_t) override {
     if (!enterValue()) return ++skipDepth_, true;
-    if (inArray_ || std::holds_alternative<IntField>(field_->ref) || std::holds_alternative<TextField>(field_->ref))
+    if (inArray_ || std::holds_alternative<IntField>(field_->ref) ||
+        std::holds_alternative<TextField>(field_->ref))
       return wrongType("an array");
     inArray_ = true;
     std::visit([&](auto m) { clearArray(m); }, field_->ref);
@@ -291,7 +303,8 @@ class RecordReader final : public nlohmann::json_sax<nlohmann::json> {
     inArray_ = false;
     return valueDone();
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::detail::exception& ex) override {
     throw std::runtime_error(ex.what());
   }
 
@@ -323,7 +336,9 @@ class RecordReader final : public nlohmann::json_sax<nlohmann::json> {
     if (auto* m = valueOf<IntField>()) return data_.*(*m) = i, valueDone();
     return wrongType("an integer");
   }
-  bool outOfRange(const std::string& v) { fail("\"" + field_->key + "\" holds " + v + ", outside the int range"); }
+  bool outOfRange(const std::string& v) {
+    fail("\"" + field_->key + "\" holds " + v + ", outside the int range");
+  }
   template <class M>
   const M* arrayOf() const {
     return inArray_ ? std::get_if<M>(&field_->ref) : nullptr;
@@ -351,14 +366,23 @@ class RecordReader final : public nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
-std::vector<std::string>& GameData::stickerpositionAt(int slot) { return this->*kPositions.at(slot); }
-const std::vector<std::string>& GameData::stickerpositionAt(int slot) const { return this->*kPositions.at(slot); }
-std::vector<int>& GameData::stickerimgintAt(int slot) { return this->*kImgints.at(slot); }
-const std::vector<int>& GameData::stickerimgintAt(int slot) const { return this->*kImgints.at(slot); }
+std::vector<std::string>& GameData::stickerpositionAt(int slot) {
+  return this->*kPositions.at(slot);
+}
+const std::vector<std::string>& GameData::stickerpositionAt(int slot) const {
+  return this->*kPositions.at(slot);
+}
+std::vector<int>& GameData::stickerimgintAt(int slot) {
+  return this->*kImgints.at(slot);
+}
+const std::vector<int>& GameData::stickerimgintAt(int slot) const {
+  return this->*kImgints.at(slot);
+}
 
 std::string GameDataToJson(const GameData& data) {
   std::size_t guess = 2;
-  forEachValue(data, [&](const Field& f, const auto& v) { guess += f.key.size() + 4 + guessOf(v); });
+  forEachValue(data,
+               [&](const Field& f, const auto& v) { guess += f.key.size() + 4 + guessOf(v); });
   TextWriter w(guess);
   w.room(1);
   w.put('{');

@@ -12,10 +12,12 @@
 #include <vector>
 
 // Applies X(n) to every closet slot number, 0 to 39.
+// clang-format off
 #define LUMI_GAMEDATA_SLOTS(X)                                                                  \
   X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) \
   X(17) X(18) X(19) X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31)  \
   X(32) X(33) X(34) X(35) X(36) X(37) X(38) X(39)
+// clang-format on
 
 namespace lumi {
 
@@ -97,8 +99,12 @@ class GameData {
   bool operator==(const GameData&) const = default;
 
  private:
-  static std::vector<int> slotInts() { return std::vector<int>(kSlotCount, 0); }
-  static std::vector<std::string> slotTexts() { return std::vector<std::string>(kSlotCount); }
+  static std::vector<int> slotInts() {
+    return std::vector<int>(kSlotCount, 0);
+  }
+  static std::vector<std::string> slotTexts() {
+    return std::vector<std::string>(kSlotCount);
+  }
 };
 
 // The record's JSON text: one line, no spaces, every field under its name in declaration

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <climits>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace lumi::savecipher {
@@ -18,7 +18,8 @@ constexpr std::int8_t kInvalid = -1;
 constexpr std::array<std::int8_t, 256> makeDecodeTable() {
   std::array<std::int8_t, 256> table{};
   for (auto& v : table) v = kInvalid;
-  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 64; ++i)
+    table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
   return table;
 }
 constexpr auto kDecode = makeDecodeTable();
@@ -39,17 +40,23 @@ struct CtxFree {
 };
 using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 
-const unsigned char* bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
-unsigned char* bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+const unsigned char* bytes(std::string_view s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
+unsigned char* bytes(std::string& s) {
+  return reinterpret_cast<unsigned char*>(s.data());
+}
 
 void checkKey(std::string_view key) {
   if (key.size() != kKeyBytes) throw CipherError("AES-256 key must be 32 bytes");
 }
 void checkIv(std::string_view iv) {
-  if (iv.size() != kBlockBytes) throw CipherError("AES-CBC IV must be 16 bytes, got " + std::to_string(iv.size()));
+  if (iv.size() != kBlockBytes)
+    throw CipherError("AES-CBC IV must be 16 bytes, got " + std::to_string(iv.size()));
 }
 int checkedLength(std::size_t n) {
-  if (n > static_cast<std::size_t>(INT_MAX) - kBlockBytes) throw CipherError("data too large for the cipher");
+  if (n > static_cast<std::size_t>(INT_MAX) - kBlockBytes)
+    throw CipherError("data too large for the cipher");
   return static_cast<int>(n);
 }
 
@@ -63,7 +70,8 @@ std::string runCipher(const EVP_CIPHER* cipher, bool encrypt, bool padding, std:
   EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
   std::string out(input.size() + kBlockBytes, '\0');
   int written = 0;
-  if (EVP_CipherUpdate(ctx.get(), bytes(out), &written, bytes(input), checkedLength(input.size())) != 1)
+  if (EVP_CipherUpdate(ctx.get(), bytes(out), &written, bytes(input),
+                       checkedLength(input.size())) != 1)
     throw CipherError(failure);
   int tail = 0;
   if (EVP_CipherFinal_ex(ctx.get(), bytes(out) + written, &tail) != 1) throw CipherError(failure);
@@ -132,15 +140,16 @@ std::optional<std::string> base64Decode(std::string_view text) {
 std::string encryptCbc(std::string_view plain, std::string_view key, std::string_view iv) {
   checkKey(key);
   checkIv(iv);
-  return runCipher(EVP_aes_256_cbc(), true, true, plain, key, bytes(iv), "AES-256-CBC encryption failed");
+  return runCipher(EVP_aes_256_cbc(), true, true, plain, key, bytes(iv),
+                   "AES-256-CBC encryption failed");
 }
 
 std::string decryptCbc(std::string_view cipher, std::string_view key, std::string_view iv) {
   checkKey(key);
   checkIv(iv);
   if (cipher.empty() || cipher.size() % kBlockBytes != 0)
-    throw CipherError("ciphertext is not a whole number of AES blocks (" + std::to_string(cipher.size()) +
-                      " bytes)");
+    throw CipherError("ciphertext is not a whole number of AES blocks (" +
+                      std::to_string(cipher.size()) + " bytes)");
   return runCipher(EVP_aes_256_cbc(), false, true, cipher, key, bytes(iv),
                    "AES-256-CBC decryption failed: the padding is invalid");
 }
@@ -148,11 +157,13 @@ std::string decryptCbc(std::string_view cipher, std::string_view key, std::strin
 std::string decryptBlock(std::string_view block, std::string_view key) {
   checkKey(key);
   if (block.size() != kBlockBytes) throw CipherError("an AES block is 16 bytes");
-  return runCipher(EVP_aes_256_ecb(), false, false, block, key, nullptr, "AES-256 block decryption failed");
+  return runCipher(EVP_aes_256_ecb(), false, false, block, key, nullptr,
+                   "AES-256 block decryption failed");
 }
 
 std::string randomText(std::size_t length, std::string_view alphabet) {
-  if (alphabet.empty() || alphabet.size() > 256) throw CipherError("alphabet must have 1 to 256 characters");
+  if (alphabet.empty() || alphabet.size() > 256)
+    throw CipherError("alphabet must have 1 to 256 characters");
   // Only bytes below the largest multiple of the alphabet size map evenly onto it.
   const unsigned n = static_cast<unsigned>(alphabet.size());
   const unsigned limit = 256 - 256 % n;
