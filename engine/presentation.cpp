@@ -1,7 +1,8 @@
 #include "engine/presentation.h"
 
-#include <cstdlib>
 #include <lumidoll/settings.h>
+
+#include <cstdlib>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/sdl/SdlAudio.h"

@@ -179,10 +179,11 @@ void BareLoop::collectCopies() {
       SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text->text().c_str(), {255, 255, 255, 255});
       SDL_Texture* tex = SDL_CreateTextureFromSurface(loop.r, surf);
       loop.textTextures.push_back(tex);
-      loop.copies.push_back({tex,
-                             {0, 0, surf->w, surf->h},
-                             {d.x + (d.w - surf->w) / 2, d.y + (d.h - surf->h) / 2, float(surf->w), float(surf->h)},
-                             {0, 0, 0, 255}});
+      loop.copies.push_back(
+          {tex,
+           {0, 0, surf->w, surf->h},
+           {d.x + (d.w - surf->w) / 2, d.y + (d.h - surf->h) / 2, float(surf->w), float(surf->h)},
+           {0, 0, 0, 255}});
       SDL_FreeSurface(surf);
     }
   }

@@ -19,8 +19,12 @@ uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
 
 }  // namespace
 
-AudioDevice* AudioDevice::current() { return g_device; }
-void AudioDevice::install(AudioDevice* device) { g_device = device; }
+AudioDevice* AudioDevice::current() {
+  return g_device;
+}
+void AudioDevice::install(AudioDevice* device) {
+  g_device = device;
+}
 
 std::shared_ptr<AudioClip> AudioClip::fromWav(std::string name, std::vector<uint8_t> bytes) {
   auto tagAt = [&](size_t at, const char* tag) {

@@ -53,7 +53,9 @@ void AudioSource::Awake() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::dump(nlohmann::json& out) const {
   out["clip"] = clip ? nlohmann::json(clip->name()) : nlohmann::json(nullptr);

@@ -8,7 +8,11 @@ std::filesystem::path& stored() {
 }
 }  // namespace
 
-const std::filesystem::path& Assets::dir() { return stored(); }
-void Assets::setDir(std::filesystem::path dir) { stored() = std::move(dir); }
+const std::filesystem::path& Assets::dir() {
+  return stored();
+}
+void Assets::setDir(std::filesystem::path dir) {
+  stored() = std::move(dir);
+}
 
 }  // namespace eng

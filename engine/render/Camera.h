@@ -11,7 +11,9 @@ class Camera {
   static Camera& main();
 
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
-  Vec3 ScreenToWorldPoint(Vec2 screen) const { return ScreenToWorldPoint(Vec3{screen.x, screen.y, 0}); }
+  Vec3 ScreenToWorldPoint(Vec2 screen) const {
+    return ScreenToWorldPoint(Vec3{screen.x, screen.y, 0});
+  }
   Vec3 WorldToScreenPoint(Vec3 world) const;
   float orthographicSize() const;  // half the visible height in world units
 

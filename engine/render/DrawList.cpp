@@ -103,15 +103,25 @@ void DrawList::pushClip(const Rect& rect) {
   commands_.push_back(c);
 }
 
-void DrawList::popClip() { commands_.push_back(command(Op::PopClip)); }
+void DrawList::popClip() {
+  commands_.push_back(command(Op::PopClip));
+}
 
 void DrawList::replay(Renderer2D& target) const {
   for (const Command& c : commands_) {
     switch (c.op) {
-      case Op::Sprite: target.drawSprite(*c.sprite, c.rect, c.color, nullptr); break;
-      case Op::SpriteSrc: target.drawSprite(*c.sprite, c.rect, c.color, &c.src); break;
-      case Op::Sliced: target.drawSpriteSliced(*c.sprite, c.rect, c.color, c.scalar); break;
-      case Op::Fill: target.fillRect(c.rect, c.color); break;
+      case Op::Sprite:
+        target.drawSprite(*c.sprite, c.rect, c.color, nullptr);
+        break;
+      case Op::SpriteSrc:
+        target.drawSprite(*c.sprite, c.rect, c.color, &c.src);
+        break;
+      case Op::Sliced:
+        target.drawSpriteSliced(*c.sprite, c.rect, c.color, c.scalar);
+        break;
+      case Op::Fill:
+        target.fillRect(c.rect, c.color);
+        break;
       case Op::Text: {
         TextParams p;
         p.text = std::string_view(text_).substr(c.textOffset, c.textLength);
@@ -126,8 +136,12 @@ void DrawList::replay(Renderer2D& target) const {
         target.drawText(p);
         break;
       }
-      case Op::PushClip: target.pushClip(c.rect); break;
-      case Op::PopClip: target.popClip(); break;
+      case Op::PushClip:
+        target.pushClip(c.rect);
+        break;
+      case Op::PopClip:
+        target.popClip();
+        break;
     }
   }
 }

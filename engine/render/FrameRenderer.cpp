@@ -25,9 +25,20 @@ void FrameRenderer::collect(Engine& engine, std::vector<Renderable*>& out) {
   out.clear();
   if (Scene* s = engine.activeScene()) gather(s->container(), out);
   gather(engine.persistentScene().container(), out);
-  std::stable_sort(out.begin(), out.end(), [](const Renderable* a, const Renderable* b) {
-    return a->renderOrder() < b->renderOrder();
-  });
+  // Each order asked once; the index keeps hierarchy order for ties.
+  static thread_local std::vector<std::pair<int, size_t>> keys;
+  keys.clear();
+  bool sorted = true;
+  for (size_t i = 0; i < out.size(); ++i) {
+    keys.emplace_back(out[i]->renderOrder(), i);
+    if (i > 0 && keys[i].first < keys[i - 1].first) sorted = false;
+  }
+  if (sorted) return;
+  std::sort(keys.begin(), keys.end());
+  static thread_local std::vector<Renderable*> ordered;
+  ordered.clear();
+  for (auto& k : keys) ordered.push_back(out[k.second]);
+  out.swap(ordered);
 }
 
 void FrameRenderer::record(Engine& engine, DrawList& list, int width, int height,
@@ -36,7 +47,8 @@ void FrameRenderer::record(Engine& engine, DrawList& list, int width, int height
   list.reset(width, height, measurer);
   const Camera& cam = Camera::main();
   Rect canvas = Viewport::canvasRectInWindow();
-  list.fillRect({0, 0, float(width), float(height)}, cam.letterboxColor);
+  if (canvas.w < width || canvas.h < height)
+    list.fillRect({0, 0, float(width), float(height)}, cam.letterboxColor);
   list.fillRect(canvas, cam.backgroundColor);
   static thread_local std::vector<Renderable*> renderables;
   collect(engine, renderables);

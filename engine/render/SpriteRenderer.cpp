@@ -12,7 +12,9 @@ SpriteRenderer::SpriteRenderer(const std::string& spriteName, int order) : sorti
   setSprite(spriteName);
 }
 
-void SpriteRenderer::setSprite(const std::string& name) { sprite = Atlas::instance().find(name); }
+void SpriteRenderer::setSprite(const std::string& name) {
+  sprite = Atlas::instance().find(name);
+}
 
 Rect SpriteRenderer::worldBounds() const {
   if (!sprite) return {};

@@ -27,8 +27,14 @@ const Rgb kBlue{0, 0, 255};
 // where world (x, y) is window (270 + 50x, 480 - 50y).
 std::filesystem::path basicAtlas(TestAtlas& atlas) {
   atlas.addSolid("white", 4, 4, Color::white(), 4);
-  atlas.add("corner", 4, 4, [](int, int) { return Color::white(); }, 4, {0, 4});  // pivot bottom-left
-  atlas.add("halves", 8, 4, [](int x, int) { return x < 4 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1}; }, 8);
+  atlas.add("corner", 4, 4, [](int, int) { return Color::white(); }, 4,
+            {0, 4});  // pivot bottom-left
+  atlas.add(
+      "halves", 8, 4,
+      [](int x, int) {
+        return x < 4 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1};
+      },
+      8);
   return atlas.write();
 }
 
@@ -140,7 +146,9 @@ TEST(SpriteRendering, SourceFractionDrawsOnlyThatPartOfTheSprite) {
 }
 
 // Distinct opaque colours in 10 x 10 cells at whole pixels.
-Rgb patternColor(int cx, int cy) { return {cx * 30 + 5, cy * 30 + 7, (cx * 7 + cy * 11) % 256}; }
+Rgb patternColor(int cx, int cy) {
+  return {cx * 30 + 5, cy * 30 + 7, (cx * 7 + cy * 11) % 256};
+}
 
 TEST(ScreenCapture, KnownPatternReadsBackExactlyAndSurvivesPng) {
   TestAtlas atlas;
@@ -161,7 +169,8 @@ TEST(ScreenCapture, KnownPatternReadsBackExactlyAndSurvivesPng) {
       bool in = x >= 40 && x < 120 && y >= 60 && y < 140;
       Rgb want = in ? patternColor((x - 40) / 10, (y - 60) / 10) : kWhite;
       if (pixelAt(img, x, y) != want && wrong++ < 5)
-        ADD_FAILURE() << "pixel " << x << "," << y << " is " << pixelAt(img, x, y) << " not " << want;
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << pixelAt(img, x, y) << " not "
+                      << want;
     }
   EXPECT_EQ(wrong, 0);
 
@@ -220,9 +229,18 @@ TEST(FrameRenderer, IdleFramesAreNotDrawnAndChangesAre) {
     const char* what;
     std::function<void()> change;
   } steps[] = {
-      {"colour", [&] { obj.getComponent<SpriteRenderer>()->color = {0, 0, 1, 1}; }},
-      {"position", [&] { obj.transform().localPosition = {1, 0, 0}; }},
-      {"scale", [&] { obj.transform().localScale = {2, 1, 1}; }},
+      {"colour",
+       [&] {
+         obj.getComponent<SpriteRenderer>()->color = {0, 0, 1, 1};
+       }},
+      {"position",
+       [&] {
+         obj.transform().localPosition = {1, 0, 0};
+       }},
+      {"scale",
+       [&] {
+         obj.transform().localScale = {2, 1, 1};
+       }},
       {"hidden", [&] { obj.SetActive(false); }},
       {"window asks", [&] { app.platform().requestRedraw(); }},
   };

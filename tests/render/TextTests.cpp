@@ -10,9 +10,9 @@ namespace eng::test {
 namespace {
 
 struct Ink {
-  int pixels = 0;      // not background
-  int reddish = 0;     // clearly red
-  int blueish = 0;     // clearly blue
+  int pixels = 0;   // not background
+  int reddish = 0;  // clearly red
+  int blueish = 0;  // clearly blue
   int top = 1 << 30, bottom = -1;
 };
 

@@ -14,7 +14,8 @@ namespace eng::test {
 namespace {
 
 std::filesystem::path makeTempDir(const char* prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
   return pattern;
 }
@@ -24,7 +25,9 @@ SceneBuild buildPlain(std::function<void(Scene&)> build, Scene& scene) {
   co_return;
 }
 
-Vec2 toWindow(Vec2 canvas) { return Viewport::canvasToWindow(canvas); }
+Vec2 toWindow(Vec2 canvas) {
+  return Viewport::canvasToWindow(canvas);
+}
 
 }  // namespace
 
@@ -51,7 +54,9 @@ HeadlessApp::~HeadlessApp() {
   std::filesystem::remove_all(dataDir_, ec);
 }
 
-GameObject& HeadlessApp::create(const std::string& name) { return scene().createRoot(name); }
+GameObject& HeadlessApp::create(const std::string& name) {
+  return scene().createRoot(name);
+}
 
 void HeadlessApp::loadScene(const std::string& name, std::function<void(Scene&)> build) {
   engine_->registerScene(name, [build](Scene& s) { return buildPlain(build, s); });

@@ -70,7 +70,7 @@ class HeadlessApp {
   void pointerUp(Vec2 canvas);
   // Press, one frame, release, one frame.
   void click(Vec2 canvas);
-  void key(KeyCode k);      // down, one frame, up, one frame
+  void key(KeyCode k);                 // down, one frame, up, one frame
   void type(const std::string& text);  // text input, then one frame
 
  private:

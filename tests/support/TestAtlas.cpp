@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <lumidoll/settings.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/platform/Files.h"
-#include <lumidoll/settings.h>
 
 namespace eng::test {
 
@@ -71,9 +71,11 @@ std::filesystem::path TestAtlas::write() {
         p[2] = uint8_t(Color::toByte(c.b));
         p[3] = uint8_t(Color::toByte(c.a));
       }
-    manifest["sprites"][e.name] = {{"page", 0},   {"x", x},         {"y", kGap},
-                                   {"w", e.w},    {"h", e.h},       {"pivot", {e.pivot.x, e.pivot.y}},
-                                   {"ppu", e.ppu}, {"border", {e.border[0], e.border[1], e.border[2], e.border[3]}}};
+    manifest["sprites"][e.name] = {
+        {"page", 0},    {"x", x},
+        {"y", kGap},    {"w", e.w},
+        {"h", e.h},     {"pivot", {e.pivot.x, e.pivot.y}},
+        {"ppu", e.ppu}, {"border", {e.border[0], e.border[1], e.border[2], e.border[3]}}};
     x += e.w + kGap;
   }
   int rc = IMG_SavePNG(page, (dir_ / "atlas0.png").c_str());

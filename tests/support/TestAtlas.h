@@ -28,7 +28,8 @@ class TestAtlas {
   TestAtlas& add(const std::string& name, int w, int h, std::function<Color(int, int)> pixel,
                  float ppu = 100, Vec2 pivot = {-1, -1}, const float* border = nullptr);
   TestAtlas& addSolid(const std::string& name, int w, int h, Color c, float ppu = 100) {
-    return add(name, w, h, [c](int, int) { return c; }, ppu);
+    return add(
+        name, w, h, [c](int, int) { return c; }, ppu);
   }
   // Writes the page and the manifest; returns the folder.
   std::filesystem::path write();

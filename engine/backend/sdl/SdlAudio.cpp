@@ -70,7 +70,9 @@ bool SdlAudioDevice::playing(int channel, const AudioClip& clip) {
   return it != chunks_.end() && Mix_Playing(channel) && Mix_GetChunk(channel) == it->second;
 }
 
-void SdlAudioDevice::stop(int channel) { Mix_HaltChannel(channel); }
+void SdlAudioDevice::stop(int channel) {
+  Mix_HaltChannel(channel);
+}
 
 void SdlAudioDevice::release(const AudioClip& clip) {
   auto it = chunks_.find(clip.deviceId());

@@ -34,7 +34,9 @@ Sint64 vectorSeek(SDL_RWops* ctx, Sint64 offset, int whence) {
 Sint64 vectorSize(SDL_RWops* ctx) {
   return Sint64(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
 }
-size_t vectorRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t vectorRead(SDL_RWops*, void*, size_t, size_t) {
+  return 0;
+}
 int vectorClose(SDL_RWops* ctx) {
   SDL_FreeRW(ctx);
   return 0;
@@ -57,9 +59,9 @@ std::vector<uint8_t> ScreenCapture::encodePng(const CapturedImage& image) {
     Log::error("an empty picture cannot be encoded");
     return out;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(image.rgb.data()), image.width, image.height, 24, image.width * 3,
-      SDL_PIXELFORMAT_RGB24);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgb.data()), image.width,
+                                         image.height, 24, image.width * 3, SDL_PIXELFORMAT_RGB24);
   if (!s) {
     Log::error(std::string("the picture could not be encoded: ") + SDL_GetError());
     return out;
@@ -89,8 +91,8 @@ bool ScreenCapture::savePng(const CapturedImage& image, const std::filesystem::p
     if (error) *error = "the picture could not be encoded";
     return false;
   }
-  return files::writeWhole(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-                           error);
+  return files::writeWhole(
+      path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
 }
 
 std::optional<CapturedImage> ScreenCapture::decodePng(const std::vector<uint8_t>& bytes) {

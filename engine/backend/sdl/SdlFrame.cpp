@@ -13,7 +13,9 @@ SdlFrame* g_frame = nullptr;
 constexpr double kFramePeriod = 1.0 / 60.0;
 }  // namespace
 
-SdlFrame* SdlFrame::current() { return g_frame; }
+SdlFrame* SdlFrame::current() {
+  return g_frame;
+}
 
 SdlFrame::SdlFrame(Engine& engine, SdlPlatform& platform, const std::filesystem::path& assetDir)
     : engine_(engine),

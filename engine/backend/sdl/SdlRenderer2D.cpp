@@ -36,7 +36,7 @@ bool parseHexColor(std::string_view hex, Color& out) {
     int b = 0;
     for (int k = 0; k < 2; ++k) {
       char c = hex[i * 2 + k];
-      int d = (c >= '0' && c <= '9') ? c - '0'
+      int d = (c >= '0' && c <= '9')   ? c - '0'
               : (c >= 'a' && c <= 'f') ? c - 'a' + 10
               : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                        : -1;
@@ -170,7 +170,8 @@ std::vector<Token> tokenize(const std::vector<Piece>& pieces) {
 SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontRegular,
                              std::filesystem::path fontBold)
     : renderer_(renderer) {
-  if (!TTF_WasInit() && TTF_Init() != 0) Log::error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+  if (!TTF_WasInit() && TTF_Init() != 0)
+    Log::error(std::string("SDL_ttf could not start: ") + TTF_GetError());
   std::string error;
   if (auto bytes = files::read(fontRegular, &error))
     fontData_[0] = std::move(*bytes);
@@ -474,7 +475,8 @@ SdlRenderer2D::RunTexture* SdlRenderer2D::runTexture(const Run& run, int size) {
     RunTexture rt;
     if (TTF_Font* f = font(run.bold, size)) {
       // Rendered white; the colour comes from texture modulation when drawing.
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      if (SDL_Surface* s =
+              TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255})) {
         rt.texture = SDL_CreateTextureFromSurface(renderer_, s);
         rt.w = s->w;
         rt.h = s->h;
