@@ -37,7 +37,11 @@ void Input::beginFrame() {
         break;
       case InputEvent::Kind::PointerMove: st.pointer = e.position; break;
       case InputEvent::Kind::Wheel: st.wheel += e.wheel; break;
-      case InputEvent::Kind::Text: st.text += e.text; break;
+      case InputEvent::Kind::Text:
+        st.text += e.text;
+        st.composition.clear();
+        break;
+      case InputEvent::Kind::Composition: st.composition = e.text; break;
     }
   }
 }

@@ -13,7 +13,9 @@ enum class KeyCode { Escape, Back = Escape, Return, Backspace, Tab, Space, Left,
 
 // Raw input, queued by the backend (or the script runner) and applied at the start of a frame.
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Wheel, Text };
+  // Composition: the text an input method is still composing (a Korean syllable being
+  // typed), replacing the previous one; empty when it is committed or dropped.
+  enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, Wheel, Text, Composition };
   Kind kind = Kind::PointerMove;
   KeyCode key = KeyCode::Escape;
   Vec2 position{};    // pointer events: window pixels, origin top-left
@@ -49,6 +51,8 @@ class Input {
   static float mouseScrollDelta() { return s().wheel; }
   // Text typed this frame (UTF-8).
   static const std::string& inputString() { return s().text; }
+  // The text an input method is composing now (not yet typed).
+  static const std::string& compositionString() { return s().composition; }
 
   static void queue(InputEvent e) { s().pending.push_back(std::move(e)); }
   // Applies the queued events; called once at the start of every frame.
@@ -63,6 +67,7 @@ class Input {
     Vec2 pointer{};
     float wheel = 0;
     std::string text;
+    std::string composition;
     std::vector<InputEvent> pending, applied;
   };
   static State& s();

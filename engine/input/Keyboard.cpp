@@ -83,7 +83,10 @@ void TouchScreenKeyboard::processInput() {
     switch (e.kind) {
       case InputEvent::Kind::Text: kb->insert(e.text); break;
       case InputEvent::Kind::KeyDown:
-        if (e.key == KeyCode::Backspace) kb->backspace();
+        // While an input method composes, Backspace edits the composition, not the text.
+        if (e.key == KeyCode::Backspace) {
+          if (Input::compositionString().empty()) kb->backspace();
+        }
         else if (e.key == KeyCode::Return) kb->finish(Status::Done);
         else if (e.key == KeyCode::Escape) {
           kb->finish(Status::Canceled);

@@ -1,6 +1,7 @@
 #include "engine/ui/KeyboardBar.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -56,7 +57,7 @@ void KeyboardBarCanvas::sync() {
   GameObject* bar = parts().bar.get();
   if (!bar) return;
   if (bar->activeSelf() != (kb != nullptr)) bar->SetActive(kb != nullptr);
-  if (kb && parts().label) parts().label->setText(kb->text + "|");
+  if (kb && parts().label) parts().label->setText(kb->text + Input::compositionString() + "|");
 }
 
 void KeyboardBarCanvas::render(Renderer2D& r) {

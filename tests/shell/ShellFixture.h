@@ -7,6 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/ScriptRunner.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"

@@ -129,7 +129,9 @@ void SdlPlatform::pumpEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         KeyCode k;
-        if (!e.key.repeat && mapKey(e.key.keysym.sym, k))
+        // Held Backspace repeats, so a long text can be erased; other keys report once.
+        bool repeatOk = e.key.keysym.sym == SDLK_BACKSPACE && e.type == SDL_KEYDOWN;
+        if ((!e.key.repeat || repeatOk) && mapKey(e.key.keysym.sym, k))
           Input::queue(InputEvent::keyEvent(e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, k));
         break;
       }
@@ -137,6 +139,13 @@ void SdlPlatform::pumpEvents() {
         InputEvent ev;
         ev.kind = InputEvent::Kind::Text;
         ev.text = e.text.text;
+        Input::queue(std::move(ev));
+        break;
+      }
+      case SDL_TEXTEDITING: {
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::Composition;
+        ev.text = e.edit.text;
         Input::queue(std::move(ev));
         break;
       }
