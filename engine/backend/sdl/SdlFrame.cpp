@@ -11,6 +11,11 @@ namespace eng {
 namespace {
 SdlFrame* g_frame = nullptr;
 constexpr double kFramePeriod = 1.0 / 60.0;
+// After a second without a visible change the loop slows to 15 frames a second, waking at
+// once for any input; routines and timers then resume at most a fifteenth of a second late,
+// and the first frame that changes something brings the full rate back.
+constexpr long long kIdleFramesBeforeSlowing = 60;
+constexpr double kIdleFramePeriod = 1.0 / 15.0;
 }  // namespace
 
 SdlFrame* SdlFrame::current() {
@@ -40,8 +45,10 @@ void SdlFrame::render() {
   forceDraw_ = false;
   if (!drawnThisFrame_) {
     ++stats_.skipped;
+    ++idleFrames_;
     return;
   }
+  idleFrames_ = 0;
   renderer_->beginFrame();
   SDL_SetRenderDrawColor(platform_.renderer(), 0, 0, 0, 255);
   SDL_RenderClear(platform_.renderer());
@@ -60,8 +67,9 @@ void SdlFrame::present() {
   // used the time up already.
   const double freq = double(SDL_GetPerformanceFrequency());
   double elapsed = double(SDL_GetPerformanceCounter() - lastFrameStart_) / freq;
-  if (elapsed < kFramePeriod) {
-    int ms = int((kFramePeriod - elapsed) * 1000.0);
+  double period = idleFrames_ >= kIdleFramesBeforeSlowing ? kIdleFramePeriod : kFramePeriod;
+  if (elapsed < period) {
+    int ms = int((period - elapsed) * 1000.0);
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
   }
   lastFrameStart_ = SDL_GetPerformanceCounter();

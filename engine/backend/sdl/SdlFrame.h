@@ -21,7 +21,8 @@ struct FrameStats {
 // The frame renderer on SDL: records the frame, draws and presents it only when it differs
 // from the one on screen (or the window asked for a redraw), and otherwise lets the frame
 // pass without drawing. In a real window the loop then waits for the next event or frame
-// time instead of spinning; headless runs never wait.
+// time instead of spinning (a slower frame time once the screen has been still for a
+// second); headless runs never wait.
 class SdlFrame {
  public:
   SdlFrame(Engine& engine, SdlPlatform& platform, const std::filesystem::path& assetDir);
@@ -53,6 +54,7 @@ class SdlFrame {
   bool drawnThisFrame_ = false;
   bool forceDraw_ = true;
   FrameStats stats_;
+  long long idleFrames_ = 0;  // frames skipped in a row
   uint64_t lastFrameStart_ = 0;
 };
 
