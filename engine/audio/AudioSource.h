@@ -18,6 +18,15 @@ class AudioListener {
 class AudioSource : public Component {
   ENG_COMPONENT(AudioSource)
  public:
+  AudioSource() = default;
+  // A copy starts silent: what the original is playing stays the original's.
+  AudioSource(const AudioSource& other)
+      : Component(other),
+        clip(other.clip),
+        volume(other.volume),
+        mute(other.mute),
+        playOnAwake(other.playOnAwake) {}
+
   std::shared_ptr<AudioClip> clip;
   float volume = 1.0f;
   bool mute = false;

@@ -71,6 +71,8 @@ TEST(AudioSource, IsPlayingFollowsTheClipLengthInGameTimeWithoutADevice) {
   EXPECT_FALSE(src.isPlaying());
   src.PlayOneShot(clip);
   EXPECT_TRUE(src.isPlaying());
+  auto& copy = GameObject::Instantiate(src.gameObject());
+  EXPECT_FALSE(copy.getComponent<AudioSource>()->isPlaying()) << "a copy starts silent";
   app.seconds(0.3);
   EXPECT_TRUE(src.isPlaying());
   src.PlayOneShot(clip);  // overlaps: now until 0.8 s after the first
