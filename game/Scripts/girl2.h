@@ -1,0 +1,247 @@
+#pragma once
+// The dressing room: the outfit on the figure "Girl2", the item catalogues and their toggle
+// lists, the item handlers, the category menu, the done flow and the palette colours.
+// The class is large; its code is split by concern: girl2_dressing.cpp (start-up,
+// catalogues, item handlers, menu, done flow) and girl2_palette.cpp (palettes and custom
+// colours, the saved-slot palette repair).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+struct Sprite;
+class SpriteRenderer;
+class Toggle;
+class Image;
+}  // namespace eng
+
+// A catalogue: the sprites of one layer, by item number; null draws nothing.
+using SpriteArray = std::vector<const eng::Sprite*>;
+using ToggleArray = std::vector<eng::Toggle*>;
+using ObjectArray = std::vector<eng::GameObject*>;
+
+class girl2 : public eng::Component {
+  ENG_COMPONENT(girl2)
+ public:
+  // ---- renderers of the figure's part objects ----
+  eng::SpriteRenderer* spriteHairF = nullptr;
+  eng::SpriteRenderer* spriteHairFAcc = nullptr;
+  eng::SpriteRenderer* spriteHairGlare = nullptr;
+  eng::SpriteRenderer* spriteHairS = nullptr;
+  eng::SpriteRenderer* spriteHairSAcc = nullptr;
+  eng::SpriteRenderer* spriteHairB = nullptr;
+  eng::SpriteRenderer* spriteHairBAcc = nullptr;
+  eng::SpriteRenderer* spriteHairEx = nullptr;
+  eng::SpriteRenderer* spriteHairExAcc = nullptr;
+  eng::SpriteRenderer* spriteShoesEx = nullptr;
+  eng::SpriteRenderer* spriteShirt = nullptr;
+  eng::SpriteRenderer* spriteEyesHighLight = nullptr;
+  eng::SpriteRenderer* spriteSkirt = nullptr;
+  eng::SpriteRenderer* spriteSkirtex = nullptr;
+  eng::SpriteRenderer* spriteHat = nullptr;
+  eng::SpriteRenderer* spriteOuter = nullptr;
+  eng::SpriteRenderer* spriteBackground = nullptr;
+  eng::GameObject* HairGlare2 = nullptr;
+  eng::GameObject* EyesColor2 = nullptr;
+  eng::GameObject* Eyebrows2 = nullptr;
+
+  // ---- catalogues ----
+  SpriteArray Hair_F, Hair_F_Acc, Hairglare;
+  SpriteArray Hair_S, Hair_S_Acc;
+  SpriteArray Hair_B, Hair_B_Acc;
+  SpriteArray Hair_Ex, Hair_Ex_Acc;
+  SpriteArray Dresses, DressEx;
+  SpriteArray Shoes, ShoesEx;
+  SpriteArray Ears, Purses, Necks, Socks, Mouth;
+  SpriteArray Shirt, Shirtextra;
+  SpriteArray Eyes, EyesColor, EyesHighLight;
+  SpriteArray Blush;
+  SpriteArray Skirt, Skirtextra;
+  ObjectArray BGpattern;
+  SpriteArray Hat;
+  SpriteArray Eyebrows;
+  SpriteArray OuterWear, OuterExtra;
+  SpriteArray Glasses;
+  SpriteArray Sticker;
+  SpriteArray Event_Christmas_Sprite;
+  ObjectArray Event_Christmas_Icon;
+
+  // ---- item lists and their toggles ----
+  eng::GameObject* hair_F_List = nullptr;
+  eng::GameObject* hair_B_List = nullptr;
+  eng::GameObject* hair_S_List = nullptr;
+  eng::GameObject* hair_Ex_List = nullptr;
+  eng::GameObject* dressList = nullptr;
+  eng::GameObject* shoeList = nullptr;
+  eng::GameObject* earList = nullptr;
+  eng::GameObject* purseList = nullptr;
+  eng::GameObject* neckList = nullptr;
+  eng::GameObject* socksList = nullptr;
+  eng::GameObject* mouthList = nullptr;
+  eng::GameObject* shirtList = nullptr;
+  eng::GameObject* eyesList = nullptr;
+  eng::GameObject* blushList = nullptr;
+  eng::GameObject* skirtList = nullptr;
+  eng::GameObject* BGcList = nullptr;
+  eng::GameObject* hatList = nullptr;
+  eng::GameObject* eyebrowsList = nullptr;
+  eng::GameObject* outerwearList = nullptr;
+  eng::GameObject* glassesList = nullptr;
+  eng::GameObject* stickerList = nullptr;
+  ToggleArray allhair_F, allhair_B, allhair_S, allhair_Ex;
+  ToggleArray alldresses, allshoes, allears, allbags, allnecks, allsocks, allmouth;
+  ToggleArray allshirt, alleyes, allblush, allskirt, allBGc, allhat, alleyebrows;
+  ToggleArray allouterwear, allglasses, allsticker;
+  eng::GameObject* DressGrid = nullptr;
+  eng::GameObject* NeckGrid = nullptr;
+  eng::GameObject* StickerGrid = nullptr;
+
+  // ---- item indexes (the closet keeps the same fields per slot) ----
+  int hairFint = 0, hairBint = 0, hairSint = 0, hairEint = 0, dressint = 0, shoesint = 0;
+  int earsint = 0, bagint = 0, necksint = 0, socksint = 0, mouthint = 0, shirtint = 0;
+  int eyesint = 0, blushint = 0, skirtint = 0, BGpatternint = 0, hatint = 0, eyebrowsint = 0;
+  int outerwearint = 0, glassesint = 0;
+
+  bool hatlayerchange = false;
+  int defaultSlotCount = 28;
+
+  // ---- category menu and dressing flow ----
+  eng::GameObject* menuList = nullptr;
+  ToggleArray menuTgle;
+  eng::GameObject* itemList = nullptr;
+  eng::GameObject* HCCBtn = nullptr;
+  eng::GameObject* SCCBtn = nullptr;
+  eng::GameObject* SKCCBtn = nullptr;
+  eng::GameObject* OWCCBtn = nullptr;
+  eng::GameObject* EyeCCBtn = nullptr;
+  eng::GameObject* ShoesExCBtn = nullptr;
+  eng::GameObject* BGCCBtn = nullptr;
+  eng::GameObject* TopLChangeBtn = nullptr;
+  eng::Toggle* TopLayerChangeToggle = nullptr;
+  eng::GameObject* BGitemresetBtn = nullptr;
+
+  // ---- colours ----
+  std::vector<eng::Color> paletteColor;
+  std::vector<eng::Color> paletteColor_hairGlare;
+  eng::Color HairAccDefaultColor{};
+  int hairColorint = 0, shirtColorint = 0, skirtColorint = 0, outerColorint = 0;
+  int eyesColorint = 0, hairAccColorint = 0, backgroundColorint = 0, shoesExColorint = 0;
+  eng::GameObject* colorlist = nullptr;
+  eng::GameObject* haircolorList = nullptr;
+  eng::GameObject* shirtcolorList = nullptr;
+  eng::GameObject* skirtcolorList = nullptr;
+  eng::GameObject* eyescolorList = nullptr;
+  eng::GameObject* outercolorList = nullptr;
+  eng::GameObject* backgroundcolorList = nullptr;
+  ToggleArray allhaircolor, allshirtcolor, allskirtcolor, alleyescolor, alloutercolor;
+  std::array<eng::GameObject*, 8> colorSliderObj{};
+  eng::Image* hairColorBoximg = nullptr;
+  eng::Image* shirtColorBoximg = nullptr;
+  eng::Image* skirtColorBoximg = nullptr;
+  eng::Image* outerColorBoximg = nullptr;
+  eng::Image* eyesColorBoximg = nullptr;
+  eng::Image* hairAccColorBoximg = nullptr;
+  eng::Image* BGColorBoximg = nullptr;
+  eng::Image* ShoesExColorBoximg = nullptr;
+
+  // ---- start-up and catalogues (girl2_dressing.cpp) ----
+  void Start() override;
+  void reloadItem();
+  void GridLayoutSizeChange(const SpriteArray& sprite, eng::GameObject* Goj);
+  SpriteArray ItemListAdd(int item, const SpriteArray& sprite);
+  ObjectArray ItemListAdd_Gobj(eng::GameObject* obj, const ObjectArray& Gobj);
+  void Christmas_ItemGet(int i);
+  void LoadToggleOnFromInt(eng::GameObject* List, int nowi, int loadi);
+  void CheckPoints();
+  // The closet board refresh; the closet fills it in.
+  void slotImgLoad();
+
+  // ---- item handlers (girl2_dressing.cpp) ----
+  void HairOn(bool on);
+  void HairSOn(bool on);
+  void HairBOn(bool on);
+  void HairExOn(bool on);
+  void DressOn(bool on);
+  void BlushOn(bool on);
+  void ShoeOn(bool on);
+  void NeckOn(bool on);
+  void EarsOn(bool on);
+  void PurseOn(bool on);
+  void SocksOn(bool on);
+  void MouthOn(bool on);
+  void GlassesOn(bool on);
+  void ShirtOn(bool on);
+  void EyesOn(bool on);
+  void SkirtOn(bool on);
+  void OuterOn(bool on);
+  void BGcOn();
+  void HatOn(bool on);
+  void EyebrowsOn(bool on);
+  void TopchangeClick(bool on);
+
+  // ---- menu and done flow (girl2_dressing.cpp) ----
+  void MenuChange(bool on);
+  void DoneChange();
+  eng::Routine ReadyNext();
+
+  // ---- palettes and custom colours (girl2_palette.cpp) ----
+  // Builds paletteColor, paletteColor_hairGlare and HairAccDefaultColor.
+  void buildPaletteTables();
+  // The default colour indexes of a new dressing-room start.
+  void setDefaultColorIndexes();
+  // Shows colorlist and takes the six palette lists from its children by name.
+  void takePaletteLists();
+  void HairColorPaletteShow();
+  void ShirtColorPaletteShow();
+  void SkirtColorPaletteShow();
+  void EyesColorPaletteShow();
+  void OuterColorPaletteShow();
+  void BackgroundColorPaletteShow();
+  void HideColorList();
+  void hairColorChangeOn();
+  void shirtColorChangeOn();
+  void skirtColorChangeOn();
+  void outerColorChangeOn();
+  void backgroundColorChangeOn();
+  void eyesColorChangeOn();
+  void customeHairColorChangeOn();
+  void customeHairAccColorChangeOn();
+  void customeShirtColorChangeOn();
+  void customeSkirtColorChangeOn();
+  void customeOuterColorChangeOn();
+  void customeEyesColorChangeOn();
+  void customeBGColorchangeOn();
+  void customeShoesExColorchangeOn();
+  void hairAccColorReset();
+  void shoesExColorReset();
+  // The one-time repair of colour indexes saved under the older palette layout.
+  void SlotSavedColorintToColor();
+  // Start-up step: runs the repair when the record has not had it, then marks it done.
+  void colorPaletteRecoveryCheck();
+  // Puts a hair colour on the four hair layers, the eyebrows (alpha 190) and EyesColor2.
+  void applyHairColor(eng::Color c);
+
+  static constexpr std::array<int, 21> kHairRepair{0, 1, 37, 4, 5, 6, 8, 11, 10, 13, 12,
+                                                   14, 18, 19, 20, 3, 21, 17, 24, 25, 27};
+  static constexpr std::array<int, 22> kShirtSkirtRepair{0, 2, 4, 5, 8, 9, 10, 13, 14, 18, 19,
+                                                         20, 3, 21, 23, 24, 25, 26, 27, 11, 28, 29};
+  static constexpr std::array<int, 18> kOuterRepair{0, 2, 4, 6, 8, 13, 14, 18, 19,
+                                                    20, 3, 21, 26, 27, 24, 23, 9, 10};
+
+ private:
+  // The item toggle the player pressed, or null when there is none or it is a menu button.
+  eng::GameObject* pressedItem() const;
+  // k from the pressed object's name (hair lists) or its position among its siblings.
+  bool itemFromName(int& k) const;
+  bool itemFromPosition(int& k) const;
+  // Entry k of a catalogue onto a renderer or onto the shown part object of that name.
+  void putSprite(const SpriteArray& catalogue, int k, eng::SpriteRenderer* layer);
+  void putSprite(const SpriteArray& catalogue, int k, const char* partObject);
+  void finishSelection(const std::string& logLine);
+  void paletteSelection(eng::SpriteRenderer* layer, int& index);
+  void togglePalette(eng::GameObject* list, int board);
+};

@@ -1,0 +1,499 @@
+// The dressing room: start-up, catalogues and their toggle lists, the item handlers, the
+// category menu and the done flow.
+#include <charconv>
+#include <cmath>
+#include <lumidoll/art/figure_layout.h>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/Scripts/Control.h"
+#include "game/Scripts/girl2.h"
+
+using namespace eng;
+namespace art = lumi::art;
+
+namespace {
+
+// A float as the shortest decimal that reads back the same ("2.4", "-318", "0").
+std::string decimal(float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc{} ? std::string(buf, end) : std::to_string(v);
+}
+
+bool parseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc{} && p == s.data() + s.size();
+}
+
+void playButton() {
+  if (Control::instance) Control::instance->PlayButtonSd();
+}
+
+void show(GameObject* obj, bool on) {
+  if (obj) obj->SetActive(on);
+}
+
+}  // namespace
+
+// ---- start-up ----
+
+void girl2::Start() {
+  buildPaletteTables();
+  GridLayoutSizeChange(Dresses, DressGrid);
+  reloadItem();
+  colorPaletteRecoveryCheck();
+  slotImgLoad();
+  CheckPoints();
+  setDefaultColorIndexes();
+  hairFint = hairBint = hairSint = hairEint = dressint = shoesint = earsint = bagint = 0;
+  necksint = socksint = mouthint = shirtint = eyesint = blushint = skirtint = BGpatternint = 0;
+  hatint = eyebrowsint = outerwearint = glassesint = 0;
+  if (Control::instance) Control::instance->layoutPositionChange();
+  takePaletteLists();
+}
+
+void girl2::slotImgLoad() {
+  // The closet board's previews are refreshed here once the closet exists.
+}
+
+void girl2::reloadItem() {
+  auto collect = [](GameObject* list, ToggleArray& into) {
+    if (list) into = Toggle::collect(*list);
+  };
+  collect(menuList, menuTgle);
+  collect(hair_F_List, allhair_F);
+  collect(hair_B_List, allhair_B);
+  collect(hair_S_List, allhair_S);
+  collect(hair_Ex_List, allhair_Ex);
+  collect(dressList, alldresses);
+  collect(shoeList, allshoes);
+  collect(blushList, allblush);
+  collect(earList, allears);
+  collect(neckList, allnecks);
+  collect(purseList, allbags);
+  collect(socksList, allsocks);
+  collect(mouthList, allmouth);
+  collect(eyesList, alleyes);
+  collect(shirtList, allshirt);
+  collect(skirtList, allskirt);
+  collect(BGcList, allBGc);
+  collect(hatList, allhat);
+  collect(eyebrowsList, alleyebrows);
+  collect(outerwearList, allouterwear);
+  collect(glassesList, allglasses);
+  collect(shirtcolorList, allshirtcolor);
+  collect(haircolorList, allhaircolor);
+  collect(skirtcolorList, allskirtcolor);
+  collect(eyescolorList, alleyescolor);
+  collect(outercolorList, alloutercolor);
+  collect(stickerList, allsticker);
+}
+
+void girl2::GridLayoutSizeChange(const SpriteArray& sprite, GameObject* Goj) {
+  int n = static_cast<int>(sprite.size());
+  Log::info(std::to_string(n));
+  float q = static_cast<float>(n) / 5.0f;
+  Log::info(decimal(q));
+  float h = std::ceil(q) * 356.0f;
+  Log::info(decimal(h));
+  auto* rt = Goj ? Goj->getComponent<RectTransform>() : nullptr;
+  if (!rt) {
+    Log::error("the item grid has no rectangle to size");
+    return;
+  }
+  rt->setOffsets(0, 0, 0, 750.0f - h);
+  Log::info(decimal(rt->offsetMin().y));
+}
+
+SpriteArray girl2::ItemListAdd(int item, const SpriteArray& sprite) {
+  Log::info("배열갯수" + std::to_string(sprite.size()));
+  SpriteArray out(sprite.size() + 1);
+  std::copy(sprite.begin(), sprite.end(), out.begin());
+  Log::info("추가된 배열갯수" + std::to_string(out.size()));
+  if (item >= 0 && item < static_cast<int>(Event_Christmas_Sprite.size()))
+    out.back() = Event_Christmas_Sprite[static_cast<size_t>(item)];
+  else
+    Log::error("there is no event item " + std::to_string(item));
+  return out;
+}
+
+ObjectArray girl2::ItemListAdd_Gobj(GameObject* obj, const ObjectArray& Gobj) {
+  Log::info("배열갯수" + std::to_string(Gobj.size()));
+  ObjectArray out(Gobj);
+  out.push_back(obj);
+  Log::info("추가된 배열갯수" + std::to_string(out.size()));
+  return out;
+}
+
+void girl2::Christmas_ItemGet(int i) {
+  // Shows an event toggle. A toggle shown for the first time moves to the position of the
+  // catalogue entry its grant has just appended, so that whatever order the grants come in,
+  // a toggle's position among its siblings is the index of its sprite.
+  auto showIcon = [&](int icon, const SpriteArray* catalogue, int fromEnd) {
+    if (icon < 0 || icon >= static_cast<int>(Event_Christmas_Icon.size()) || !Event_Christmas_Icon[icon]) return;
+    GameObject* t = Event_Christmas_Icon[static_cast<size_t>(icon)];
+    if (!t->activeSelf() && catalogue)
+      t->setSiblingIndex(static_cast<int>(catalogue->size()) - 1 - fromEnd);
+    t->SetActive(true);
+  };
+  auto collect = [](GameObject* list, ToggleArray& into) {
+    if (list) into = Toggle::collect(*list);
+  };
+  switch (i) {
+    case 0:
+      Hat = ItemListAdd(0, Hat);
+      showIcon(0, &Hat, 0);
+      collect(hatList, allhat);
+      break;
+    case 1:
+    case 3:
+    case 7:
+    case 8: {
+      static constexpr int dress[] = {1, -1, -1, 3, -1, -1, -1, 6, 7};
+      static constexpr int extra[] = {9, -1, -1, 10, -1, -1, -1, 11, 12};
+      static constexpr int icon[] = {1, -1, -1, 3, -1, -1, -1, 15, 16};
+      int g = i == 1 ? 0 : i;
+      Dresses = ItemListAdd(dress[g], Dresses);
+      DressEx = ItemListAdd(extra[g], DressEx);
+      showIcon(icon[g], &Dresses, 0);
+      collect(dressList, alldresses);
+      GridLayoutSizeChange(Dresses, DressGrid);
+      break;
+    }
+    case 2:
+      Shoes = ItemListAdd(2, Shoes);
+      showIcon(2, &Shoes, 0);
+      collect(shoeList, allshoes);
+      break;
+    case 4:
+      for (int e = 13; e <= 20; ++e) Sticker = ItemListAdd(e, Sticker);
+      for (int icon = 4; icon <= 11; ++icon) showIcon(icon, &Sticker, 11 - icon);
+      collect(stickerList, allsticker);
+      GridLayoutSizeChange(Sticker, StickerGrid);
+      break;
+    case 5:
+      Hat = ItemListAdd(4, Hat);
+      Blush = ItemListAdd(5, Blush);
+      showIcon(12, &Hat, 0);
+      showIcon(13, &Blush, 0);
+      collect(hatList, allhat);
+      collect(blushList, allblush);
+      break;
+    case 6:
+      Necks = ItemListAdd(21, Necks);
+      showIcon(14, &Necks, 0);
+      collect(neckList, allnecks);
+      GridLayoutSizeChange(Necks, NeckGrid);
+      break;
+    case 9:
+      // The event pattern's object is already an entry of BGpattern, at its toggle's place.
+      showIcon(17, nullptr, 0);
+      collect(BGcList, allBGc);
+      break;
+    default: break;
+  }
+  reloadItem();
+}
+
+void girl2::LoadToggleOnFromInt(GameObject* List, int nowi, int loadi) {
+  auto toggleNamed = [&](int item) -> Toggle* {
+    GameObject* holder = List ? List->child(0) : nullptr;
+    if (!holder) throw std::runtime_error("the list has no toggle holder");
+    GameObject* t = holder->findChild(std::to_string(item));
+    if (!t) throw std::runtime_error("no toggle named " + std::to_string(item));
+    auto* toggle = t->getComponent<Toggle>();
+    if (!toggle) throw std::runtime_error("object " + std::to_string(item) + " has no toggle");
+    return toggle;
+  };
+  try {
+    toggleNamed(nowi)->setIsOnWithoutNotify(false);
+    toggleNamed(loadi)->setIsOnWithoutNotify(true);
+  } catch (const std::exception& e) {
+    Log::warning(std::string("예외가 발생했습니다: ") + e.what());
+  }
+}
+
+void girl2::CheckPoints() {
+  auto on = [&](size_t k) { return k < allhat.size() && allhat[k] && allhat[k]->isOn(); };
+  if (on(24) || on(25)) {
+    if (spriteHat) spriteHat->sortingOrder = art::kHatBehindOrder;
+    hatlayerchange = true;
+  }
+}
+
+// ---- item handlers ----
+
+GameObject* girl2::pressedItem() const {
+  EventSystem* es = EventSystem::current();
+  GameObject* sel = es ? es->currentSelectedGameObject() : nullptr;
+  if (!sel || sel->CompareTag("menubarBtn")) return nullptr;
+  return sel;
+}
+
+bool girl2::itemFromName(int& k) const {
+  GameObject* sel = pressedItem();
+  return sel && parseInt(sel->name(), k);
+}
+
+bool girl2::itemFromPosition(int& k) const {
+  GameObject* sel = pressedItem();
+  if (!sel) return false;
+  k = sel->siblingIndex();
+  return true;
+}
+
+void girl2::putSprite(const SpriteArray& catalogue, int k, SpriteRenderer* layer) {
+  if (!layer) return;
+  if (k < 0 || k >= static_cast<int>(catalogue.size())) {
+    Log::error("item " + std::to_string(k) + " is not in the catalogue of " + layer->gameObject().name());
+    return;
+  }
+  layer->sprite = catalogue[static_cast<size_t>(k)];
+  Engine::current().markChanged();
+}
+
+void girl2::putSprite(const SpriteArray& catalogue, int k, const char* partObject) {
+  GameObject* part = GameObject::Find(partObject);
+  putSprite(catalogue, k, part ? part->getComponent<SpriteRenderer>() : nullptr);
+}
+
+void girl2::finishSelection(const std::string& logLine) {
+  Log::info(logLine);
+  playButton();
+  CheckPoints();
+}
+
+namespace {
+std::string hairLine(int k) { return "지금 선택된 헤어는" + std::to_string(k) + "번째 자식입니다"; }
+std::string itemLine(int k) { return std::to_string(k) + "번째 자식입니다"; }
+void setOrder(SpriteRenderer* r, int order) {
+  if (r) r->sortingOrder = order;
+}
+GameObject* bodyPart(const char* name) {
+  GameObject* girl = GameObject::Find("Girl2");
+  return girl ? girl->findChild(name) : nullptr;
+}
+}  // namespace
+
+void girl2::HairOn(bool on) {
+  int k;
+  if (!on || !itemFromName(k)) return;
+  putSprite(Hair_F, k, spriteHairF);
+  putSprite(Hair_F_Acc, k, spriteHairFAcc);
+  putSprite(Hairglare, k, spriteHairGlare);
+  hairFint = k;
+  finishSelection(hairLine(k));
+}
+
+void girl2::HairSOn(bool on) {
+  int k;
+  if (!on || !itemFromName(k)) return;
+  putSprite(Hair_S, k, "HairSide2");
+  putSprite(Hair_S_Acc, k, "HairSideAcc2");
+  hairSint = k;
+  finishSelection(hairLine(k));
+}
+
+void girl2::HairBOn(bool on) {
+  int k;
+  if (!on || !itemFromName(k)) return;
+  putSprite(Hair_B, k, "HairBack2");
+  putSprite(Hair_B_Acc, k, "HairBackAcc2");
+  hairBint = k;
+  Log::info(hairLine(k));
+  setOrder(spriteHairB, art::hairBackOrderFor(k));
+  setOrder(spriteHairBAcc, art::hairBackOrderFor(k));
+  playButton();
+  CheckPoints();
+}
+
+void girl2::HairExOn(bool on) {
+  int k;
+  if (!on || !itemFromPosition(k)) return;
+  putSprite(Hair_Ex, k, "HairExtra2");
+  putSprite(Hair_Ex_Acc, k, "HairExtraAcc2");
+  hairEint = k;
+  Log::info(hairLine(k));
+  setOrder(spriteHairEx, art::hairExtraOrderFor(k));
+  setOrder(spriteHairExAcc, art::hairExtraOrderFor(k));
+  playButton();
+  CheckPoints();
+}
+
+void girl2::DressOn(bool on) {
+  int k;
+  if (!on || !itemFromPosition(k)) return;
+  putSprite(Dresses, k, "Dress2");
+  putSprite(DressEx, k, "DressEx2");
+  show(bodyPart("Dressbody2"), k == 0);
+  dressint = k;
+  finishSelection(itemLine(k));
+}
+
+void girl2::BlushOn(bool on) {
+  int k;
+  if (!on || !itemFromPosition(k)) return;
+  putSprite(Blush, k, "Blush2");
+  blushint = k;
+  Log::info(itemLine(k));
+  if (GameObject* b = GameObject::Find("Blush2")) setOrder(b->getComponent<SpriteRenderer>(), art::blushOrderFor(k));
+  playButton();
+  CheckPoints();
+}
+
+#define LUMI_SIMPLE_HANDLER(Handler, Catalogue, Part, Index) \
+  void girl2::Handler(bool on) {                             \
+    int k;                                                   \
+    if (!on || !itemFromPosition(k)) return;                 \
+    putSprite(Catalogue, k, Part);                           \
+    Index = k;                                               \
+    finishSelection(itemLine(k));                            \
+  }
+LUMI_SIMPLE_HANDLER(NeckOn, Necks, "Neck2", necksint)
+LUMI_SIMPLE_HANDLER(EarsOn, Ears, "Ear2", earsint)
+LUMI_SIMPLE_HANDLER(PurseOn, Purses, "Bag2", bagint)
+LUMI_SIMPLE_HANDLER(SocksOn, Socks, "Socks2", socksint)
+LUMI_SIMPLE_HANDLER(MouthOn, Mouth, "Mouth2", mouthint)
+LUMI_SIMPLE_HANDLER(GlassesOn, Glasses, "Glasses2", glassesint)
+LUMI_SIMPLE_HANDLER(EyebrowsOn, Eyebrows, "Eyebrows2", eyebrowsint)
+#undef LUMI_SIMPLE_HANDLER
+
+void girl2::ShoeOn(bool on) {
+  int k;
+  if (!on || !itemFromPosition(k)) return;
+  putSprite(Shoes, k, "Shoe2");
+  putSprite(ShoesEx, k, "ShoeEx2");
+  shoesint = k;
+  finishSelection(itemLine(k));
+}
+
+void girl2::ShirtOn(bool on) {
+  int k;
+  if (!on || !itemFromPosition(k)) return;
+  putSprite(Shirt, k, "Shirt2");
+  putSprite(Shirtextra, k, "Shirtextra2");
+  show(bodyPart("Shirtbody2"), k != 0);
+  shirtint = k;
+  finishSelection(itemLine(k));
+}
+
+void girl2::EyesOn(bool on) {
+  int k;
+  if (!on || !itemFromPosition(k)) return;
+  putSprite(Eyes, k, "Eyes2");
+  putSprite(EyesColor, k, "EyesColor2");
+  putSprite(EyesHighLight, k, "EyesHighLight2");
+  eyesint = k;
+  finishSelection(itemLine(k));
+}
+
+void girl2::SkirtOn(bool on) {
+  int k;
+  if (!on || !itemFromPosition(k)) return;
+  putSprite(Skirt, k, "Skirt2");
+  putSprite(Skirtextra, k, "Skirtextra2");
+  skirtint = k;
+  finishSelection(itemLine(k));
+}
+
+void girl2::OuterOn(bool on) {
+  int k;
+  if (!on || !itemFromPosition(k)) return;
+  putSprite(OuterWear, k, "OuterWear2");
+  putSprite(OuterExtra, k, "OuterExtra2");
+  outerwearint = k;
+  finishSelection(itemLine(k));
+}
+
+void girl2::BGcOn() {
+  int k;
+  if (!itemFromPosition(k)) return;
+  BGpatternint = k;
+  Log::info(itemLine(k));
+  for (size_t e = 1; e < BGpattern.size(); ++e)
+    if (BGpattern[e] && BGpattern[e]->activeSelf()) BGpattern[e]->SetActive(false);
+  if (k != 0) {
+    if (k > 0 && k < static_cast<int>(BGpattern.size()) && BGpattern[static_cast<size_t>(k)])
+      BGpattern[static_cast<size_t>(k)]->SetActive(true);
+    else
+      Log::error("there is no background pattern " + std::to_string(k));
+  }
+  playButton();
+  CheckPoints();
+}
+
+void girl2::HatOn(bool on) {
+  int k;
+  if (!on || !itemFromPosition(k)) return;
+  putSprite(Hat, k, "Hat2");
+  hatint = k;
+  Log::info(itemLine(k));
+  if (hatlayerchange) {
+    setOrder(spriteHat, art::kHatOrder);
+    hatlayerchange = false;
+  }
+  playButton();
+  CheckPoints();
+}
+
+void girl2::TopchangeClick(bool on) {
+  playButton();
+  setOrder(spriteSkirt, on ? art::kSkirtOverTopOrder : art::kSkirtUnderTopOrder);
+  setOrder(spriteSkirtex, (on ? art::kSkirtOverTopOrder : art::kSkirtUnderTopOrder) + 1);
+}
+
+// ---- category menu and done flow ----
+
+void girl2::MenuChange(bool on) {
+  if (!on) return;
+  playButton();
+  show(TopLChangeBtn, false);
+  auto panel = [&](size_t i) { return itemList ? itemList->child(i) : nullptr; };
+  for (size_t i = 0; i < menuTgle.size(); ++i) show(panel(i), menuTgle[i] && menuTgle[i]->isOn());
+  auto anyShown = [&](std::initializer_list<size_t> panels) {
+    for (size_t p : panels)
+      if (GameObject* o = panel(p); o && o->activeSelf()) return true;
+    return false;
+  };
+  auto board = [&](size_t k) { return colorSliderObj[k]; };
+  struct Rule {
+    std::initializer_list<size_t> panels;
+    GameObject* button;
+    GameObject* extraShown;  // shown with the button
+    std::initializer_list<GameObject*> hidden;
+  };
+  const Rule rules[] = {
+      {{0, 1, 2, 3}, HCCBtn, nullptr, {HCCBtn, haircolorList, board(0)}},
+      {{8}, SCCBtn, TopLChangeBtn, {SCCBtn, shirtcolorList, board(1)}},
+      {{5}, EyeCCBtn, nullptr, {EyeCCBtn, eyescolorList, board(4)}},
+      {{9}, SKCCBtn, TopLChangeBtn, {SKCCBtn, skirtcolorList, board(2)}},
+      {{10}, OWCCBtn, nullptr, {OWCCBtn, outercolorList, board(3)}},
+      {{13}, ShoesExCBtn, nullptr, {ShoesExCBtn, board(7)}},
+      {{19}, BGitemresetBtn, nullptr, {BGitemresetBtn, skirtcolorList}},
+      {{21}, BGCCBtn, nullptr, {BGCCBtn, backgroundcolorList, board(6)}},
+  };
+  for (const Rule& r : rules) {
+    if (anyShown(r.panels)) {
+      show(r.button, true);
+      show(r.extraShown, true);
+    } else {
+      for (GameObject* o : r.hidden) show(o, false);
+    }
+  }
+}
+
+void girl2::DoneChange() {
+  playButton();
+  StartCoroutine(ReadyNext());
+}
+
+Routine girl2::ReadyNext() {
+  co_await Seconds{0.5f};
+  if (Control::instance) Control::instance->ReadytoFinal();
+}

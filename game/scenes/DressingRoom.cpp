@@ -1,0 +1,349 @@
+#include "game/scenes/DressingRoom.h"
+
+#include <lumidoll/art/figure_layout.h>
+#include <lumidoll/art/ui_sprites.h>
+
+#include "engine/render/Atlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/Scripts/Control.h"
+#include "game/Scripts/girl2.h"
+#include "game/scenes/UiKit.h"
+
+using namespace eng;
+namespace art = lumi::art;
+
+namespace lumi {
+namespace {
+
+// The dressing panel: the menu bar on top, the item panels below it. The item grids are
+// laid out in a frame 750 units high (five items a row, 356 units a row) that is shown
+// scaled into the item area.
+constexpr float kPanelWidth = 1080;
+constexpr float kMenuBarHeight = 180;
+constexpr float kItemAreaHeight = 520;
+constexpr float kGridFrameHeight = 750;
+constexpr float kFrameScale = kItemAreaHeight / kGridFrameHeight;
+constexpr float kFrameWidth = kPanelWidth / kFrameScale;
+constexpr float kRowPitch = 356;
+constexpr int kColumns = 5;
+
+Color rgb(int r, int g, int b, int a = 255) { return Color::fromBytes(r, g, b, a); }
+
+SpriteArray catalogue(const std::string& name) {
+  SpriteArray out;
+  for (const std::string& s : Atlas::instance().catalogue(name))
+    out.push_back(s.empty() ? nullptr : Atlas::instance().find(s));
+  return out;
+}
+
+void fillCatalogues(girl2& g) {
+  struct Entry {
+    SpriteArray girl2::*field;
+    const char* name;
+  };
+  static const Entry entries[] = {
+      {&girl2::Hair_F, "Hair_F"},       {&girl2::Hair_F_Acc, "Hair_F_Acc"}, {&girl2::Hairglare, "Hairglare"},
+      {&girl2::Hair_S, "Hair_S"},       {&girl2::Hair_S_Acc, "Hair_S_Acc"}, {&girl2::Hair_B, "Hair_B"},
+      {&girl2::Hair_B_Acc, "Hair_B_Acc"}, {&girl2::Hair_Ex, "Hair_Ex"},   {&girl2::Hair_Ex_Acc, "Hair_Ex_Acc"},
+      {&girl2::Dresses, "Dresses"},     {&girl2::DressEx, "DressEx"},       {&girl2::Shoes, "Shoes"},
+      {&girl2::ShoesEx, "ShoesEx"},     {&girl2::Ears, "Ears"},             {&girl2::Purses, "Purses"},
+      {&girl2::Necks, "Necks"},         {&girl2::Socks, "Socks"},           {&girl2::Mouth, "Mouth"},
+      {&girl2::Shirt, "Shirt"},         {&girl2::Shirtextra, "Shirtextra"}, {&girl2::Eyes, "Eyes"},
+      {&girl2::EyesColor, "EyesColor"}, {&girl2::EyesHighLight, "EyesHighLight"}, {&girl2::Blush, "Blush"},
+      {&girl2::Skirt, "Skirt"},         {&girl2::Skirtextra, "Skirtextra"}, {&girl2::Hat, "Hat"},
+      {&girl2::Eyebrows, "Eyebrows"},   {&girl2::OuterWear, "OuterWear"},   {&girl2::OuterExtra, "OuterExtra"},
+      {&girl2::Glasses, "Glasses"},     {&girl2::Sticker, "Sticker"},
+      {&girl2::Event_Christmas_Sprite, "Event_Christmas_Sprite"},
+  };
+  for (const Entry& e : entries) g.*(e.field) = catalogue(e.name);
+}
+
+void fillFigureFields(Scene& scene, girl2& g) {
+  GameObject* girl = scene.rootByName("Girl2");
+  auto r = [&](const char* part) -> SpriteRenderer* {
+    GameObject* o = girl ? girl->findChild(part) : nullptr;
+    return o ? o->getComponent<SpriteRenderer>() : nullptr;
+  };
+  g.spriteHairF = r("HairFront2");
+  g.spriteHairFAcc = r("HairFrontAcc2");
+  g.spriteHairGlare = r("Hairglare2");
+  g.spriteHairS = r("HairSide2");
+  g.spriteHairSAcc = r("HairSideAcc2");
+  g.spriteHairB = r("HairBack2");
+  g.spriteHairBAcc = r("HairBackAcc2");
+  g.spriteHairEx = r("HairExtra2");
+  g.spriteHairExAcc = r("HairExtraAcc2");
+  g.spriteShoesEx = r("ShoeEx2");
+  g.spriteShirt = r("Shirt2");
+  g.spriteEyesHighLight = r("EyesHighLight2");
+  g.spriteSkirt = r("Skirt2");
+  g.spriteSkirtex = r("Skirtextra2");
+  g.spriteHat = r("Hat2");
+  g.spriteOuter = r("OuterWear2");
+  g.HairGlare2 = girl ? girl->findChild("Hairglare2") : nullptr;
+  g.EyesColor2 = girl ? girl->findChild("EyesColor2") : nullptr;
+  g.Eyebrows2 = girl ? girl->findChild("Eyebrows2") : nullptr;
+  if (GameObject* bg = scene.rootByName("Background")) g.spriteBackground = bg->getComponent<SpriteRenderer>();
+}
+
+// Pattern k is a field of tiles over the whole view, behind the figure; element 0 stands for
+// "no pattern" and is never shown or hidden.
+void buildPatterns(Scene& scene, girl2& g) {
+  GameObject& root = scene.createRoot("BGpattern");
+  const auto& tiles = Atlas::instance().catalogue("Patterns");
+  for (size_t k = 0; k < tiles.size(); ++k) {
+    GameObject& p = root.addChild("pattern" + std::to_string(k));
+    g.BGpattern.push_back(&p);
+    if (k == 0 || tiles[k].empty()) continue;
+    for (int row = 0; row < art::kPatternRows; ++row)
+      for (int col = 0; col < art::kPatternColumns; ++col) {
+        GameObject& t = p.addChild("tile");
+        t.transform().localPosition = {(col - (art::kPatternColumns - 1) / 2.0f) * art::kPatternTileUnits,
+                                       (row - (art::kPatternRows - 1) / 2.0f) * art::kPatternTileUnits, 0};
+        t.addComponent<SpriteRenderer>(tiles[k], art::kPatternOrder);
+      }
+    p.SetActive(false);
+  }
+}
+
+// One item cell: a toggle with the item's picture and a frame while it is chosen.
+Toggle& itemToggle(GameObject& grid, const std::string& name, const Sprite* icon, Color tint, bool on) {
+  GameObject& cell = grid.addChild(name);
+  cell.addComponent<RectTransform>();
+  Image& bg = ui::image(cell, art::ui::kItemCell);
+  GameObject& pic = ui::fill(cell, "Icon", 22, 22, 22, 22);
+  Image& img = pic.addComponent<Image>();
+  img.setSprite(icon);
+  img.setColor(tint);
+  img.preserveAspect = true;
+  img.raycastTarget = false;
+  GameObject& mark = ui::fill(cell, "Checkmark");
+  Image& frame = ui::image(mark, art::ui::kItemCellOn);
+  frame.raycastTarget = false;
+  auto& t = cell.addComponent<Toggle>();
+  t.targetGraphic = &bg;
+  t.graphic = &frame;
+  t.setIsOnWithoutNotify(on);
+  return t;
+}
+
+// The scrolling grid of a panel: the list object, whose first child holds the toggles.
+GameObject& listFrame(GameObject& panel, const std::string& listName, const std::string& gridName, int items,
+                      float rightReserve, GameObject** grid) {
+  GameObject& list = panel.addChild(listName);
+  auto& lrt = list.addComponent<RectTransform>();
+  lrt.setAnchors({0, 0}, {0, 0});
+  lrt.setPivot({0, 0});
+  lrt.setSizeDelta({kFrameWidth, kGridFrameHeight});
+  lrt.setAnchoredPosition({0, 0});
+  list.transform().localScale = {kFrameScale, kFrameScale, 1};
+  list.addComponent<RectMask2D>();
+  ui::plain(list, Color::clear());  // takes presses between the cells, so that drags scroll
+  GameObject& g = list.addChild(gridName);
+  auto& grt = g.addComponent<RectTransform>();
+  grt.stretchToParent();
+  int rows = (items + kColumns - 1) / kColumns;
+  grt.setOffsets(0, 0, 0, kGridFrameHeight - rows * kRowPitch);
+  auto& layout = g.addComponent<GridLayoutGroup>();
+  layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+  layout.constraintCount = kColumns;
+  float inner = kFrameWidth - 60 - rightReserve;
+  layout.spacing = {18, 22};
+  layout.cellSize = {(inner - (kColumns - 1) * layout.spacing.x) / kColumns, kRowPitch - layout.spacing.y};
+  layout.padding.left = 30;
+  layout.padding.top = 16;
+  g.addComponent<ToggleGroup>();
+  auto& scroll = list.addComponent<ScrollRect>();
+  scroll.content = &grt;
+  *grid = &g;
+  return list;
+}
+
+// A category's list: which catalogue pictures its items and which handler it calls.
+struct Category {
+  size_t panel;
+  const char* list;
+  const char* grid;
+  GameObject* girl2::*listField;
+  std::vector<const char*> pictures;  // catalogues tried in turn for an item's picture
+  Color tint;
+  void (girl2::*handler)(bool);
+  bool namedByNumber;
+};
+
+const Sprite* pictureOf(const std::vector<const char*>& cats, int k) {
+  for (const char* c : cats) {
+    const auto& names = Atlas::instance().catalogue(c);
+    if (k < static_cast<int>(names.size()) && !names[static_cast<size_t>(k)].empty())
+      return Atlas::instance().find(names[static_cast<size_t>(k)]);
+  }
+  return Atlas::instance().has(art::ui::kIconNone) ? Atlas::instance().find(art::ui::kIconNone) : nullptr;
+}
+
+const Sprite* eventPicture(int entry) {
+  const auto& names = Atlas::instance().catalogue("Event_Christmas_Sprite");
+  if (entry < static_cast<int>(names.size()) && !names[static_cast<size_t>(entry)].empty())
+    return Atlas::instance().find(names[static_cast<size_t>(entry)]);
+  return nullptr;
+}
+
+void bindToggle(Toggle& t, girl2& g, void (girl2::*handler)(bool)) {
+  if (handler) t.onValueChanged.connect([&g, handler](bool on) { (g.*handler)(on); }, g.lifeToken());
+}
+
+}  // namespace
+
+void buildDressingRoom(Scene& scene, GameObject& canvas, GameObject& panel, girl2& g, Control& c) {
+  fillCatalogues(g);
+  fillFigureFields(scene, g);
+  buildPatterns(scene, g);
+
+  // The menu bar: two rows of eleven category toggles.
+  GameObject& menu = ui::elementPivot(panel, "menuList", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0},
+                                      {kPanelWidth, kMenuBarHeight});
+  ui::image(menu, art::ui::kMenuBar);
+  auto& menuGroup = menu.addComponent<ToggleGroup>();
+  const auto& menuIcons = Atlas::instance().catalogue("MenuIcons");
+  for (size_t i = 0; i < art::kMenuPanels.size(); ++i) {
+    float x = 54 + static_cast<float>(i % 11) * 97.2f, y = i < 11 ? -48 : -132;
+    Toggle& t = ui::toggle(menu, "menu" + std::to_string(i), art::ui::kMenuTab, art::ui::kMenuTabOn,
+                           {0.0f, 1.0f}, {x, y}, {92, 80}, i == 0);
+    t.gameObject().setTag("menubarBtn");
+    t.setGroup(&menuGroup);
+    if (i < menuIcons.size() && !menuIcons[i].empty()) {
+      GameObject& ic = ui::fill(t.gameObject(), "Icon", 12, 8, 12, 8);
+      ui::image(ic, menuIcons[i]).preserveAspect = true;
+      ic.getComponent<Image>()->raycastTarget = false;
+    }
+    t.onValueChanged.connect([&g](bool on) { g.MenuChange(on); }, g.lifeToken());
+  }
+  g.menuList = &menu;
+
+  // The item panels.
+  GameObject& items = ui::elementPivot(panel, "itemList", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0},
+                                       {kPanelWidth, kItemAreaHeight});
+  g.itemList = &items;
+  std::vector<GameObject*> panels;
+  for (size_t i = 0; i < art::kMenuPanels.size(); ++i) {
+    GameObject& p = ui::fill(items, "panel" + std::to_string(i));
+    p.SetActive(i == 0);
+    panels.push_back(&p);
+  }
+
+  const Color hair = rgb(209, 167, 155), none = Color::white();
+  const std::vector<Category> categories = {
+      {0, "hair_F_List", "HairFGrid", &girl2::hair_F_List, {"Hair_F"}, hair, &girl2::HairOn, true},
+      {1, "hair_S_List", "HairSGrid", &girl2::hair_S_List, {"Hair_S"}, hair, &girl2::HairSOn, true},
+      {2, "hair_B_List", "HairBGrid", &girl2::hair_B_List, {"Hair_B"}, hair, &girl2::HairBOn, true},
+      {3, "hair_Ex_List", "HairExGrid", &girl2::hair_Ex_List, {"Hair_Ex"}, hair, &girl2::HairExOn, true},
+      {4, "eyebrowsList", "EyebrowsGrid", &girl2::eyebrowsList, {"Eyebrows"}, hair, &girl2::EyebrowsOn, false},
+      {5, "eyesList", "EyesGrid", &girl2::eyesList, {"Eyes"}, none, &girl2::EyesOn, false},
+      {6, "mouthList", "MouthGrid", &girl2::mouthList, {"Mouth"}, none, &girl2::MouthOn, false},
+      {7, "blushList", "BlushGrid", &girl2::blushList, {"Blush"}, none, &girl2::BlushOn, false},
+      {8, "shirtList", "ShirtGrid", &girl2::shirtList, {"Shirt", "Shirtextra"}, rgb(255, 191, 198), &girl2::ShirtOn, false},
+      {9, "skirtList", "SkirtGrid", &girl2::skirtList, {"Skirt", "Skirtextra"}, rgb(214, 222, 240), &girl2::SkirtOn, false},
+      {10, "outerwearList", "OuterGrid", &girl2::outerwearList, {"OuterWear", "OuterExtra"}, rgb(182, 116, 107), &girl2::OuterOn, false},
+      {11, "dressList", "DressGrid", &girl2::dressList, {"Dresses", "DressEx"}, none, &girl2::DressOn, false},
+      {12, "socksList", "SocksGrid", &girl2::socksList, {"Socks"}, none, &girl2::SocksOn, false},
+      {13, "shoeList", "ShoeGrid", &girl2::shoeList, {"Shoes"}, none, &girl2::ShoeOn, false},
+      {14, "hatList", "HatGrid", &girl2::hatList, {"Hat"}, none, &girl2::HatOn, false},
+      {15, "glassesList", "GlassesGrid", &girl2::glassesList, {"Glasses"}, none, &girl2::GlassesOn, false},
+      {16, "earList", "EarGrid", &girl2::earList, {"Ears"}, none, &girl2::EarsOn, false},
+      {17, "neckList", "NeckGrid", &girl2::neckList, {"Necks"}, none, &girl2::NeckOn, false},
+      {18, "purseList", "PurseGrid", &girl2::purseList, {"Purses"}, none, &girl2::PurseOn, false},
+      {19, "stickerList", "StickerGrid", &girl2::stickerList, {"Sticker"}, none, nullptr, false},
+      {20, "balloonList", "BalloonGrid", nullptr, {"Balloons"}, none, nullptr, false},
+      {21, "BGcList", "BGcGrid", &girl2::BGcList, {"Patterns"}, none, nullptr, false},
+  };
+  // Event toggles, hidden until granted: (list panel, icon number, event entry).
+  struct EventToggle {
+    size_t panel;
+    int icon;
+    int entry;
+  };
+  const EventToggle events[] = {{14, 0, 0},  {14, 12, 4}, {11, 1, 1},  {11, 3, 3},  {11, 15, 6},
+                                {11, 16, 7}, {13, 2, 2},  {7, 13, 5},  {17, 14, 21}};
+  g.Event_Christmas_Icon.assign(18, nullptr);
+
+  for (const Category& cat : categories) {
+    int count = static_cast<int>(Atlas::instance().catalogue(cat.pictures[0]).size());
+    if (cat.panel == 21) count = art::kPatternEventItem;  // the event pattern has its own toggle
+    if (cat.panel == 13) count = art::kRegularShoes;
+    int extraSlots = 0;
+    for (const EventToggle& e : events) extraSlots += e.panel == cat.panel;
+    if (cat.panel == 19) extraSlots = 8;
+    if (cat.panel == 21) extraSlots = 1;
+    GameObject* grid = nullptr;
+    GameObject& list = listFrame(*panels[cat.panel], cat.list, cat.grid, count, cat.panel == 19 ? 200.0f : 0.0f, &grid);
+    auto* group = grid->getComponent<ToggleGroup>();
+    for (int k = 0; k < count; ++k) {
+      std::string name = cat.namedByNumber ? std::to_string(k) : "item" + std::to_string(k);
+      Toggle& t = itemToggle(*grid, name, pictureOf(cat.pictures, k), cat.tint, k == 0 && cat.panel != 19 && cat.panel != 20);
+      t.setGroup(group);
+      if (cat.panel == 21)
+        t.onValueChanged.connect([&g](bool) { g.BGcOn(); }, g.lifeToken());
+      else
+        bindToggle(t, g, cat.handler);
+    }
+    (void)extraSlots;
+    if (cat.listField) g.*(cat.listField) = &list;
+    if (cat.panel == 11) g.DressGrid = grid;
+    if (cat.panel == 17) g.NeckGrid = grid;
+    if (cat.panel == 19) g.StickerGrid = grid;
+
+    auto addEvent = [&](int icon, const Sprite* picture) {
+      Toggle& t = itemToggle(*grid, "event" + std::to_string(icon), picture, cat.tint, false);
+      t.setGroup(group);
+      if (cat.panel == 21)
+        t.onValueChanged.connect([&g](bool) { g.BGcOn(); }, g.lifeToken());
+      else
+        bindToggle(t, g, cat.handler);
+      GameObject& badge = ui::elementPivot(t.gameObject(), "EventTag", {1, 1}, {1, 1}, {-6, -6}, {90, 90});
+      ui::image(badge, art::ui::kEventTag).raycastTarget = false;
+      t.gameObject().SetActive(false);
+      g.Event_Christmas_Icon[static_cast<size_t>(icon)] = &t.gameObject();
+    };
+    for (const EventToggle& e : events)
+      if (e.panel == cat.panel) addEvent(e.icon, eventPicture(e.entry));
+    if (cat.panel == 19)
+      for (int icon = 4; icon <= 11; ++icon) addEvent(icon, eventPicture(13 + icon - 4));
+    if (cat.panel == 21) addEvent(17, pictureOf({"Patterns"}, art::kPatternEventItem));
+  }
+
+  // The sticker panel offers the reset of every placed sticker.
+  g.BGitemresetBtn = &ui::button(*panels[19], "BGitemresetBtn", art::ui::kBtnItemReset, {1.0f, 1.0f},
+                                 {-80, -80}, {130, 130}, [&c] { c.ShowItemResetCheckUI(false); }, &c)
+                          .gameObject();
+  g.BGitemresetBtn->SetActive(false);
+
+  // Skirt over or under the top, offered with the shirt and skirt panels.
+  Toggle& top = ui::toggle(canvas, "TopLChangeBtn", art::ui::kBtnTopLayer, art::ui::kBtnTopLayer,
+                           {0.0f, 0.0f}, {840, 790}, {140, 140}, false);
+  top.graphic->setColor(rgb(255, 214, 226));
+  top.onValueChanged.connect([&g](bool on) { g.TopchangeClick(on); }, g.lifeToken());
+  g.TopLayerChangeToggle = &top;
+  g.TopLChangeBtn = &top.gameObject();
+  top.gameObject().SetActive(false);
+
+  // The Christmas grants and the done button.
+  if (c.EventXmasBd)
+    if (GameObject* grants = c.EventXmasBd->findChild("Frame/Grants"))
+      for (int i = 0; i < 10; ++i)
+        if (GameObject* b = grants->findChild("GrantBtn" + std::to_string(i)))
+          b->getComponent<Button>()->onClick.connect(
+              [&g, &c, i] {
+                c.PlayButtonSd();
+                g.Christmas_ItemGet(i);
+              },
+              g.lifeToken());
+  if (c.doneBtn2) {
+    auto* done = c.doneBtn2->getComponent<Button>();
+    done->onClick.clear();
+    done->onClick.connect([&g] { g.DoneChange(); }, g.lifeToken());
+  }
+}
+
+}  // namespace lumi
