@@ -83,7 +83,8 @@ std::filesystem::path TestAtlas::write() {
   if (rc != 0) throw std::runtime_error(IMG_GetError());
   files::writeWhole(dir_ / "manifest.json", manifest.dump(1));
   // Texts and sounds come from the build's art.
-  std::filesystem::path art = lumi::settings::kAssetDir;
+  const char* env = std::getenv("LUMIDOLL_ASSETS");
+  std::filesystem::path art = env && *env ? env : lumi::settings::kAssetDir;
   for (const char* f : {"font.ttf", "font_bold.ttf", "click.wav"}) {
     std::error_code ec;
     if (std::filesystem::exists(art / f) && !std::filesystem::exists(dir_ / f))

@@ -5,8 +5,8 @@
 //   atlas.add("red", 4, 4, [](int, int) { return eng::Color{1, 0, 0, 1}; });
 //   HeadlessApp app({.assetDir = atlas.write()});         // manifest.json + atlas0.png
 //
-// Sprites are laid out side by side on one page; the build's fonts and sounds are linked into
-// the folder, so texts still draw.
+// Sprites are laid out side by side on one page; the build's fonts and sounds (or those of
+// $LUMIDOLL_ASSETS) are linked into the folder, so texts still draw.
 #include <filesystem>
 #include <functional>
 #include <string>
