@@ -147,6 +147,20 @@ class girl2 : public eng::Component {
   eng::Image* hairAccColorBoximg = nullptr;
   eng::Image* BGColorBoximg = nullptr;
   eng::Image* ShoesExColorBoximg = nullptr;
+  // Colour indexes with a meaning of their own, and the fixed colours of the targets.
+  static constexpr int kPaletteSize = 43;
+  static constexpr int kCustomColor = -1;
+  static constexpr int kNoEyeColor = 99;
+  static constexpr int kDefaultHairColor = 18;
+  static constexpr int kDefaultShirtColor = 4;
+  static constexpr int kDefaultSkirtColor = 0;
+  static constexpr int kDefaultOuterColor = 19;
+  static constexpr int kDefaultBackgroundColor = 41;
+  static constexpr int kEyebrowAlpha = 190;  // the eyebrows show the hair colour at this alpha
+  static constexpr eng::Color kHairAccDefaultColor = eng::Color::fromBytes(246, 236, 228);
+  static constexpr eng::Color kShoesExDefaultColor = eng::Color::fromBytes(249, 244, 238);
+  static constexpr eng::Color kCustomHairGlare = eng::Color::fromBytes(255, 244, 233, 160);
+  static constexpr eng::Color kNoEyeHighlight = eng::Color::fromBytes(255, 255, 255, 0);
 
   // ---- start-up and catalogues (girl2_dressing.cpp) ----
   void Start() override;
@@ -189,6 +203,10 @@ class girl2 : public eng::Component {
   eng::Routine ReadyNext();
 
   // ---- palettes and custom colours (girl2_palette.cpp) ----
+  // Entry i of the palette and of the hair-glare table (white outside 0 to 42); the tables
+  // that buildPaletteTables puts in paletteColor and paletteColor_hairGlare.
+  static eng::Color paletteEntry(int i);
+  static eng::Color hairGlareEntry(int i);
   // Builds paletteColor, paletteColor_hairGlare and HairAccDefaultColor.
   void buildPaletteTables();
   // The default colour indexes of a new dressing-room start.

@@ -1,0 +1,111 @@
+#pragma once
+// The game scene with its dressing room, for the palette tests: the real "GameScene", built
+// headless and driven through the event system.
+#include <array>
+
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/Scripts/girl2.h"
+#include "game/scenes/DressingRoomStart.h"
+#include "game/scenes/PaletteContent.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace lumi::test {
+
+// A colour as its four 0-255 channels, the way the palette is written down.
+using Bytes = std::array<int, 4>;
+inline Bytes bytes(eng::Color c) {
+  using eng::Color;
+  return {Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)};
+}
+
+struct PaletteTest : ShellTest {
+  girl2* g = nullptr;
+
+  // Opens the game scene and runs its first frame, the dressing room's start-up.
+  void openRoom() {
+    open("GameScene");
+    eng::GameObject* manager = eng::GameObject::Find("GameManager");
+    g = manager ? manager->getComponent<girl2>() : nullptr;
+    if (!g) g = &dressingRoomByHand();
+    ASSERT_TRUE(g);
+  }
+
+  // The dressing room's colour half on the game scene's figure and canvas, for as long as
+  // the game scene is built without its dressing room.
+  girl2& dressingRoomByHand() {
+    eng::Scene& scene = app->scene();
+    eng::GameObject& manager = scene.createRoot("GameManager");
+    girl2& room = manager.addComponent<girl2>();
+    eng::GameObject* girl = scene.rootByName("Girl2");
+    auto part = [&](const char* name) { return girl ? girl->findChild(name) : nullptr; };
+    auto r = [&](const char* name) {
+      eng::GameObject* o = part(name);
+      return o ? o->getComponent<eng::SpriteRenderer>() : nullptr;
+    };
+    room.spriteHairF = r("HairFront2");
+    room.spriteHairFAcc = r("HairFrontAcc2");
+    room.spriteHairGlare = r("Hairglare2");
+    room.spriteHairS = r("HairSide2");
+    room.spriteHairSAcc = r("HairSideAcc2");
+    room.spriteHairB = r("HairBack2");
+    room.spriteHairBAcc = r("HairBackAcc2");
+    room.spriteHairEx = r("HairExtra2");
+    room.spriteHairExAcc = r("HairExtraAcc2");
+    room.spriteShoesEx = r("ShoeEx2");
+    room.spriteShirt = r("Shirt2");
+    room.spriteEyesHighLight = r("EyesHighLight2");
+    room.spriteSkirt = r("Skirt2");
+    room.spriteOuter = r("OuterWear2");
+    room.HairGlare2 = part("Hairglare2");
+    room.EyesColor2 = part("EyesColor2");
+    room.Eyebrows2 = part("Eyebrows2");
+    if (eng::GameObject* bg = scene.rootByName("Background"))
+      room.spriteBackground = bg->getComponent<eng::SpriteRenderer>();
+    buildPaletteContent(*scene.rootByName("Canvas"), room, control());
+    applyStartingColors(room);
+    manager.addComponent<DressingRoomStart>().room = &room;
+    app->frames(1);
+    return room;
+  }
+
+  eng::SpriteRenderer* part(const std::string& name) {
+    eng::GameObject* o = find("Girl2/" + name);
+    return o ? o->getComponent<eng::SpriteRenderer>() : nullptr;
+  }
+  Bytes partColor(const std::string& name) {
+    eng::SpriteRenderer* r = part(name);
+    EXPECT_TRUE(r) << name;
+    return r ? bytes(r->color) : Bytes{};
+  }
+  Bytes backgroundColor() {
+    return bytes(find("Background")->getComponent<eng::SpriteRenderer>()->color);
+  }
+
+  // The swatch of a palette index in a list.
+  eng::Toggle* swatch(eng::GameObject* list, int index) {
+    eng::GameObject* s =
+        list ? list->findChild("Viewport/Swatches/" + std::to_string(index)) : nullptr;
+    EXPECT_TRUE(s) << index;
+    return s ? s->getComponent<eng::Toggle>() : nullptr;
+  }
+  // A real press on a swatch: its list is opened and scrolled to it first.
+  void clickSwatch(eng::GameObject* list, int index) {
+    ASSERT_TRUE(list);
+    list->SetActive(true);
+    app->frames(1);
+    eng::GameObject* s = list->findChild("Viewport/Swatches/" + std::to_string(index));
+    ASSERT_TRUE(s);
+    auto* scroll = list->findChild("Viewport")->getComponent<eng::ScrollRect>();
+    ASSERT_TRUE(scroll);
+    // Rows from the top: the first rows show at the top, the last ones at the bottom.
+    scroll->setVerticalNormalizedPosition(s->siblingIndex() < 18 ? 1.0f : 0.0f);
+    app->frames(1);
+    app->click(s->getComponent<eng::RectTransform>()->canvasRect().center());
+  }
+};
+
+}  // namespace lumi::test

@@ -1,0 +1,299 @@
+// The dressing room's palettes, custom colours and colour resets, in the real game scene.
+#include "tests/palette/PaletteFixture.h"
+
+using namespace eng;
+using lumi::test::Bytes;
+using lumi::test::bytes;
+
+namespace {
+
+struct PaletteRoomTest : lumi::test::PaletteTest {
+  void SetUp() override {
+    PaletteTest::SetUp();
+    openRoom();
+    log.clear();
+  }
+};
+
+const char* const kHairLayers[] = {"HairFront2", "HairBack2", "HairSide2", "HairExtra2",
+                                   "EyesColor2"};
+const char* const kHairAccLayers[] = {"HairFrontAcc2", "HairBackAcc2", "HairSideAcc2",
+                                      "HairExtraAcc2"};
+
+// The six palette lists: field, the part object it colours ("" for the background) and the
+// index field it sets.
+struct ListCase {
+  const char* name;
+  GameObject* girl2::*list;
+  const char* layer;
+  int girl2::*index;
+};
+const ListCase kLists[] = {
+    {"hair", &girl2::haircolorList, "HairFront2", &girl2::hairColorint},
+    {"shirt", &girl2::shirtcolorList, "Shirt2", &girl2::shirtColorint},
+    {"skirt", &girl2::skirtcolorList, "Skirt2", &girl2::skirtColorint},
+    {"outer", &girl2::outercolorList, "OuterWear2", &girl2::outerColorint},
+    {"eyes", &girl2::eyescolorList, "EyesHighLight2", &girl2::eyesColorint},
+    {"background", &girl2::backgroundcolorList, "", &girl2::backgroundColorint},
+};
+
+}  // namespace
+
+TEST_F(PaletteRoomTest, TheRoomStartsInTheColoursOfTheDefaultIndexes) {
+  EXPECT_EQ((std::array<int, 8>{g->hairColorint, g->shirtColorint, g->skirtColorint,
+                                g->outerColorint, g->eyesColorint, g->hairAccColorint,
+                                g->backgroundColorint, g->shoesExColorint}),
+            (std::array<int, 8>{18, 4, 0, 19, 99, 0, 41, 0}));
+  for (const char* layer : kHairLayers)
+    EXPECT_EQ(partColor(layer), (Bytes{209, 167, 155, 255})) << layer;
+  EXPECT_EQ(partColor("Hairglare2"), (Bytes{251, 245, 239, 204}));
+  EXPECT_EQ(partColor("Eyebrows2"), (Bytes{209, 167, 155, 190}));
+  for (const char* layer : kHairAccLayers)
+    EXPECT_EQ(partColor(layer), (Bytes{246, 236, 228, 255})) << layer;
+  EXPECT_EQ(partColor("Shirt2"), (Bytes{255, 191, 198, 255}));
+  EXPECT_EQ(partColor("Skirt2"), (Bytes{249, 244, 238, 255}));
+  EXPECT_EQ(partColor("OuterWear2"), (Bytes{182, 116, 107, 255}));
+  EXPECT_EQ(partColor("EyesHighLight2"), (Bytes{255, 255, 255, 0}));
+  EXPECT_EQ(partColor("ShoeEx2"), (Bytes{249, 244, 238, 255}));
+  EXPECT_EQ(backgroundColor(), (Bytes{244, 242, 236, 255}));
+
+  // The swatch of each default index is the chosen one; the lists are closed but their
+  // swatches were collected, the eye list's "no colour" first.
+  const std::pair<const ListCase*, int> chosen[] = {{&kLists[0], 18}, {&kLists[1], 4},
+                                                    {&kLists[2], 0},  {&kLists[3], 19},
+                                                    {&kLists[4], 99}, {&kLists[5], 41}};
+  for (auto [c, index] : chosen) {
+    GameObject* list = g->*(c->list);
+    ASSERT_TRUE(list) << c->name;
+    EXPECT_FALSE(list->activeSelf()) << c->name;
+    EXPECT_TRUE(swatch(list, index)->isOn()) << c->name;
+  }
+  EXPECT_EQ(g->allhaircolor.size(), 43u);
+  ASSERT_EQ(g->alleyescolor.size(), 44u);
+  EXPECT_EQ(g->alleyescolor[0]->gameObject().name(), "99");
+  EXPECT_TRUE(find("Canvas/colorlist")->activeSelf());
+
+  // Of the colour buttons only the hair's is offered with the front-hair panel; no picker is open.
+  for (const char* b : {"SCCBtn", "SKCCBtn", "OWCCBtn", "EyeCCBtn", "BGCCBtn", "ShoesExCBtn"})
+    EXPECT_FALSE(find("Canvas/" + std::string(b))->activeSelf()) << b;
+  EXPECT_TRUE(find("Canvas/HCCBtn")->activeSelf());
+  for (GameObject* board : g->colorSliderObj) {
+    ASSERT_TRUE(board);
+    EXPECT_FALSE(board->activeInHierarchy()) << board->name();
+  }
+}
+
+TEST_F(PaletteRoomTest, AHairSwatchColoursTheHairItsShineTheEyebrowsAndTheEyeColour) {
+  clickSwatch(g->haircolorList, 5);
+  EXPECT_EQ(g->hairColorint, 5);
+  EXPECT_EQ(partColor("HairFront2"), (Bytes{255, 145, 139, 255}));
+  EXPECT_EQ(partColor("Hairglare2"), (Bytes{254, 228, 216, 255}));
+
+  clickSwatch(g->haircolorList, 18);
+  EXPECT_EQ(g->hairColorint, 18);
+  for (const char* layer : kHairLayers)
+    EXPECT_EQ(partColor(layer), (Bytes{209, 167, 155, 255})) << layer;
+  EXPECT_EQ(partColor("Hairglare2"), (Bytes{251, 245, 239, 204}));
+  EXPECT_EQ(partColor("Eyebrows2"), (Bytes{209, 167, 155, 190}));
+  // The hair colour leaves the accessories alone.
+  EXPECT_EQ(partColor("HairFrontAcc2"), (Bytes{246, 236, 228, 255}));
+}
+
+TEST_F(PaletteRoomTest, TheNoColourEyeSwatchMakesTheHighlightTransparent) {
+  clickSwatch(g->eyescolorList, 5);
+  EXPECT_EQ(g->eyesColorint, 5);
+  EXPECT_EQ(partColor("EyesHighLight2"), (Bytes{255, 145, 139, 255}));
+  EXPECT_FALSE(swatch(g->eyescolorList, 99)->isOn());
+
+  clickSwatch(g->eyescolorList, 99);
+  EXPECT_EQ(g->eyesColorint, 99);
+  EXPECT_EQ(partColor("EyesHighLight2"), (Bytes{255, 255, 255, 0}));
+}
+
+TEST_F(PaletteRoomTest, TheLastSwatchMakesItsLayerTransparent) {
+  for (const ListCase& c : kLists) {
+    SCOPED_TRACE(c.name);
+    clickSwatch(g->*(c.list), 42);  // on the last row: the list scrolls to it
+    EXPECT_EQ(g->*(c.index), 42);
+    EXPECT_EQ(*c.layer ? partColor(c.layer) : backgroundColor(), (Bytes{255, 255, 255, 0}));
+    (g->*(c.list))->SetActive(false);
+  }
+  for (const char* layer : kHairLayers)
+    EXPECT_EQ(partColor(layer), (Bytes{255, 255, 255, 0})) << layer;
+  EXPECT_EQ(partColor("Hairglare2"), (Bytes{255, 255, 255, 0}));
+}
+
+TEST_F(PaletteRoomTest, CustomColoursComeFromTheTargetsColourBoxes) {
+  struct Case {
+    Image* girl2::*box;
+    void (girl2::*handler)();
+    std::vector<std::string> layers;  // "" is the background
+    int girl2::*index;
+  };
+  const Case cases[] = {
+      {&girl2::hairAccColorBoximg,
+       &girl2::customeHairAccColorChangeOn,
+       {"HairFrontAcc2", "HairBackAcc2", "HairSideAcc2", "HairExtraAcc2"},
+       &girl2::hairAccColorint},
+      {&girl2::shirtColorBoximg,
+       &girl2::customeShirtColorChangeOn,
+       {"Shirt2"},
+       &girl2::shirtColorint},
+      {&girl2::skirtColorBoximg,
+       &girl2::customeSkirtColorChangeOn,
+       {"Skirt2"},
+       &girl2::skirtColorint},
+      {&girl2::outerColorBoximg,
+       &girl2::customeOuterColorChangeOn,
+       {"OuterWear2"},
+       &girl2::outerColorint},
+      {&girl2::eyesColorBoximg,
+       &girl2::customeEyesColorChangeOn,
+       {"EyesHighLight2"},
+       &girl2::eyesColorint},
+      {&girl2::BGColorBoximg, &girl2::customeBGColorchangeOn, {""}, &girl2::backgroundColorint},
+      {&girl2::ShoesExColorBoximg,
+       &girl2::customeShoesExColorchangeOn,
+       {"ShoeEx2"},
+       &girl2::shoesExColorint},
+  };
+  const Color picked = Color::fromBytes(12, 130, 201);
+  for (const Case& c : cases) {
+    Image* box = g->*(c.box);
+    ASSERT_TRUE(box);
+    box->setColor(picked);
+    (g->*(c.handler))();
+    EXPECT_EQ(g->*(c.index), -1) << box->gameObject().name();
+    for (const std::string& layer : c.layers)
+      EXPECT_EQ(layer.empty() ? backgroundColor() : partColor(layer), (Bytes{12, 130, 201, 255}))
+          << box->gameObject().name() << " " << layer;
+    EXPECT_EQ(bytes(box->color()), (Bytes{12, 130, 201, 255}));  // the box keeps its colour
+  }
+}
+
+TEST_F(PaletteRoomTest, ACustomHairColourAlwaysGetsTheSameShine) {
+  for (Color c : {Color::fromBytes(40, 20, 10), Color::white(), Color::fromBytes(128, 0, 255)}) {
+    g->hairColorBoximg->setColor(c);
+    g->customeHairColorChangeOn();
+    Bytes hair = bytes(c);
+    EXPECT_EQ(g->hairColorint, -1);
+    EXPECT_EQ(partColor("Hairglare2"), (Bytes{255, 244, 233, 160}));
+    for (const char* layer : kHairLayers) EXPECT_EQ(partColor(layer), hair) << layer;
+    EXPECT_EQ(partColor("Eyebrows2"), (Bytes{hair[0], hair[1], hair[2], 190}));
+  }
+}
+
+TEST_F(PaletteRoomTest, TheResetBoardsPutTheDefaultColourBackAndClose) {
+  struct Case {
+    const char* board;
+    void (Control::*open)();
+    void (girl2::*custom)();
+    Image* girl2::*box;
+    std::vector<std::string> layers;
+    int girl2::*index;
+    Bytes color;
+  };
+  const Case cases[] = {
+      {"customHairAccColorResetBd",
+       &Control::ShowCustomHairAccColorResetUI,
+       &girl2::customeHairAccColorChangeOn,
+       &girl2::hairAccColorBoximg,
+       {"HairFrontAcc2", "HairBackAcc2", "HairSideAcc2", "HairExtraAcc2"},
+       &girl2::hairAccColorint,
+       {246, 236, 228, 255}},
+      {"customShoesExColorResetBd",
+       &Control::ShowCustomShoesExColorResetUI,
+       &girl2::customeShoesExColorchangeOn,
+       &girl2::ShoesExColorBoximg,
+       {"ShoeEx2"},
+       &girl2::shoesExColorint,
+       {249, 244, 238, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.board);
+    (g->*(c.box))->setColor(Color::fromBytes(30, 60, 90));
+    (g->*(c.custom))();
+    ASSERT_EQ(g->*(c.index), -1);
+    (control().*(c.open))();
+    app->frames(1);
+    click("Canvas/" + std::string(c.board) + "/Frame/OkBtn");
+    EXPECT_EQ(g->*(c.index), 0);
+    for (const std::string& layer : c.layers) EXPECT_EQ(partColor(layer), c.color) << layer;
+    EXPECT_FALSE(find("Canvas/" + std::string(c.board))->activeSelf());
+  }
+}
+
+TEST_F(PaletteRoomTest, APaletteButtonShowsThenHidesItsListAndClosesItsPickerEachTime) {
+  struct Case {
+    const char* button;
+    GameObject* girl2::*list;  // null: the button opens the picker board itself
+    size_t board;
+  };
+  const Case cases[] = {{"HCCBtn", &girl2::haircolorList, 0},
+                        {"SCCBtn", &girl2::shirtcolorList, 1},
+                        {"SKCCBtn", &girl2::skirtcolorList, 2},
+                        {"OWCCBtn", &girl2::outercolorList, 3},
+                        {"EyeCCBtn", &girl2::eyescolorList, 4},
+                        {"BGCCBtn", &girl2::backgroundcolorList, 6},
+                        {"ShoesExCBtn", nullptr, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    GameObject* button = find("Canvas/" + std::string(c.button));
+    button->SetActive(true);  // as the menu offers it with its category
+    GameObject* board = g->colorSliderObj[c.board];
+    if (!c.list) {
+      click("Canvas/" + std::string(c.button));
+      EXPECT_TRUE(board->activeSelf());
+      click("Canvas/" + std::string(c.button));
+      EXPECT_FALSE(board->activeSelf());
+    } else {
+      GameObject* list = g->*(c.list);
+      for (bool shownAfter : {true, false}) {
+        board->SetActive(true);
+        click("Canvas/" + std::string(c.button));
+        EXPECT_EQ(list->activeSelf(), shownAfter);
+        EXPECT_FALSE(board->activeSelf());
+      }
+    }
+    button->SetActive(false);
+  }
+}
+
+TEST_F(PaletteRoomTest, HideColorListClosesEveryPalette) {
+  for (const ListCase& c : kLists) (g->*(c.list))->SetActive(true);
+  g->HideColorList();
+  for (const ListCase& c : kLists) EXPECT_FALSE((g->*(c.list))->activeSelf()) << c.name;
+}
+
+TEST_F(PaletteRoomTest, ASelectionThatIsNotAPaletteSwatchChangesNothing) {
+  auto state = [&] {
+    std::vector<Bytes> out;
+    for (const char* p : {"HairFront2", "Hairglare2", "Eyebrows2", "EyesColor2", "Shirt2", "Skirt2",
+                          "OuterWear2", "EyesHighLight2"})
+      out.push_back(partColor(p));
+    out.push_back(backgroundColor());
+    out.push_back({g->hairColorint, g->shirtColorint, g->skirtColorint, g->outerColorint});
+    out.push_back({g->eyesColorint, g->backgroundColorint, 0, 0});
+    return out;
+  };
+  const std::vector<Bytes> before = state();
+
+  GameObject& menuButton = app->create("5");  // a number, but a button of the menu bar
+  menuButton.setTag("menubarBtn");
+  GameObject* selections[] = {
+      &menuButton,         &app->create("HCCBtn"), &app->create("43"), &app->create("-1"),
+      &app->create("100"), &app->create("5x"),     &app->create(""),   nullptr};
+  void (girl2::*handlers[])() = {&girl2::hairColorChangeOn,  &girl2::shirtColorChangeOn,
+                                 &girl2::skirtColorChangeOn, &girl2::outerColorChangeOn,
+                                 &girl2::eyesColorChangeOn,  &girl2::backgroundColorChangeOn};
+  for (GameObject* sel : selections) {
+    EventSystem::current()->SetSelectedGameObject(sel);
+    for (auto h : handlers) (g->*h)();
+    EXPECT_EQ(state(), before) << (sel ? "\"" + sel->name() + "\"" : "no selection");
+  }
+  // "99" means something to the eye list only.
+  EventSystem::current()->SetSelectedGameObject(&app->create("99"));
+  for (auto h : handlers)
+    if (h != &girl2::eyesColorChangeOn) (g->*h)();
+  EXPECT_EQ(state(), before);
+}
