@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/Scripts/girl2.h"
+#include "game/scenes/DressingRoom.h"
 #include "game/scenes/DressingRoomStart.h"
 #include "game/scenes/PaletteContent.h"
 #include "tests/shell/ShellFixture.h"
@@ -34,38 +35,15 @@ struct PaletteTest : ShellTest {
     ASSERT_TRUE(g);
   }
 
-  // The dressing room's colour half on the game scene's figure and canvas, for as long as
-  // the game scene is built without its dressing room.
+  // The dressing room on the game scene's figure and canvas, built as the game scene builds
+  // it, for as long as the game scene is built without it.
   girl2& dressingRoomByHand() {
     eng::Scene& scene = app->scene();
     eng::GameObject& manager = scene.createRoot("GameManager");
     girl2& room = manager.addComponent<girl2>();
-    eng::GameObject* girl = scene.rootByName("Girl2");
-    auto part = [&](const char* name) { return girl ? girl->findChild(name) : nullptr; };
-    auto r = [&](const char* name) {
-      eng::GameObject* o = part(name);
-      return o ? o->getComponent<eng::SpriteRenderer>() : nullptr;
-    };
-    room.spriteHairF = r("HairFront2");
-    room.spriteHairFAcc = r("HairFrontAcc2");
-    room.spriteHairGlare = r("Hairglare2");
-    room.spriteHairS = r("HairSide2");
-    room.spriteHairSAcc = r("HairSideAcc2");
-    room.spriteHairB = r("HairBack2");
-    room.spriteHairBAcc = r("HairBackAcc2");
-    room.spriteHairEx = r("HairExtra2");
-    room.spriteHairExAcc = r("HairExtraAcc2");
-    room.spriteShoesEx = r("ShoeEx2");
-    room.spriteShirt = r("Shirt2");
-    room.spriteEyesHighLight = r("EyesHighLight2");
-    room.spriteSkirt = r("Skirt2");
-    room.spriteOuter = r("OuterWear2");
-    room.HairGlare2 = part("Hairglare2");
-    room.EyesColor2 = part("EyesColor2");
-    room.Eyebrows2 = part("Eyebrows2");
-    if (eng::GameObject* bg = scene.rootByName("Background"))
-      room.spriteBackground = bg->getComponent<eng::SpriteRenderer>();
-    buildPaletteContent(*scene.rootByName("Canvas"), room, control());
+    eng::GameObject& canvas = *scene.rootByName("Canvas");
+    buildDressingRoom(scene, canvas, *control().GirlList2, room, control());
+    buildPaletteContent(canvas, room, control());
     applyStartingColors(room);
     manager.addComponent<DressingRoomStart>().room = &room;
     app->frames(1);
