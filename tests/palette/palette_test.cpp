@@ -68,6 +68,19 @@ TEST_F(PaletteRoomTest, TheRoomStartsInTheColoursOfTheDefaultIndexes) {
     EXPECT_FALSE(list->activeSelf()) << c->name;
     EXPECT_TRUE(swatch(list, index)->isOn()) << c->name;
   }
+  // The palette as painted: only its last entry is see-through, and six shines are.
+  auto translucent = [](const std::vector<Color>& table) {
+    std::vector<int> out;
+    for (size_t i = 0; i < table.size(); ++i)
+      if (table[i].a < 1.0f) out.push_back(static_cast<int>(i));
+    return out;
+  };
+  ASSERT_EQ(g->paletteColor.size(), 43u);
+  ASSERT_EQ(g->paletteColor_hairGlare.size(), 43u);
+  EXPECT_EQ(translucent(g->paletteColor), (std::vector<int>{42}));
+  EXPECT_EQ(translucent(g->paletteColor_hairGlare), (std::vector<int>{6, 13, 18, 40, 41, 42}));
+  EXPECT_EQ(bytes(g->HairAccDefaultColor), (Bytes{246, 236, 228, 255}));
+
   EXPECT_EQ(g->allhaircolor.size(), 43u);
   ASSERT_EQ(g->alleyescolor.size(), 44u);
   EXPECT_EQ(g->alleyescolor[0]->gameObject().name(), "99");
@@ -296,4 +309,25 @@ TEST_F(PaletteRoomTest, ASelectionThatIsNotAPaletteSwatchChangesNothing) {
   for (auto h : handlers)
     if (h != &girl2::eyesColorChangeOn) (g->*h)();
   EXPECT_EQ(state(), before);
+}
+
+TEST_F(PaletteRoomTest, ADragOverTheSwatchesScrollsWithoutChoosingAColour) {
+  GameObject* list = g->haircolorList;
+  list->SetActive(true);
+  app->frames(1);
+  auto* scroll = list->findChild("Viewport")->getComponent<ScrollRect>();
+  ASSERT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-4);
+  Vec2 from = swatch(list, 30)->gameObject().getComponent<RectTransform>()->canvasRect().center();
+  app->pointerDown(from);
+  app->frames(1);
+  for (int step = 1; step <= 6; ++step) {
+    app->pointerMove({from.x, from.y + step * 30.0f});
+    app->frames(1);
+  }
+  app->pointerUp({from.x, from.y + 180});
+  app->frames(30);
+  EXPECT_LT(scroll->verticalNormalizedPosition(), 0.5f);
+  EXPECT_EQ(g->hairColorint, 18);
+  EXPECT_TRUE(swatch(list, 18)->isOn());
+  EXPECT_EQ(partColor("HairFront2"), (Bytes{209, 167, 155, 255}));
 }
