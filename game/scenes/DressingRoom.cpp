@@ -208,9 +208,9 @@ void buildDressingRoom(Scene& scene, GameObject& canvas, GameObject& panel, girl
   auto& menuGroup = menu.addComponent<ToggleGroup>();
   const auto& menuIcons = Atlas::instance().catalogue("MenuIcons");
   for (size_t i = 0; i < art::kMenuPanels.size(); ++i) {
-    float x = 54 + static_cast<float>(i % 11) * 97.2f, y = i < 11 ? -48 : -132;
+    float x = 14 + static_cast<float>(i % 11) * 96.6f, y = i < 11 ? -12.0f : -96.0f;
     Toggle& t = ui::toggle(menu, "menu" + std::to_string(i), art::ui::kMenuTab, art::ui::kMenuTabOn,
-                           {0.0f, 1.0f}, {x, y}, {92, 80}, i == 0);
+                           {0.0f, 1.0f}, {x, y}, {88, 76}, i == 0);
     t.gameObject().setTag("menubarBtn");
     t.setGroup(&menuGroup);
     if (i < menuIcons.size() && !menuIcons[i].empty()) {

@@ -7,7 +7,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
+#include "game/Scripts/girl2.h"
+#include "game/scenes/DressingRoom.h"
+#include "game/scenes/DressingRoomStart.h"
 #include "game/scenes/FigureRig.h"
+#include "game/scenes/PaletteContent.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiKit.h"
 
@@ -153,8 +157,10 @@ SceneBuild buildGameScene(Scene& scene) {
   FigureLook start;
   start.tint = startTint;
   c.Girl2 = &addFigure(scene, "Girl2", "2", start);
-  co_yield 0.5f;
+  co_yield 0.4f;
   scene.createRoot("Sticker2");
+  // The dressing room's controller starts before the interface it drives.
+  girl2& room = scene.createRoot("GameManager").addComponent<girl2>();
 
   // Interface.
   GameObject& canvas = scene.createRoot("Canvas");
@@ -182,11 +188,7 @@ SceneBuild buildGameScene(Scene& scene) {
                           [&c] { c.ShowMenuUI(); }, &c)
                    .gameObject();
   c.doneBtn2 = &ui::button(canvas, "doneBtn2", art::ui::kBtnDone, {0.5f, 0.5f}, {435, 855}, {150, 150},
-                           [&c] {
-                             c.PlayButtonSd();
-                             c.Invoke("ReadyNext", 0.5f, [&c] { c.ReadytoFinal(); });
-                           },
-                           &c)
+                           nullptr, &c)
                     .gameObject();
   c.doneBtn1 = &ui::button(canvas, "doneBtn1", art::ui::kBtnDone, {1.0f, 1.0f}, {-105, -105}, {150, 150},
                            [&c] { c.ChangeGirl2(); }, &c)
@@ -217,9 +219,22 @@ SceneBuild buildGameScene(Scene& scene) {
                      .gameObject();
   c.moreBtn->SetActive(false);
   c.replayBtn->SetActive(false);
-  co_yield 0.8f;
+  co_yield 0.6f;
 
   buildBoards(canvas, c);
+  buildDressingRoom(scene, canvas, list2, room, c);
+  co_yield 0.8f;
+  buildPaletteContent(canvas, room, c);
+  applyStartingColors(room);
+  // The swatches are collected at start-up from shown lists; the lists close right after.
+  for (GameObject* list : {room.haircolorList, room.shirtcolorList, room.skirtcolorList, room.eyescolorList,
+                           room.outercolorList, room.backgroundcolorList})
+    if (list) list->SetActive(true);
+  scene.createRoot("DressingRoomStart").addComponent<DressingRoomStart>().room = &room;
+  // Boards lie over everything else of the interface.
+  for (GameObject* bd : {c.menuBd, c.exitBd, c.BGItemBd, c.EventXmasBd, c.customHairAccColorResetBd,
+                         c.customShoesExColorResetBd})
+    if (bd) bd->setAsLastSibling();
 }
 
 }  // namespace lumi
