@@ -3,15 +3,11 @@
 // headless and driven through the event system.
 #include <array>
 
-#include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/DressingRoom.h"
-#include "game/scenes/DressingRoomStart.h"
-#include "game/scenes/PaletteContent.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace lumi::test {
@@ -31,23 +27,7 @@ struct PaletteTest : ShellTest {
     open("GameScene");
     eng::GameObject* manager = eng::GameObject::Find("GameManager");
     g = manager ? manager->getComponent<girl2>() : nullptr;
-    if (!g) g = &dressingRoomByHand();
     ASSERT_TRUE(g);
-  }
-
-  // The dressing room on the game scene's figure and canvas, built as the game scene builds
-  // it, for as long as the game scene is built without it.
-  girl2& dressingRoomByHand() {
-    eng::Scene& scene = app->scene();
-    eng::GameObject& manager = scene.createRoot("GameManager");
-    girl2& room = manager.addComponent<girl2>();
-    eng::GameObject& canvas = *scene.rootByName("Canvas");
-    buildDressingRoom(scene, canvas, *control().GirlList2, room, control());
-    buildPaletteContent(canvas, room, control());
-    applyStartingColors(room);
-    manager.addComponent<DressingRoomStart>().room = &room;
-    app->frames(1);
-    return room;
   }
 
   eng::SpriteRenderer* part(const std::string& name) {
