@@ -109,11 +109,13 @@ void buildPatterns(Scene& scene, girl2& g) {
   }
 }
 
-// One item cell: a toggle with the item's picture and a frame while it is chosen.
-Toggle& itemToggle(GameObject& grid, const std::string& name, const Sprite* icon, Color tint, bool on) {
+// One item cell: a toggle with the item's picture and a frame while it is chosen. Pale,
+// translucent pictures (background patterns) get a tinted cell so that they show.
+Toggle& itemToggle(GameObject& grid, const std::string& name, const Sprite* icon, Color tint, bool on,
+                   Color cellTint = Color::white()) {
   GameObject& cell = grid.addChild(name);
   cell.addComponent<RectTransform>();
-  Image& bg = ui::image(cell, art::ui::kItemCell);
+  Image& bg = ui::image(cell, art::ui::kItemCell, cellTint);
   GameObject& pic = ui::fill(cell, "Icon", 22, 22, 22, 22);
   Image& img = pic.addComponent<Image>();
   img.setSprite(icon);
@@ -276,12 +278,14 @@ void buildDressingRoom(Scene& scene, GameObject& canvas, GameObject& panel, girl
     for (const EventToggle& e : events) extraSlots += e.panel == cat.panel;
     if (cat.panel == 19) extraSlots = 8;
     if (cat.panel == 21) extraSlots = 1;
+    const Color cellTint = cat.panel == 21 ? rgb(236, 214, 226) : Color::white();
     GameObject* grid = nullptr;
     GameObject& list = listFrame(*panels[cat.panel], cat.list, cat.grid, count, cat.panel == 19 ? 200.0f : 0.0f, &grid);
     auto* group = grid->getComponent<ToggleGroup>();
     for (int k = 0; k < count; ++k) {
       std::string name = cat.namedByNumber ? std::to_string(k) : "item" + std::to_string(k);
-      Toggle& t = itemToggle(*grid, name, pictureOf(cat.pictures, k), cat.tint, k == 0 && cat.panel != 19 && cat.panel != 20);
+      Toggle& t = itemToggle(*grid, name, pictureOf(cat.pictures, k), cat.tint,
+                             k == 0 && cat.panel != 19 && cat.panel != 20, cellTint);
       t.setGroup(group);
       if (cat.panel == 21)
         t.onValueChanged.connect([&g](bool) { g.BGcOn(); }, g.lifeToken());
@@ -295,7 +299,7 @@ void buildDressingRoom(Scene& scene, GameObject& canvas, GameObject& panel, girl
     if (cat.panel == 19) g.StickerGrid = grid;
 
     auto addEvent = [&](int icon, const Sprite* picture) {
-      Toggle& t = itemToggle(*grid, "event" + std::to_string(icon), picture, cat.tint, false);
+      Toggle& t = itemToggle(*grid, "event" + std::to_string(icon), picture, cat.tint, false, cellTint);
       t.setGroup(group);
       if (cat.panel == 21)
         t.onValueChanged.connect([&g](bool) { g.BGcOn(); }, g.lifeToken());
