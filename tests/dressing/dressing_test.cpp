@@ -270,3 +270,23 @@ TEST_F(DressingStartTest, AHatToggleOnAtStartLowersTheHatBeforeAnyHandler) {
   EXPECT_TRUE(g->hatlayerchange);
   EXPECT_EQ(g->spriteHat->sortingOrder, 2);
 }
+
+TEST_F(DressingTest, ADragOverTheItemsScrollsTheListAndNeverChangesTheOutfit) {
+  showPanel(11);
+  GameObject* cell = find("Canvas/GirlList2/itemList/panel11/dressList/DressGrid/item6");
+  Vec2 start = cell->getComponent<RectTransform>()->canvasRect().center();
+  Vec3 gridBefore = g->DressGrid->transform().position();
+  const Sprite* before = part("Dress2")->sprite;
+  app->pointerDown(start);
+  app->frames(1);
+  for (int i = 1; i <= 8; ++i) {
+    app->pointerMove({start.x, start.y + i * 30.0f});
+    app->frames(1);
+  }
+  app->pointerUp({start.x, start.y + 240});
+  app->frames(2);
+  EXPECT_GT(g->DressGrid->transform().position().y, gridBefore.y + 0.5f);  // scrolled up
+  EXPECT_EQ(part("Dress2")->sprite, before);
+  EXPECT_EQ(g->dressint, 0);
+  EXPECT_FALSE(log.containsPart("번째 자식입니다"));
+}
