@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/girl2.h"
@@ -249,11 +250,28 @@ void girl2::eyesColorChangeOn() {
 
 // ---- custom colours ----
 
+namespace {
+// A custom colour replaces the palette choice of its target: its swatches all go off,
+// silently, so that pressing any swatch afterwards (the one chosen before included) reports
+// and applies that colour again.
+void releaseSwatches(GameObject* list) {
+  if (!list) return;
+  auto swatches = list->getComponentsInChildren<Toggle>(true);
+  for (Toggle* t : swatches)
+    if (t->group()) {
+      t->group()->SetAllTogglesOff(false);
+      break;
+    }
+  for (Toggle* t : swatches) t->setIsOnWithoutNotify(false);
+}
+}  // namespace
+
 void girl2::customeHairColorChangeOn() {
   Color c = boxColor(hairColorBoximg);
   tint(HairGlare2, kCustomHairGlare);
   applyHairColor(c);
   hairColorint = kCustomColor;
+  releaseSwatches(haircolorList);
   playButton();
 }
 
@@ -267,31 +285,32 @@ void girl2::customeHairAccColorChangeOn() {
 }
 
 namespace {
-void custom(SpriteRenderer* layer, const Image* box, int& index) {
+void custom(SpriteRenderer* layer, const Image* box, int& index, GameObject* palette) {
   tint(layer, boxColor(box));
   redrawn();
   index = girl2::kCustomColor;
+  releaseSwatches(palette);
   playButton();
 }
 }  // namespace
 
 void girl2::customeShirtColorChangeOn() {
-  custom(spriteShirt, shirtColorBoximg, shirtColorint);
+  custom(spriteShirt, shirtColorBoximg, shirtColorint, shirtcolorList);
 }
 void girl2::customeSkirtColorChangeOn() {
-  custom(spriteSkirt, skirtColorBoximg, skirtColorint);
+  custom(spriteSkirt, skirtColorBoximg, skirtColorint, skirtcolorList);
 }
 void girl2::customeOuterColorChangeOn() {
-  custom(spriteOuter, outerColorBoximg, outerColorint);
+  custom(spriteOuter, outerColorBoximg, outerColorint, outercolorList);
 }
 void girl2::customeEyesColorChangeOn() {
-  custom(spriteEyesHighLight, eyesColorBoximg, eyesColorint);
+  custom(spriteEyesHighLight, eyesColorBoximg, eyesColorint, eyescolorList);
 }
 void girl2::customeBGColorchangeOn() {
-  custom(spriteBackground, BGColorBoximg, backgroundColorint);
+  custom(spriteBackground, BGColorBoximg, backgroundColorint, backgroundcolorList);
 }
 void girl2::customeShoesExColorchangeOn() {
-  custom(spriteShoesEx, ShoesExColorBoximg, shoesExColorint);
+  custom(spriteShoesEx, ShoesExColorBoximg, shoesExColorint, nullptr);
 }
 
 // ---- resets ----

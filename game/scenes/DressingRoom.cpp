@@ -198,7 +198,7 @@ void bindToggle(Toggle& t, girl2& g, void (girl2::*handler)(bool)) {
 
 }  // namespace
 
-void buildDressingRoom(Scene& scene, GameObject& canvas, GameObject& panel, girl2& g, Control& c) {
+void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   fillCatalogues(g);
   fillFigureFields(scene, g);
   buildPatterns(scene, g);
@@ -324,8 +324,8 @@ void buildDressingRoom(Scene& scene, GameObject& canvas, GameObject& panel, girl
   g.BGitemresetBtn->SetActive(false);
 
   // Skirt over or under the top, offered with the shirt and skirt panels.
-  Toggle& top = ui::toggle(canvas, "TopLChangeBtn", art::ui::kBtnTopLayer, art::ui::kBtnTopLayer,
-                           {0.0f, 0.0f}, {840, 790}, {140, 140}, false);
+  Toggle& top = ui::toggle(panel, "TopLChangeBtn", art::ui::kBtnTopLayer, art::ui::kBtnTopLayer,
+                           {0.0f, 0.0f}, {770, 790}, {140, 140}, false);
   top.graphic->setColor(rgb(255, 214, 226));
   top.onValueChanged.connect([&g](bool on) { g.TopchangeClick(on); }, g.lifeToken());
   g.TopLayerChangeToggle = &top;

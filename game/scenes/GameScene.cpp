@@ -222,9 +222,10 @@ SceneBuild buildGameScene(Scene& scene) {
   co_yield 0.6f;
 
   buildBoards(canvas, c);
-  buildDressingRoom(scene, canvas, list2, room, c);
+  buildDressingRoom(scene, list2, room, c);
   co_yield 0.8f;
-  buildPaletteContent(canvas, room, c);
+  // The colour controls belong to the dressing panel: they leave with it for the finished look.
+  buildPaletteContent(list2, room, c);
   applyStartingColors(room);
   // The swatches are collected at start-up from shown lists; the lists close right after.
   for (GameObject* list : {room.haircolorList, room.shirtcolorList, room.skirtcolorList, room.eyescolorList,

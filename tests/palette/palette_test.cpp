@@ -84,12 +84,12 @@ TEST_F(PaletteRoomTest, TheRoomStartsInTheColoursOfTheDefaultIndexes) {
   EXPECT_EQ(g->allhaircolor.size(), 43u);
   ASSERT_EQ(g->alleyescolor.size(), 44u);
   EXPECT_EQ(g->alleyescolor[0]->gameObject().name(), "99");
-  EXPECT_TRUE(find("Canvas/colorlist")->activeSelf());
+  EXPECT_TRUE(find("Canvas/GirlList2/colorlist")->activeSelf());
 
   // Of the colour buttons only the hair's is offered with the front-hair panel; no picker is open.
   for (const char* b : {"SCCBtn", "SKCCBtn", "OWCCBtn", "EyeCCBtn", "BGCCBtn", "ShoesExCBtn"})
-    EXPECT_FALSE(find("Canvas/" + std::string(b))->activeSelf()) << b;
-  EXPECT_TRUE(find("Canvas/HCCBtn")->activeSelf());
+    EXPECT_FALSE(find("Canvas/GirlList2/" + std::string(b))->activeSelf()) << b;
+  EXPECT_TRUE(find("Canvas/GirlList2/HCCBtn")->activeSelf());
   for (GameObject* board : g->colorSliderObj) {
     ASSERT_TRUE(board);
     EXPECT_FALSE(board->activeInHierarchy()) << board->name();
@@ -196,6 +196,22 @@ TEST_F(PaletteRoomTest, ACustomHairColourAlwaysGetsTheSameShine) {
   }
 }
 
+TEST_F(PaletteRoomTest, AfterACustomColourTheSwatchChosenBeforeCanBeChosenAgain) {
+  clickSwatch(g->haircolorList, 18);
+  g->hairColorBoximg->setColor(Color::fromBytes(40, 20, 10));
+  g->customeHairColorChangeOn();
+  EXPECT_EQ(g->hairColorint, -1);
+  clickSwatch(g->haircolorList, 18);  // it is no longer on, so the press reports and applies
+  EXPECT_EQ(g->hairColorint, 18);
+  EXPECT_EQ(partColor("HairFront2"), (Bytes{209, 167, 155, 255}));
+  // The same while the list is closed when the custom colour comes in.
+  g->HideColorList();
+  g->shirtColorBoximg->setColor(Color::fromBytes(10, 200, 10));
+  g->customeShirtColorChangeOn();
+  clickSwatch(g->shirtcolorList, 4);
+  EXPECT_EQ(g->shirtColorint, 4);
+}
+
 TEST_F(PaletteRoomTest, TheResetBoardsPutTheDefaultColourBackAndClose) {
   struct Case {
     const char* board;
@@ -251,19 +267,19 @@ TEST_F(PaletteRoomTest, APaletteButtonShowsThenHidesItsListAndClosesItsPickerEac
                         {"ShoesExCBtn", nullptr, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    GameObject* button = find("Canvas/" + std::string(c.button));
+    GameObject* button = find("Canvas/GirlList2/" + std::string(c.button));
     button->SetActive(true);  // as the menu offers it with its category
     GameObject* board = g->colorSliderObj[c.board];
     if (!c.list) {
-      click("Canvas/" + std::string(c.button));
+      click("Canvas/GirlList2/" + std::string(c.button));
       EXPECT_TRUE(board->activeSelf());
-      click("Canvas/" + std::string(c.button));
+      click("Canvas/GirlList2/" + std::string(c.button));
       EXPECT_FALSE(board->activeSelf());
     } else {
       GameObject* list = g->*(c.list);
       for (bool shownAfter : {true, false}) {
         board->SetActive(true);
-        click("Canvas/" + std::string(c.button));
+        click("Canvas/GirlList2/" + std::string(c.button));
         EXPECT_EQ(list->activeSelf(), shownAfter);
         EXPECT_FALSE(board->activeSelf());
       }
