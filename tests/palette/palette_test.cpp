@@ -37,6 +37,16 @@ const ListCase kLists[] = {
     {"background", &girl2::backgroundcolorList, "", &girl2::backgroundColorint},
 };
 
+// Handlers named in tables of cases, called as plain functions.
+template <void (girl2::*F)()>
+void call(girl2& g) {
+  (g.*F)();
+}
+template <void (Control::*F)()>
+void callControl(Control& c) {
+  (c.*F)();
+}
+
 }  // namespace
 
 TEST_F(PaletteRoomTest, TheRoomStartsInTheColoursOfTheDefaultIndexes) {
@@ -137,45 +147,45 @@ TEST_F(PaletteRoomTest, TheLastSwatchMakesItsLayerTransparent) {
 }
 
 TEST_F(PaletteRoomTest, CustomColoursComeFromTheTargetsColourBoxes) {
-  struct Case {
+  struct CustomCase {
     Image* girl2::*box;
-    void (girl2::*handler)();
+    void (*handler)(girl2&);
     std::vector<std::string> layers;  // "" is the background
     int girl2::*index;
   };
-  const Case cases[] = {
+  const CustomCase cases[] = {
       {&girl2::hairAccColorBoximg,
-       &girl2::customeHairAccColorChangeOn,
+       &call<&girl2::customeHairAccColorChangeOn>,
        {"HairFrontAcc2", "HairBackAcc2", "HairSideAcc2", "HairExtraAcc2"},
        &girl2::hairAccColorint},
       {&girl2::shirtColorBoximg,
-       &girl2::customeShirtColorChangeOn,
+       &call<&girl2::customeShirtColorChangeOn>,
        {"Shirt2"},
        &girl2::shirtColorint},
       {&girl2::skirtColorBoximg,
-       &girl2::customeSkirtColorChangeOn,
+       &call<&girl2::customeSkirtColorChangeOn>,
        {"Skirt2"},
        &girl2::skirtColorint},
       {&girl2::outerColorBoximg,
-       &girl2::customeOuterColorChangeOn,
+       &call<&girl2::customeOuterColorChangeOn>,
        {"OuterWear2"},
        &girl2::outerColorint},
       {&girl2::eyesColorBoximg,
-       &girl2::customeEyesColorChangeOn,
+       &call<&girl2::customeEyesColorChangeOn>,
        {"EyesHighLight2"},
        &girl2::eyesColorint},
-      {&girl2::BGColorBoximg, &girl2::customeBGColorchangeOn, {""}, &girl2::backgroundColorint},
+      {&girl2::BGColorBoximg, &call<&girl2::customeBGColorchangeOn>, {""}, &girl2::backgroundColorint},
       {&girl2::ShoesExColorBoximg,
-       &girl2::customeShoesExColorchangeOn,
+       &call<&girl2::customeShoesExColorchangeOn>,
        {"ShoeEx2"},
        &girl2::shoesExColorint},
   };
   const Color picked = Color::fromBytes(12, 130, 201);
-  for (const Case& c : cases) {
+  for (const CustomCase& c : cases) {
     Image* box = g->*(c.box);
     ASSERT_TRUE(box);
     box->setColor(picked);
-    (g->*(c.handler))();
+    c.handler(*g);
     EXPECT_EQ(g->*(c.index), -1) << box->gameObject().name();
     for (const std::string& layer : c.layers)
       EXPECT_EQ(layer.empty() ? backgroundColor() : partColor(layer), (Bytes{12, 130, 201, 255}))
@@ -213,37 +223,37 @@ TEST_F(PaletteRoomTest, AfterACustomColourTheSwatchChosenBeforeCanBeChosenAgain)
 }
 
 TEST_F(PaletteRoomTest, TheResetBoardsPutTheDefaultColourBackAndClose) {
-  struct Case {
+  struct ResetCase {
     const char* board;
-    void (Control::*open)();
-    void (girl2::*custom)();
+    void (*open)(Control&);
+    void (*custom)(girl2&);
     Image* girl2::*box;
     std::vector<std::string> layers;
     int girl2::*index;
     Bytes color;
   };
-  const Case cases[] = {
+  const ResetCase cases[] = {
       {"customHairAccColorResetBd",
-       &Control::ShowCustomHairAccColorResetUI,
-       &girl2::customeHairAccColorChangeOn,
+       &callControl<&Control::ShowCustomHairAccColorResetUI>,
+       &call<&girl2::customeHairAccColorChangeOn>,
        &girl2::hairAccColorBoximg,
        {"HairFrontAcc2", "HairBackAcc2", "HairSideAcc2", "HairExtraAcc2"},
        &girl2::hairAccColorint,
        {246, 236, 228, 255}},
       {"customShoesExColorResetBd",
-       &Control::ShowCustomShoesExColorResetUI,
-       &girl2::customeShoesExColorchangeOn,
+       &callControl<&Control::ShowCustomShoesExColorResetUI>,
+       &call<&girl2::customeShoesExColorchangeOn>,
        &girl2::ShoesExColorBoximg,
        {"ShoeEx2"},
        &girl2::shoesExColorint,
        {249, 244, 238, 255}},
   };
-  for (const Case& c : cases) {
+  for (const ResetCase& c : cases) {
     SCOPED_TRACE(c.board);
     (g->*(c.box))->setColor(Color::fromBytes(30, 60, 90));
-    (g->*(c.custom))();
+    c.custom(*g);
     ASSERT_EQ(g->*(c.index), -1);
-    (control().*(c.open))();
+    c.open(control());
     app->frames(1);
     click("Canvas/" + std::string(c.board) + "/Frame/OkBtn");
     EXPECT_EQ(g->*(c.index), 0);
@@ -253,19 +263,19 @@ TEST_F(PaletteRoomTest, TheResetBoardsPutTheDefaultColourBackAndClose) {
 }
 
 TEST_F(PaletteRoomTest, APaletteButtonShowsThenHidesItsListAndClosesItsPickerEachTime) {
-  struct Case {
+  struct ButtonCase {
     const char* button;
     GameObject* girl2::*list;  // null: the button opens the picker board itself
     size_t board;
   };
-  const Case cases[] = {{"HCCBtn", &girl2::haircolorList, 0},
+  const ButtonCase cases[] = {{"HCCBtn", &girl2::haircolorList, 0},
                         {"SCCBtn", &girl2::shirtcolorList, 1},
                         {"SKCCBtn", &girl2::skirtcolorList, 2},
                         {"OWCCBtn", &girl2::outercolorList, 3},
                         {"EyeCCBtn", &girl2::eyescolorList, 4},
                         {"BGCCBtn", &girl2::backgroundcolorList, 6},
                         {"ShoesExCBtn", nullptr, 7}};
-  for (const Case& c : cases) {
+  for (const ButtonCase& c : cases) {
     SCOPED_TRACE(c.button);
     GameObject* button = find("Canvas/GirlList2/" + std::string(c.button));
     button->SetActive(true);  // as the menu offers it with its category
@@ -312,18 +322,18 @@ TEST_F(PaletteRoomTest, ASelectionThatIsNotAPaletteSwatchChangesNothing) {
   GameObject* selections[] = {
       &menuButton,         &app->create("HCCBtn"), &app->create("43"), &app->create("-1"),
       &app->create("100"), &app->create("5x"),     &app->create(""),   nullptr};
-  void (girl2::*handlers[])() = {&girl2::hairColorChangeOn,  &girl2::shirtColorChangeOn,
-                                 &girl2::skirtColorChangeOn, &girl2::outerColorChangeOn,
-                                 &girl2::eyesColorChangeOn,  &girl2::backgroundColorChangeOn};
+  void (*handlers[])(girl2&) = {&call<&girl2::hairColorChangeOn>,  &call<&girl2::shirtColorChangeOn>,
+                                 &call<&girl2::skirtColorChangeOn>, &call<&girl2::outerColorChangeOn>,
+                                 &call<&girl2::eyesColorChangeOn>,  &call<&girl2::backgroundColorChangeOn>};
   for (GameObject* sel : selections) {
     EventSystem::current()->SetSelectedGameObject(sel);
-    for (auto h : handlers) (g->*h)();
+    for (auto h : handlers) h(*g);
     EXPECT_EQ(state(), before) << (sel ? "\"" + sel->name() + "\"" : "no selection");
   }
   // "99" means something to the eye list only.
   EventSystem::current()->SetSelectedGameObject(&app->create("99"));
   for (auto h : handlers)
-    if (h != &girl2::eyesColorChangeOn) (g->*h)();
+    if (h != &call<&girl2::eyesColorChangeOn>) h(*g);
   EXPECT_EQ(state(), before);
 }
 
