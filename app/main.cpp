@@ -70,9 +70,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  engine.loadSceneNow(first);
-  if (opts->script) engine.startEngineRoutine(script.run(opts->headless));
-  engine.run();
+  try {
+    engine.loadSceneNow(first);
+    if (opts->script) engine.startEngineRoutine(script.run(opts->headless));
+    engine.run();
+  } catch (const std::exception& e) {
+    // A fault in the game's own code: say what it was, and keep what the player made (the
+    // pause notice saves the record) before leaving.
+    eng::Log::error(std::string("the game stopped after an internal error: ") + e.what());
+    try {
+      engine.notifyPause(true);
+    } catch (...) {
+    }
+    eng::Prefs::instance().save();
+    return 1;
+  }
   eng::Prefs::instance().save();
   if (script.failed()) std::cerr << "lumidoll: the script stopped at line " << script.currentLine() << "\n";
   return script.exitCode();
