@@ -29,14 +29,15 @@ std::optional<std::string> read(const fs::path& path, std::string* error) {
 }
 
 bool writeWhole(const fs::path& path, std::string_view bytes, std::string* error) {
-  auto fail = [&](const std::string& what) {
-    if (error) *error = what + " " + path.string() + ": " + std::strerror(errno);
-    return false;
-  };
   fs::path tmp = path;
   tmp += ".tmp";
+  // Names the file the failing step worked on: the temporary one until the rename.
+  auto fail = [&](const std::string& what, const fs::path& on) {
+    if (error) *error = what + " " + on.string() + ": " + std::strerror(errno);
+    return false;
+  };
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create");
+  if (fd < 0) return fail("cannot create", tmp);
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -46,7 +47,7 @@ bool writeWhole(const fs::path& path, std::string_view bytes, std::string* error
       ::close(fd);
       ::unlink(tmp.c_str());
       errno = saved;
-      return fail("cannot write");
+      return fail("cannot write", tmp);
     }
     done += static_cast<size_t>(n);
   }
@@ -55,19 +56,19 @@ bool writeWhole(const fs::path& path, std::string_view bytes, std::string* error
     ::close(fd);
     ::unlink(tmp.c_str());
     errno = saved;
-    return fail("cannot flush");
+    return fail("cannot flush", tmp);
   }
   if (::close(fd) != 0) {
     int saved = errno;
     ::unlink(tmp.c_str());
     errno = saved;
-    return fail("cannot close");
+    return fail("cannot close", tmp);
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int saved = errno;
     ::unlink(tmp.c_str());
     errno = saved;
-    return fail("cannot replace");
+    return fail("cannot replace", path);
   }
   return true;
 }
