@@ -197,6 +197,18 @@ TEST_F(PickerTest, ACancelledKeyboardLeavesTheBoardAsItWas) {
   EXPECT_EQ(bytes(box(6)->color()), kWhite);
 }
 
+TEST_F(PickerTest, ANewHexEntryTakesOverFromOneLeftOpen) {
+  openBoard(0);
+  click(panel(0) + "/HexField");  // left open: the press on the swap button takes its focus
+  click(panel(0) + "/SwapBtn");
+  typeHex(5, "0000ff");
+  EXPECT_EQ(bytes(box(5)->color()), (Bytes{0, 0, 255, 255}));
+  EXPECT_EQ(label(5)->text(), "0000ff");
+  EXPECT_EQ(label(0)->text(), "FFFFFF");
+  EXPECT_EQ(bytes(box(0)->color()), kWhite);
+  EXPECT_FALSE(cs->hexEntryWaiting());
+}
+
 TEST_F(PickerTest, AFailedCodeTurnsBackWhenASliderMoves) {
   openBoard(1);
   typeHex(1, "xyz");
