@@ -202,6 +202,20 @@ class girl2 : public eng::Component {
   void DoneChange();
   eng::Routine ReadyNext();
 
+  // ---- stickers and balloons (girl2_stickers.cpp) ----
+  // Templates of a placed sticker (sprite renderer, trigger area, MouseDrag) and of each
+  // balloon kind, one per button of the balloon list (trigger area, MouseDragBalloon, a tap
+  // bound to TextInput::BallonClick, the label on its first child).
+  eng::GameObject* StickerPrefab = nullptr;
+  ObjectArray BalloonPrefabs;
+  // "Sticker2": its children, in child order, are the placed stickers a closet save stores.
+  eng::GameObject* stickerParent = nullptr;
+  eng::GameObject* BalloonParent = nullptr;
+  // Bound to every button of the sticker list and of the balloon list: the pressed button's
+  // position among its siblings picks the sticker or the balloon kind.
+  void StickerOn();
+  void BalloonOn();
+
   // ---- palettes and custom colours (girl2_palette.cpp) ----
   // Entry i of the palette and of the hair-glare table (white outside 0 to 42); the tables
   // that buildPaletteTables puts in paletteColor and paletteColor_hairGlare.

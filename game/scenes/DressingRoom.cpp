@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/girl2.h"
+#include "game/scenes/StickerContent.h"
 #include "game/scenes/UiKit.h"
 
 using namespace eng;
@@ -322,6 +323,9 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
                                  {-80, -80}, {130, 130}, [&c] { c.ShowItemResetCheckUI(false); }, &c)
                           .gameObject();
   g.BGitemresetBtn->SetActive(false);
+
+  // Placing stickers and balloons from their lists, and what the placed ones need.
+  buildStickerContent(scene, g, c, *panels[20]);
 
   // Skirt over or under the top, offered with the shirt and skirt panels.
   Toggle& top = ui::toggle(panel, "TopLChangeBtn", art::ui::kBtnTopLayer, art::ui::kBtnTopLayer,

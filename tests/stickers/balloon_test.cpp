@@ -1,0 +1,130 @@
+// Speech balloons: placing them from the balloon list, typing their text, dragging them and
+// dropping them on the delete box, in the real game scene built headless.
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Keyboard.h"
+#include "engine/ui/Graphic.h"
+#include "game/Scripts/MouseDragBalloon.h"
+#include "game/Scripts/System/TextInput.h"
+#include "tests/stickers/StickerFixture.h"
+
+using namespace eng;
+
+namespace {
+
+struct BalloonTest : lumi::test::StickerTest {
+  GameObject* balloon(size_t k) { return balloons()->child(k); }
+  std::string textOf(GameObject* b) {
+    Text* label = TextInput::labelOf(b);
+    return label ? label->text() : "<no label>";
+  }
+  // Taps a balloon through the event system.
+  void tap(GameObject* b) {
+    ASSERT_TRUE(b);
+    app->click(canvasAt(*b));
+  }
+  // Empties the open keyboard the way the player would, one character at a time.
+  void eraseTyped() {
+    auto kb = TouchScreenKeyboard::visibleKeyboard();
+    ASSERT_TRUE(kb);
+    for (int guard = 0; !kb->text.empty() && guard < 100; ++guard) app->key(KeyCode::Backspace);
+  }
+};
+
+TEST_F(BalloonTest, ABalloonIsACopyOfItsKindAtTheOriginAtScaleOne) {
+  placeBalloon(2);
+  ASSERT_EQ(balloons()->childCount(), 1u);
+  GameObject* b = balloon(0);
+  EXPECT_TRUE(b->activeInHierarchy());
+  EXPECT_EQ(b->transform().position(), (Vec3{0, 0, 0}));
+  EXPECT_EQ(b->transform().localScale, (Vec3{1, 1, 1}));
+  EXPECT_EQ(b->getComponent<SpriteRenderer>()->sprite,
+            g->BalloonPrefabs[2]->getComponent<SpriteRenderer>()->sprite);
+  EXPECT_NE(b->getComponent<SpriteRenderer>()->sprite,
+            g->BalloonPrefabs[0]->getComponent<SpriteRenderer>()->sprite);
+  EXPECT_TRUE(b->getComponent<MouseDragBalloon>());
+  EXPECT_EQ(textOf(b), textOf(g->BalloonPrefabs[2]));
+  EXPECT_EQ(control().balloncount, 1);
+  EXPECT_TRUE(control().sounds->isPlaying());
+}
+
+TEST_F(BalloonTest, TappingABalloonTypesItsTextAndCancellingKeepsIt) {
+  placeBalloon(0);
+  GameObject* b = balloon(0);
+  const std::string before = textOf(b);
+  tap(b);
+  EXPECT_TRUE(log.contains("말풍선 클릭"));
+  auto kb = TouchScreenKeyboard::visibleKeyboard();
+  ASSERT_TRUE(kb);
+  EXPECT_EQ(kb->text, before);
+  eraseTyped();
+  app->type("hello");
+  EXPECT_EQ(textOf(b), before) << "nothing shows before the player confirms";
+  app->key(KeyCode::Return);
+  EXPECT_EQ(textOf(b), "hello");
+
+  tap(b);
+  kb = TouchScreenKeyboard::visibleKeyboard();
+  ASSERT_TRUE(kb);
+  EXPECT_EQ(kb->text, "hello");
+  app->type(" and more");
+  app->key(KeyCode::Escape);
+  app->frames(2);
+  EXPECT_EQ(textOf(b), "hello");
+}
+
+TEST_F(BalloonTest, TypedTextGoesOnTheTappedBalloonOnly) {
+  placeBalloon(1);
+  placeBalloon(3);
+  balloon(0)->transform().setPosition({-2.5f, 4, 0});
+  balloon(1)->transform().setPosition({2.5f, 1, 0});
+  tap(balloon(1));
+  eraseTyped();
+  app->type("<b>안녕</b>");
+  app->key(KeyCode::Return);
+  EXPECT_EQ(textOf(balloon(1)), "<b>안녕</b>");
+  EXPECT_EQ(textOf(balloon(0)), textOf(g->BalloonPrefabs[1]));
+}
+
+TEST_F(BalloonTest, ABalloonDroppedOnTheDeleteBoxIsRemovedAndItsTextGoesNowhere) {
+  placeBalloon(0);
+  placeBalloon(3);
+  balloon(0)->transform().setPosition({-2.5f, 4, 0});
+  GameObject* b = balloon(1);
+  tap(b);
+  app->type("!");
+  app->key(KeyCode::Return);
+  ASSERT_EQ(textOf(b), textOf(g->BalloonPrefabs[3]) + "!");
+
+  grab(*b);
+  moveTo(pointer + Vec2{0, 30});  // just past the drag threshold
+  EXPECT_FALSE(b->getComponent<MouseDragBalloon>()->isDelete)
+      << "where balloons appear is clear of the box";
+  EXPECT_FALSE(TouchScreenKeyboard::isOpen()) << "a drag is not a tap";
+  moveTo(deleteBoxCentre());
+  EXPECT_TRUE(b->getComponent<MouseDragBalloon>()->isDelete);
+  EXPECT_TRUE(shownNow(control().DeleteBoxOn));
+  log.clear();
+  release();
+  app->frames(2);  // the confirmed keyboard is still polled
+  ASSERT_EQ(balloons()->childCount(), 1u);
+  EXPECT_EQ(control().balloncount, 1);
+  EXPECT_FALSE(log.contains("1")) << "balloons log no count";
+  EXPECT_FALSE(shownNow(control().DeleteBoxOff));
+  EXPECT_FALSE(shownNow(control().DeleteBoxOn));
+  EXPECT_EQ(textOf(balloon(0)), textOf(g->BalloonPrefabs[0]));
+}
+
+TEST_F(BalloonTest, ADraggedBalloonFollowsThePointerAndKeepsItsPlaceAmongTheBalloons) {
+  placeBalloon(0);
+  placeBalloon(1);
+  balloon(1)->transform().setPosition({2.5f, 4, 0});
+  GameObject* first = balloon(0);
+  dragTo(*first, {300, 1500});
+  EXPECT_EQ(balloon(0), first);
+  Vec2 dropped = Viewport::canvasToWorld({300, 1500});
+  EXPECT_NEAR(first->transform().position().x, dropped.x, 1e-3f);
+  EXPECT_NEAR(first->transform().position().y, dropped.y, 1e-3f);
+  EXPECT_EQ(control().balloncount, 2);
+}
+
+}  // namespace
