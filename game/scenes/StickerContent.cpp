@@ -1,9 +1,11 @@
 #include "game/scenes/StickerContent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/physics/TriggerArea.h"
 #include "engine/render/Atlas.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +25,21 @@ namespace lumi {
 
 int StickerRenderer::renderOrder() const {
   return kLayer + std::clamp(sortingOrder, 0, kLayerSpan);
+}
+
+void BalloonTextFit::Update() {
+  auto* text = gameObject().getComponent<Text>();
+  auto* rt = gameObject().getComponent<RectTransform>();
+  if (!text || !rt || (done_ && text->text() == fitted_)) return;
+  fitted_ = text->text();
+  done_ = true;
+  // Letters are taken as about as wide as they are high, lines 1.3 letters apart.
+  float letters = 0;
+  for (unsigned char ch : fitted_) letters += (ch & 0xC0) != 0x80;
+  Vec2 box = rt->sizeDelta();
+  float size = std::sqrt(box.x * box.y / (std::max(letters, 1.0f) * 1.3f));
+  text->fontSize = std::clamp(size, smallest, largest);
+  Engine::current().markChanged();
 }
 
 namespace {
@@ -73,7 +90,8 @@ GameObject& balloonTemplate(GameObject& holder, size_t kind, const std::string& 
   canvas.sortingOrder = kBalloonOrder;
   Text& text = ui::text(label, kBalloonText, 40);
   text.richText = false;  // typed text shows as typed, tags and all
-  b.SetActive(false);     // placed copies are shown when they are made
+  label.addComponent<BalloonTextFit>().largest = text.fontSize;
+  b.SetActive(false);  // placed copies are shown when they are made
   return b;
 }
 

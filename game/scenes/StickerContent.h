@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -23,6 +24,21 @@ class StickerRenderer : public eng::SpriteRenderer {
     return std::make_unique<StickerRenderer>(*this);
   }
   int renderOrder() const override;
+};
+
+// Keeps a balloon's text inside its body: the longer the text, the smaller its letters,
+// down to a least size. On the balloon's label, beside its Text.
+class BalloonTextFit : public eng::Component {
+  ENG_COMPONENT(BalloonTextFit)
+ public:
+  float largest = 40;  // canvas units
+  float smallest = 18;
+  void Start() override { Update(); }
+  void Update() override;
+
+ private:
+  std::string fitted_;
+  bool done_ = false;
 };
 
 // Balloons draw over every sticker, below the interface.

@@ -85,6 +85,42 @@ TEST_F(BalloonTest, TypedTextGoesOnTheTappedBalloonOnly) {
   EXPECT_EQ(textOf(balloon(0)), textOf(g->BalloonPrefabs[1]));
 }
 
+TEST_F(BalloonTest, ALongTextGetsSmallerLettersToStayInsideItsBalloon) {
+  placeBalloon(0);
+  GameObject* b = balloon(0);
+  app->frames(1);
+  const float shortSize = TextInput::labelOf(b)->fontSize;
+  tap(b);
+  app->type(" 오늘은 크리스마스 파티에 가요! 정말 정말 신나요");
+  app->key(KeyCode::Return);
+  app->frames(1);
+  EXPECT_LT(TextInput::labelOf(b)->fontSize, shortSize);
+  EXPECT_GT(TextInput::labelOf(b)->fontSize, shortSize / 2);
+}
+
+TEST_F(BalloonTest, WhateverIsTypedShowsAsPlainTextWithoutHarm) {
+  const std::string cases[] = {
+      "<color=#ff0000><b>big</b>",
+      "\xff\xfe\x80 broken \xe3\x85",
+      std::string(3000, 'w'),
+      "한글 " + std::string(400, '.') + " 말풍선",
+  };
+  for (const std::string& typed : cases) {
+    SCOPED_TRACE(typed.substr(0, 20));
+    placeBalloon(0);
+    GameObject* b = balloon(balloons()->childCount() - 1);
+    tap(b);
+    eraseTyped();
+    app->type(typed);
+    app->key(KeyCode::Return);
+    app->frames(2);  // drawn
+    EXPECT_FALSE(TextInput::labelOf(b)->richText);
+    EXPECT_EQ(textOf(b), typed);
+    GameObject::Destroy(b);
+    app->frames(1);
+  }
+}
+
 TEST_F(BalloonTest, ABalloonDroppedOnTheDeleteBoxIsRemovedAndItsTextGoesNowhere) {
   placeBalloon(0);
   placeBalloon(3);
