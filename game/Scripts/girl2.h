@@ -1,9 +1,10 @@
 #pragma once
 // The dressing room: the outfit on the figure "Girl2", the item catalogues and their toggle
-// lists, the item handlers, the category menu, the done flow and the palette colours.
-// The class is large; its code is split by concern: girl2_dressing.cpp (start-up,
-// catalogues, item handlers, menu, done flow) and girl2_palette.cpp (palettes and custom
-// colours, the saved-slot palette repair).
+// lists, the item handlers, the category menu, the done flow, the palette colours, and the
+// stickers and balloons placed on the picture. The class is large; its code is split by
+// concern: girl2_dressing.cpp (start-up, catalogues, item handlers, menu, done flow),
+// girl2_palette.cpp (palettes and custom colours, the saved-slot palette repair) and
+// girl2_stickers.cpp (placing stickers and balloons).
 #include <array>
 #include <string>
 #include <vector>
