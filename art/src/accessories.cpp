@@ -11,7 +11,6 @@ using namespace body;
 namespace {
 
 constexpr double kLw = 0.05;
-constexpr double kTop = -9.82 + 0.0;  // top of the hair volume
 constexpr RGB kGold = hex(0xffd36e);
 
 constexpr RGB kHatColours[] = {hex(0xf47f9c), hex(0x8fb4e8), hex(0xfff0a8), hex(0xc9b6f2), hex(0xb8ebc8),

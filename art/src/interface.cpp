@@ -16,7 +16,7 @@ namespace {
 namespace ui = lumi::art::ui;
 
 constexpr RGB kPink = hex(0xff9eb8), kPeach = hex(0xffc3a6), kCream = hex(0xfff6ea), kMint = hex(0x9fe0c4),
-              kLilac = hex(0xc4b0f0), kSky = hex(0x9fd0f2), kLemon = hex(0xffe38a), kBrown = hex(0x9a6474),
+              kLilac = hex(0xc4b0f0), kSky = hex(0x9fd0f2), kLemon = hex(0xffe38a),
               kWhite = hex(0xffffff), kRose = hex(0xf27a9a);
 
 // A soft round or pill button: coloured face, darker lip below, white rim.
@@ -263,8 +263,8 @@ void addBoards(Registry& r) {
     cairo_set_dash(cr, (const double[]){18, 12}, 2, 0);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    for (auto [x, y] : {std::pair{40.0, 40.0}, {260.0, 40.0}, {40.0, 252.0}, {260.0, 252.0}})
-      fillPath(cr, [x, y](cairo_t* c) { starPath(c, x, y, 14, 6, 5); }, hex(0xffd36e));
+    for (auto p : {std::pair{40.0, 40.0}, {260.0, 40.0}, {40.0, 252.0}, {260.0, 252.0}})
+      fillPath(cr, [p](cairo_t* c) { starPath(c, p.first, p.second, 14, 6, 5); }, hex(0xffd36e));
   }, {90, 90, 90, 90});
   r.ui(ui::kDim, 32, 32, [](cairo_t* cr) { setColor(cr, kWhite); cairo_paint(cr); }, {8, 8, 8, 8});
   r.ui(ui::kWhite, 64, 64, [](cairo_t* cr) { roundRect(cr, 2, 2, 60, 60, 20); setColor(cr, kWhite); cairo_fill(cr); }, {24, 24, 24, 24});
@@ -430,8 +430,9 @@ void addClosetAndLoading(Registry& r) {
     cairo_stroke(cr);
     text(cr, "Lumidoll", 450, 230, 150, hex(0xff8fb0), hex(0x9a4a64), 16);
     text(cr, "루미돌", 450, 320, 72, hex(0xffc36e), hex(0x9a5a3a), 10);
-    for (auto [x, y, s] : {std::array{120.0, 110.0, 30.0}, {800.0, 100.0, 24.0}, {780.0, 330.0, 18.0}})
-      fillPath(cr, [=](cairo_t* c) { starPath(c, x, y, s, s * 0.45, 5); }, hex(0xffd36e));
+    for (auto star : {std::array{120.0, 110.0, 30.0}, {800.0, 100.0, 24.0}, {780.0, 330.0, 18.0}})
+      fillPath(cr, [star](cairo_t* c) { starPath(c, star[0], star[1], star[2], star[2] * 0.45, 5); },
+               hex(0xffd36e));
   });
 }
 

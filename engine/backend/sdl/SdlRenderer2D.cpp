@@ -22,7 +22,6 @@ struct Style {
   bool bold = false;
   bool hasColor = false;
   Color color;
-  friend bool operator==(const Style&, const Style&) = default;
 };
 struct Piece {
   std::string text;
