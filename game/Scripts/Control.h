@@ -102,4 +102,20 @@ class Control : public eng::Component {
   eng::Routine MakeGirl2();
   eng::Routine FinalLook();
   eng::Routine replayGame1();
+
+  // ---- sharing the finished look (Control_share.cpp) ----
+ public:
+  // Captures the screen 0.8 s later into the share picture.
+  void ImgShareReady();
+  // Opens the share sheet with the share picture, the invitation text and the subject.
+  void ImgShareBtn();
+  // The share picture: the temporary cache folder joined with "lumidoll_shareimg.png".
+  static std::string shareImagePath();
+  // The invitation sentence followed directly by the store page's address.
+  static std::string shareText();
+
+ private:
+  eng::Routine ImgShareReady2();
+  eng::Routine ImgShare1();
+  // ---- end of sharing ----
 };

@@ -7,6 +7,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
+#include "game/Scripts/ScreenCaptureManager.h"
+#include "game/Scripts/Screenshot.h"
 #include "game/Scripts/girl2.h"
 #include "game/scenes/DressingRoom.h"
 #include "game/scenes/DressingRoomStart.h"
@@ -140,6 +142,39 @@ void buildBoards(GameObject& canvas, Control& c) {
                                         &Control::ShowCustomShoesExColorResetUI);
 }
 
+// The choices behind moreBtn in the finished look: save the picture to the camera roll, or
+// share it. They are moreBtn's children, so they leave with it. Opening them also prepares
+// the share picture (taken 0.8 s later), so that it is ready by the time share is pressed.
+void buildCaptureChoices(Scene& scene, GameObject& moreBtn, Control& c) {
+  GameObject& capture = scene.createRoot("ScreenCapture");
+  auto& manager = capture.addComponent<ScreenCaptureManager>();
+  capture.addComponent<Screenshot>();
+
+  GameObject& choices = ui::elementPivot(moreBtn, "captureChoices", {0.5f, 1.0f}, {0.5f, 0.0f}, {150, 30},
+                                          {400, 170});
+  GameObject* row = &choices;
+  ui::button(choices, "captureBtn", art::ui::kBtnCapture, {0.5f, 0.5f}, {-100, 0}, {170, 170},
+             [row, &manager] {
+               manager.PressBtnCapture();
+               row->SetActive(false);
+             },
+             &c);
+  ui::button(choices, "shareBtn", art::ui::kBtnShare, {0.5f, 0.5f}, {100, 0}, {170, 170},
+             [row, &c] {
+               c.ImgShareBtn();
+               row->SetActive(false);
+             },
+             &c);
+  choices.SetActive(false);
+  moreBtn.getComponent<Button>()->onClick.connect(
+      [row, &c] {
+        bool open = !row->activeSelf();
+        row->SetActive(open);
+        if (open) c.ImgShareReady();
+      },
+      c.lifeToken());
+}
+
 }  // namespace
 
 SceneBuild buildGameScene(Scene& scene) {
@@ -212,8 +247,9 @@ SceneBuild buildGameScene(Scene& scene) {
   saved.SetActive(false);
   c.SAVEDtext = &saved;
   c.moreBtn = &ui::button(canvas, "moreBtn", art::ui::kBtnMore, {0.5f, 0.0f}, {-150, 170}, {190, 190},
-                          [&c] { c.MoreGames(); }, &c)
+                          nullptr, &c)
                    .gameObject();
+  buildCaptureChoices(scene, *c.moreBtn, c);
   c.replayBtn = &ui::button(canvas, "replayBtn", art::ui::kBtnReplay, {0.5f, 0.0f}, {150, 170}, {190, 190},
                             [&c] { c.ReplayGame(); }, &c)
                      .gameObject();

@@ -1,0 +1,66 @@
+#include "engine/platform/Gallery.h"
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+bool isPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+namespace {
+class DesktopGallery : public Gallery {
+ public:
+  fs::path cameraRollFolder() override { return Application::picturesPath() / "Screenshots"; }
+  void announceFile(const fs::path&) override {}
+
+  std::string saveImage(const CapturedImage& image, const std::string& album,
+                        const std::string& fileName) override {
+    fs::path dir = albumDirectory(album);
+    if (dir.empty() || !isPlainName(fileName)) {
+      Log::error("the picture was not saved: \"" + album + "/" + fileName +
+                 "\" is not a plain album and file name");
+      return kGranted;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::string error;
+    if (ec)
+      Log::error("the album folder " + dir.string() + " cannot be made: " + ec.message());
+    else if (!ScreenCapture::savePng(image, dir / fileName, &error))
+      Log::error("the picture " + (dir / fileName).string() + " was not saved: " + error);
+    return kGranted;  // a desktop needs no permission for its own pictures folder
+  }
+
+  fs::path albumDirectory(const std::string& album) override {
+    if (!isPlainName(album)) return {};
+    return Application::picturesPath() / album;
+  }
+
+ private:
+  static constexpr const char* kGranted = "Granted";
+};
+
+std::unique_ptr<Gallery>& current() {
+  static std::unique_ptr<Gallery> g;
+  return g;
+}
+}  // namespace
+
+std::unique_ptr<Gallery> makeDesktopGallery() {
+  return std::make_unique<DesktopGallery>();
+}
+
+Gallery& gallery() {
+  if (!current()) current() = makeDesktopGallery();
+  return *current();
+}
+void setGallery(std::unique_ptr<Gallery> g) {
+  current() = std::move(g);
+}
+
+}  // namespace eng

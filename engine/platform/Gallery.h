@@ -1,0 +1,70 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/ScreenCapture.h"
+
+namespace eng {
+
+// The device's picture gallery: the camera-roll folder, named albums, and the index that
+// makes a new picture show up in the gallery apps.
+class Gallery {
+ public:
+  virtual ~Gallery() = default;
+  // The folder where screenshots of the camera roll are kept.
+  virtual std::filesystem::path cameraRollFolder() = 0;
+  // Tells the gallery index about a picture written into the camera roll.
+  virtual void announceFile(const std::filesystem::path& file) = 0;
+  // Files a picture as PNG into an album under fileName. Returns the name of the permission
+  // state the gallery found ("Granted", "Denied", ...), empty when it has none. A failed
+  // write is logged by the gallery itself.
+  virtual std::string saveImage(const CapturedImage& image, const std::string& album,
+                                const std::string& fileName) = 0;
+  // The folder of an album; empty when the album name cannot be one.
+  virtual std::filesystem::path albumDirectory(const std::string& album) = 0;
+};
+
+// An album or file name is one plain path part: not empty, no separator, not "." or "..".
+// Anything else could reach outside the pictures folder.
+bool isPlainName(const std::string& name);
+
+// Desktop: the pictures folder of the application (Application::picturesPath()); the camera
+// roll is its "Screenshots" folder and each album a folder of its own. Nothing to announce:
+// desktop viewers read the folders themselves.
+std::unique_ptr<Gallery> makeDesktopGallery();
+
+// The gallery in use; the desktop one until another is set.
+Gallery& gallery();
+void setGallery(std::unique_ptr<Gallery> g);
+
+// Test double: keeps every saved picture in memory and writes nothing, except that the
+// camera roll is a real folder the test chooses.
+class RecordingGallery : public Gallery {
+ public:
+  struct Saved {
+    std::string album, fileName;
+    CapturedImage image;
+  };
+  std::filesystem::path cameraRollFolder() override { return cameraRoll; }
+  void announceFile(const std::filesystem::path& file) override { announced.push_back(file); }
+  std::string saveImage(const CapturedImage& image, const std::string& album,
+                        const std::string& fileName) override {
+    saved.push_back({album, fileName, image});
+    return permissionState;
+  }
+  std::filesystem::path albumDirectory(const std::string& album) override {
+    albumsAsked.push_back(album);
+    return albumRoot.empty() ? std::filesystem::path() : albumRoot / album;
+  }
+
+  std::filesystem::path cameraRoll;
+  std::filesystem::path albumRoot;
+  std::string permissionState = "Granted";
+  std::vector<std::filesystem::path> announced;
+  std::vector<Saved> saved;
+  std::vector<std::string> albumsAsked;
+};
+
+}  // namespace eng

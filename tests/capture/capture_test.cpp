@@ -1,0 +1,160 @@
+// Saving the finished look: into the camera roll (with the storage permission) and into the
+// gallery album.
+#include <gtest/gtest.h>
+
+#include "engine/platform/Application.h"
+#include "game/Scripts/ScreenCaptureManager.h"
+#include "game/Scripts/Screenshot.h"
+#include "tests/capture/CaptureFixture.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace lumi::test {
+namespace {
+
+const std::regex kCameraName(R"(Lumidoll_\d{14}\.png)");
+const std::regex kAlbumName(R"(Screenshot_\d\d-\d\d-\d{4}-\d\d-\d\d-\d\d\.png)");
+
+struct CameraRoll : CaptureTest {
+  FakePermissions* perms = nullptr;
+  RecordingGallery* gal = nullptr;
+  fs::path roll;
+
+  void SetUp() override {
+    CaptureTest::SetUp();
+    auto p = std::make_unique<FakePermissions>();
+    perms = p.get();
+    setPermissions(std::move(p));
+    auto g = std::make_unique<RecordingGallery>();
+    gal = g.get();
+    roll = app->dataDir() / "roll" / "DCIM" / "Screenshots";
+    gal->cameraRoll = roll;
+    setGallery(std::move(g));
+    openFinishedLook();
+  }
+  ScreenCaptureManager& manager() {
+    return *find("ScreenCapture")->getComponent<ScreenCaptureManager>();
+  }
+};
+
+TEST_F(CameraRoll, GrantedCaptureWritesOneScreenSizedPictureAndAnnouncesIt) {
+  perms->granted.insert(kWriteStoragePermission);
+  ScreenCaptureManager& m = manager();
+  m.PressBtnCapture();
+  m.PressBtnCapture();  // the same frame: still one capture
+  EXPECT_TRUE(m.onCapture);
+  app->frames(3);
+  EXPECT_FALSE(m.onCapture);
+  auto files = filesIn(roll);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::regex_match(files[0].filename().string(), kCameraName)) << files[0];
+  auto pic = readPng(files[0]);
+  ASSERT_TRUE(pic);
+  CapturedImage screen = app->capture();
+  EXPECT_EQ(pic->width, screen.width);
+  EXPECT_EQ(pic->height, screen.height);
+  EXPECT_EQ(gal->announced, std::vector<fs::path>{files[0]});
+  EXPECT_EQ(log.count("captured screenshot 11"), 1);
+  EXPECT_TRUE(perms->requested.empty());
+}
+
+// Refused first, then granted: a refusal leaves the next press to ask again.
+TEST_F(CameraRoll, DialogAnswersDecideBetweenThePictureAndTheSettingsPage) {
+  size_t asked = 0;
+  struct Case {
+    bool answerYes;
+    size_t pictures;
+    int settingsPages;
+  } cases[] = {{false, 0, 1}, {true, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answerYes ? "granted in the dialog" : "refused in the dialog");
+    perms->granted.clear();
+    perms->settingsOpened = 0;
+    perms->answerYes = c.answerYes;
+    fs::remove_all(roll);
+    ScreenCaptureManager& m = manager();
+    m.PressBtnCapture();
+    app->seconds(1.0);  // the dialog stays open: the capture waits, further presses are ignored
+    m.PressBtnCapture();
+    EXPECT_TRUE(m.onCapture);
+    ASSERT_EQ(perms->requested.size(), ++asked);
+    EXPECT_EQ(perms->requested.back(), kWriteStoragePermission);
+    perms->closeDialog();
+    app->frames(3);
+    EXPECT_FALSE(m.onCapture);
+    EXPECT_EQ(filesIn(roll).size(), c.pictures);
+    EXPECT_EQ(perms->settingsOpened, c.settingsPages);
+  }
+}
+
+TEST_F(CameraRoll, FolderThatCannotBeMadeEndsTheCaptureWithAnError) {
+  perms->granted.insert(kWriteStoragePermission);
+  fs::create_directories(roll.parent_path());
+  files::writeWhole(roll, "a file where the folder goes");
+  ScreenCaptureManager& m = manager();
+  m.PressBtnCapture();
+  app->frames(3);
+  EXPECT_FALSE(m.onCapture);
+  EXPECT_TRUE(log.containsPart("the screenshot folder"));
+  EXPECT_FALSE(log.contains("captured screenshot 11"));
+  EXPECT_TRUE(gal->announced.empty());
+  // And the next press captures again once the way is clear.
+  fs::remove(roll);
+  m.PressBtnCapture();
+  app->frames(3);
+  EXPECT_EQ(filesIn(roll).size(), 1u);
+}
+
+TEST_F(CameraRoll, DesktopCameraRollIsThePicturesFolderNotTheWorkingFolder) {
+  setGallery(nullptr);
+  setPermissions(nullptr);
+  manager().PressBtnCapture();
+  app->frames(3);
+  auto files = filesIn(Application::picturesPath() / "Screenshots");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::regex_match(files[0].filename().string(), kCameraName));
+  EXPECT_FALSE(fs::exists("mnt"));
+}
+
+using Album = CameraRoll;
+
+TEST_F(Album, EachPressSavesItsOwnPictureIntoTheAlbumAfterEightTenthsOfASecond) {
+  Screenshot& s = *find("ScreenCapture")->getComponent<Screenshot>();
+  EXPECT_EQ(s.albumName, "MyAlbum");
+  s.Capture_Button();
+  app->seconds(0.1);
+  s.Capture_Button();
+  app->seconds(0.65);
+  EXPECT_TRUE(gal->saved.empty());
+  app->seconds(0.2);
+  ASSERT_EQ(gal->saved.size(), 2u);
+  CapturedImage screen = app->capture();
+  for (const auto& saved : gal->saved) {
+    EXPECT_EQ(saved.album, "MyAlbum");
+    EXPECT_TRUE(std::regex_match(saved.fileName, kAlbumName)) << saved.fileName;
+    EXPECT_EQ(saved.image.width, screen.width);
+    EXPECT_EQ(saved.image.height, screen.height);
+  }
+  EXPECT_EQ(log.count("Granted"), 2);
+
+  gal->permissionState = "";
+  s.albumName = "Looks";
+  s.Capture_Button();
+  app->seconds(0.9);
+  ASSERT_EQ(gal->saved.size(), 3u);
+  EXPECT_EQ(gal->saved[2].album, "Looks");
+  EXPECT_EQ(log.count(""), 1);
+}
+
+TEST_F(Album, DesktopAlbumIsAFolderOfPngsInThePicturesFolder) {
+  setGallery(nullptr);
+  find("ScreenCapture")->getComponent<Screenshot>()->Capture_Button();
+  app->seconds(0.9);
+  auto files = filesIn(Application::picturesPath() / "MyAlbum");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(readPng(files[0]));
+}
+
+}  // namespace
+}  // namespace lumi::test
