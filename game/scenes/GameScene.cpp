@@ -143,9 +143,10 @@ void buildBoards(GameObject& canvas, Control& c) {
 }
 
 // The choices behind moreBtn in the finished look: save the picture to the camera roll, or
-// share it. They are moreBtn's children, so they leave with it. Opening them also prepares
-// the share picture (taken 0.8 s later), so that it is ready by the time share is pressed.
-void buildCaptureChoices(Scene& scene, GameObject& moreBtn, Control& c) {
+// share it. They are moreBtn's children, so they leave with it, and replay closes them so
+// that the next finished look starts with them closed. Opening them also prepares the share
+// picture (taken 0.8 s later), so that it is ready by the time share is pressed.
+void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBtn, Control& c) {
   GameObject& capture = scene.createRoot("ScreenCapture");
   auto& manager = capture.addComponent<ScreenCaptureManager>();
   capture.addComponent<Screenshot>();
@@ -173,6 +174,7 @@ void buildCaptureChoices(Scene& scene, GameObject& moreBtn, Control& c) {
         if (open) c.ImgShareReady();
       },
       c.lifeToken());
+  replayBtn.getComponent<Button>()->onClick.connect([row] { row->SetActive(false); }, c.lifeToken());
 }
 
 }  // namespace
@@ -249,10 +251,10 @@ SceneBuild buildGameScene(Scene& scene) {
   c.moreBtn = &ui::button(canvas, "moreBtn", art::ui::kBtnMore, {0.5f, 0.0f}, {-150, 170}, {190, 190},
                           nullptr, &c)
                    .gameObject();
-  buildCaptureChoices(scene, *c.moreBtn, c);
   c.replayBtn = &ui::button(canvas, "replayBtn", art::ui::kBtnReplay, {0.5f, 0.0f}, {150, 170}, {190, 190},
                             [&c] { c.ReplayGame(); }, &c)
                      .gameObject();
+  buildCaptureChoices(scene, *c.moreBtn, *c.replayBtn, c);
   c.moreBtn->SetActive(false);
   c.replayBtn->SetActive(false);
   co_yield 0.6f;

@@ -110,6 +110,10 @@ TEST_F(Share, MoreOpensTheChoicesWhichLeaveWithTheFinishedLookButtons) {
   EXPECT_FALSE(control().moreBtn->activeSelf());
   EXPECT_FALSE(control().replayBtn->activeSelf());
   EXPECT_FALSE(choices->activeInHierarchy());
+  control().ReadytoFinal();  // the next finished look starts with the choices closed
+  app->seconds(1.2);
+  EXPECT_TRUE(control().moreBtn->activeSelf());
+  EXPECT_FALSE(choices->activeInHierarchy());
 }
 
 }  // namespace
