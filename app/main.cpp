@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   eng::Application::configurePaths(opts->dataDir ? std::optional<std::filesystem::path>(*opts->dataDir)
                                                  : std::nullopt);
   eng::Prefs::instance().open(eng::Application::prefsFile());
+  if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
 
   eng::Engine::installSignalHandlers();
 

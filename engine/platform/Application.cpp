@@ -82,6 +82,11 @@ fs::path Application::picturesPath() {
 }
 fs::path Application::prefsFile() { return dataRoot() / "prefs.json"; }
 
+bool LoggingUrlOpener::open(const std::string& url) {
+  Log::info("would open " + url);
+  return true;
+}
+
 void Application::OpenURL(const std::string& url) {
   if (!urlOpener().open(url)) Log::error("could not open the address " + url);
 }

@@ -16,6 +16,13 @@ class UrlOpener {
 // Desktop: SDL_OpenURL (xdg-open on Linux).
 std::unique_ptr<UrlOpener> makeSystemUrlOpener();
 
+// Headless runs: writes the address to the log and opens nothing, so that scripted runs
+// never start a browser or a file manager.
+class LoggingUrlOpener : public UrlOpener {
+ public:
+  bool open(const std::string& url) override;
+};
+
 // Test double: records every address, opens nothing.
 class RecordingUrlOpener : public UrlOpener {
  public:
