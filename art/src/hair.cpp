@@ -168,6 +168,16 @@ void drawGlare(cairo_t* cr, const FrontStyle& f, int k) {
 }
 
 // A small accessory in the hair-accessory tint.
+// The two loops of a ribbon bow around its knot at the origin, one unit wide.
+void bowPath(cairo_t* c) {
+  cairo_move_to(c, 0, 0);
+  cairo_curve_to(c, -0.3, -0.45, -0.75, -0.3, -0.6, 0.05);
+  cairo_curve_to(c, -0.5, 0.35, -0.2, 0.25, 0, 0);
+  cairo_curve_to(c, 0.2, 0.25, 0.5, 0.35, 0.6, 0.05);
+  cairo_curve_to(c, 0.75, -0.3, 0.3, -0.45, 0, 0);
+  cairo_close_path(c);
+}
+
 void accessory(cairo_t* cr, int kind, double x, double y, double s, double rot = 0) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -176,14 +186,7 @@ void accessory(cairo_t* cr, int kind, double x, double y, double s, double rot =
   const double lw = kLw / s;
   switch (kind % 8) {
     case 0:  // ribbon bow
-      piece(cr, [](cairo_t* c) {
-        cairo_move_to(c, 0, 0);
-        cairo_curve_to(c, -0.3, -0.45, -0.75, -0.3, -0.6, 0.05);
-        cairo_curve_to(c, -0.5, 0.35, -0.2, 0.25, 0, 0);
-        cairo_curve_to(c, 0.2, 0.25, 0.5, 0.35, 0.6, 0.05);
-        cairo_curve_to(c, 0.75, -0.3, 0.3, -0.45, 0, 0);
-        cairo_close_path(c);
-      }, kTint, lw, 0.08, false);
+      piece(cr, bowPath, kTint, lw, 0.08, false);
       piece(cr, [](cairo_t* c) {
         cairo_move_to(c, -0.08, 0.05);
         cairo_line_to(c, -0.3, 0.55);
@@ -719,14 +722,7 @@ void hairAccessoryBow(cairo_t* cr, double x, double y, double s, const Ink& ink)
   cairo_translate(cr, x, y);
   cairo_scale(cr, s, s);
   const double lw = 0.05 / s;
-  piece(cr, [](cairo_t* c) {
-    cairo_move_to(c, 0, 0);
-    cairo_curve_to(c, -0.3, -0.45, -0.75, -0.3, -0.6, 0.05);
-    cairo_curve_to(c, -0.5, 0.35, -0.2, 0.25, 0, 0);
-    cairo_curve_to(c, 0.2, 0.25, 0.5, 0.35, 0.6, 0.05);
-    cairo_curve_to(c, 0.75, -0.3, 0.3, -0.45, 0, 0);
-    cairo_close_path(c);
-  }, ink, lw, 0.08);
+  piece(cr, bowPath, ink, lw, 0.08);
   piece(cr, [](cairo_t* c) { ellipsePath(c, 0, 0, 0.13, 0.14); }, ink, lw, 0.03, false);
   cairo_restore(cr);
 }
