@@ -111,6 +111,20 @@ void girl2::GridLayoutSizeChange(const SpriteArray& sprite, GameObject* Goj) {
   Log::info(decimal(rt->offsetMin().y));
 }
 
+namespace {
+// Lets a grid that its grant does not size reach at least `cells` cells (five to a row, 356
+// units a row); it never shrinks.
+void growGridTo(GameObject& grid, int cells) {
+  auto* rt = grid.getComponent<RectTransform>();
+  if (!rt) return;
+  float bottom = 750.0f - static_cast<float>((cells + 4) / 5) * 356.0f;
+  if (rt->offsetMin().y > bottom) {
+    Vec2 min = rt->offsetMin(), max = rt->offsetMax();
+    rt->setOffsets(min.x, -max.y, -max.x, bottom);
+  }
+}
+}  // namespace
+
 SpriteArray girl2::ItemListAdd(int item, const SpriteArray& sprite) {
   Log::info("배열갯수" + std::to_string(sprite.size()));
   SpriteArray out(sprite.size() + 1);
@@ -135,11 +149,19 @@ void girl2::Christmas_ItemGet(int i) {
   // Shows an event toggle. A toggle shown for the first time moves to the position of the
   // catalogue entry its grant has just appended, so that whatever order the grants come in,
   // a toggle's position among its siblings is the index of its sprite.
+  // A grant made again appends its sprites again, so the entry a toggle shown later stands for
+  // can lie past the list's last sibling: hidden spacers fill the gap (a sibling index counts
+  // hidden siblings), and the grid grows to the toggle's row.
   auto showIcon = [&](int icon, const SpriteArray* catalogue, int fromEnd) {
     if (icon < 0 || icon >= static_cast<int>(Event_Christmas_Icon.size()) || !Event_Christmas_Icon[icon]) return;
     GameObject* t = Event_Christmas_Icon[static_cast<size_t>(icon)];
-    if (!t->activeSelf() && catalogue)
-      t->setSiblingIndex(static_cast<int>(catalogue->size()) - 1 - fromEnd);
+    if (!t->activeSelf() && catalogue && t->parent()) {
+      GameObject& grid = *t->parent();
+      int place = static_cast<int>(catalogue->size()) - 1 - fromEnd;
+      while (static_cast<int>(grid.childCount()) <= place) grid.addChild("spacer").SetActive(false);
+      t->setSiblingIndex(place);
+      growGridTo(grid, place + 1);
+    }
     t->SetActive(true);
   };
   auto collect = [](GameObject* list, ToggleArray& into) {

@@ -281,7 +281,10 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     if (cat.panel == 21) extraSlots = 1;
     const Color cellTint = cat.panel == 21 ? rgb(236, 214, 226) : Color::white();
     GameObject* grid = nullptr;
-    GameObject& list = listFrame(*panels[cat.panel], cat.list, cat.grid, count, cat.panel == 19 ? 200.0f : 0.0f, &grid);
+    // The grid is sized for every toggle it will show, the event toggles included, so that a
+    // granted item is always within the scrolling area.
+    GameObject& list =
+        listFrame(*panels[cat.panel], cat.list, cat.grid, count + extraSlots, cat.panel == 19 ? 200.0f : 0.0f, &grid);
     auto* group = grid->getComponent<ToggleGroup>();
     for (int k = 0; k < count; ++k) {
       std::string name = cat.namedByNumber ? std::to_string(k) : "item" + std::to_string(k);
@@ -293,7 +296,6 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
       else
         bindToggle(t, g, cat.handler);
     }
-    (void)extraSlots;
     if (cat.listField) g.*(cat.listField) = &list;
     if (cat.panel == 11) g.DressGrid = grid;
     if (cat.panel == 17) g.NeckGrid = grid;

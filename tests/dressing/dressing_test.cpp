@@ -3,6 +3,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/Scripts/girl2.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -289,4 +290,79 @@ TEST_F(DressingTest, ADragOverTheItemsScrollsTheListAndNeverChangesTheOutfit) {
   EXPECT_EQ(part("Dress2")->sprite, before);
   EXPECT_EQ(g->dressint, 0);
   EXPECT_FALSE(log.containsPart("번째 자식입니다"));
+}
+
+namespace {
+
+// Scrolls the cell's list until the cell lies inside the visible area and presses it for real.
+void pressCell(DressingTest& t, GameObject* cell) {
+  ASSERT_TRUE(cell && cell->activeInHierarchy());
+  GameObject* list = cell->parent()->parent();
+  auto* scroll = list->getComponent<ScrollRect>();
+  ASSERT_TRUE(scroll);
+  Rect view = list->getComponent<RectTransform>()->canvasRect();
+  bool visible = false;
+  for (int step = 0; step <= 40 && !visible; ++step) {
+    scroll->setVerticalNormalizedPosition(1.0f - step / 40.0f);
+    t.app->frames(1);
+    Rect r = cell->getComponent<RectTransform>()->canvasRect();
+    visible = view.contains(r.center() + Vec2{0, r.h / 3}) && view.contains(r.center() - Vec2{0, r.h / 3});
+  }
+  ASSERT_TRUE(visible) << cell->name() << " is never inside its list";
+  t.app->click(cell->getComponent<RectTransform>()->canvasRect().center());
+}
+
+}  // namespace
+
+TEST_F(DressingTest, EveryGrantedItemIsWornThroughARealPress) {
+  struct Case {
+    int grant;
+    int icon;
+    size_t menu;
+    const char* part;  // the figure's layer that shows it; null: a placed sticker or the pattern
+    int entry;         // its entry of Event_Christmas_Sprite
+  };
+  const Case cases[] = {{0, 0, 14, "Hat2", 0},     {1, 1, 11, "Dress2", 1},  {2, 2, 13, "Shoe2", 2},
+                        {3, 3, 11, "Dress2", 3},   {4, 4, 19, nullptr, 13},  {4, 11, 19, nullptr, 20},
+                        {5, 12, 14, "Hat2", 4},    {5, 13, 7, "Blush2", 5},  {6, 14, 17, "Neck2", 21},
+                        {7, 15, 11, "Dress2", 6},  {8, 16, 11, "Dress2", 7}, {9, 17, 21, nullptr, -1}};
+  for (int grant = 0; grant <= 9; ++grant) g->Christmas_ItemGet(grant);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.icon);
+    showPanel(c.menu);
+    GameObject* cell = g->Event_Christmas_Icon[static_cast<size_t>(c.icon)];
+    size_t stickers = g->stickerParent->childCount();
+    pressCell(*this, cell);
+    app->frames(1);
+    if (c.part) {
+      EXPECT_EQ(part(c.part)->sprite, g->Event_Christmas_Sprite[static_cast<size_t>(c.entry)]);
+    } else if (c.entry >= 0) {
+      ASSERT_EQ(g->stickerParent->childCount(), stickers + 1);
+      GameObject* placed = g->stickerParent->child(g->stickerParent->childCount() - 1);
+      EXPECT_EQ(placed->getComponent<SpriteRenderer>()->sprite,
+                g->Event_Christmas_Sprite[static_cast<size_t>(c.entry)]);
+    } else {
+      EXPECT_TRUE(g->BGpattern[static_cast<size_t>(art::kPatternEventItem)]->activeSelf());
+    }
+  }
+}
+
+TEST_F(DressingTest, ATogglePlacedAfterRepeatedGrantsStandsForItsOwnSprite) {
+  // Grant 5 twice appends its hat twice before grant 0's hat, and grant 1 twice its dress
+  // twice before grant 3's: the later toggles must stand for the later entries.
+  for (int grant : {5, 5, 0, 1, 1, 3, 2, 2, 6, 6, 6}) g->Christmas_ItemGet(grant);
+  struct Case {
+    int icon;
+    size_t menu;
+    const char* part;
+    int entry;
+  };
+  for (Case c : {Case{12, 14, "Hat2", 4}, Case{0, 14, "Hat2", 0}, Case{1, 11, "Dress2", 1}, Case{3, 11, "Dress2", 3},
+                 Case{2, 13, "Shoe2", 2}, Case{14, 17, "Neck2", 21}}) {
+    SCOPED_TRACE(c.icon);
+    showPanel(c.menu);
+    pressCell(*this, g->Event_Christmas_Icon[static_cast<size_t>(c.icon)]);
+    app->frames(1);
+    EXPECT_EQ(part(c.part)->sprite, g->Event_Christmas_Sprite[static_cast<size_t>(c.entry)]);
+  }
 }
