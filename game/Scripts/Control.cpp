@@ -224,14 +224,19 @@ Routine Control::GoGirl(bool girl1) {
   SceneManager::LoadScene("GameScene");
 }
 
+// Each switch also hides the other set-up's done button, so that a done button is shown
+// exactly while its own set-up is.
 Routine Control::MakeGirl1() {
+  show(modelLookNotice, true);
   co_await Seconds{1};
   co_await Seconds{2};
   show(Girl2, false);
   show(GirlList2, false);
+  show(doneBtn2, false);
   show(Girl1, true);
   show(GirlList1, true);
   show(doneBtn1, true);
+  show(modelLookNotice, false);
 }
 
 Routine Control::MakeGirl2() {
@@ -241,6 +246,7 @@ Routine Control::MakeGirl2() {
   show(GirlList2, true);
   show(Girl1, false);
   show(GirlList1, false);
+  show(doneBtn1, false);
   show(doneBtn2, true);
 }
 

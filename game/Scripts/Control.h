@@ -42,6 +42,8 @@ class Control : public eng::Component {
   eng::GameObject* SAVEDtext = nullptr;
   eng::GameObject* moreBtn = nullptr;
   eng::GameObject* replayBtn = nullptr;
+  // Shown while the switch to the model look takes its time, so the player sees it coming.
+  eng::GameObject* modelLookNotice = nullptr;
   eng::AudioSource* sounds = nullptr;
   std::shared_ptr<eng::AudioClip> buttonsd;
   eng::Toggle* soundBtn = nullptr;

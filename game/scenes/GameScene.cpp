@@ -84,7 +84,11 @@ void buildBoards(GameObject& canvas, Control& c) {
   textButton(*f, "EventBtn", "크리스마스 선물", true, {0.5f, 1.0f}, {0, -250}, {600, 130},
              [&c] { c.ShowEventXmasUI(false); }, &c);
   textButton(*f, "ModelBtn", "모델 룩 보기", false, {0.5f, 1.0f}, {0, -410}, {600, 130},
-             [&c] { c.ChangeGirl1(); }, &c);
+             [&c] {
+               c.menuBd->SetActive(false);  // the board would otherwise cover the switch
+               c.ChangeGirl1();
+             },
+             &c);
   textButton(*f, "ExitBtn", "게임 나가기", false, {0.5f, 1.0f}, {0, -570}, {600, 130},
              [&c] { c.ShowExitUI(); }, &c);
   ui::button(*f, "CloseBtn", art::ui::kBtnClose, {1.0f, 1.0f}, {-70, -70}, {110, 110},
@@ -127,6 +131,12 @@ void buildBoards(GameObject& canvas, Control& c) {
   ui::button(*f, "CloseBtn", art::ui::kBtnClose, {1.0f, 1.0f}, {-80, -80}, {110, 110},
              [&c] { c.ShowEventXmasUI(true); }, &c);
   c.EventXmasBd = &xmas;
+
+  GameObject& notice = ui::element(canvas, "modelLookNotice", {0.5f, 0.5f}, {0, 200}, {760, 170});
+  ui::image(notice, art::ui::kBoardTitle).raycastTarget = false;
+  ui::label(notice, "모델 룩을 데려오는 중…", 52, Color::white());
+  notice.SetActive(false);
+  c.modelLookNotice = &notice;
 
   auto confirm = [&](const std::string& name, const std::string& message, void (Control::*toggle)()) {
     GameObject& bd = ui::board(canvas, name, "색 되돌리기", {860, 620}, &f, true);
@@ -271,8 +281,8 @@ SceneBuild buildGameScene(Scene& scene) {
     if (list) list->SetActive(true);
   scene.createRoot("DressingRoomStart").addComponent<DressingRoomStart>().room = &room;
   // Boards lie over everything else of the interface.
-  for (GameObject* bd : {c.menuBd, c.exitBd, c.BGItemBd, c.EventXmasBd, c.customHairAccColorResetBd,
-                         c.customShoesExColorResetBd})
+  for (GameObject* bd : {c.modelLookNotice, c.menuBd, c.exitBd, c.BGItemBd, c.EventXmasBd,
+                         c.customHairAccColorResetBd, c.customShoesExColorResetBd})
     if (bd) bd->setAsLastSibling();
 }
 

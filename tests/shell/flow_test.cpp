@@ -123,3 +123,45 @@ TEST_F(ShellTest, FinishedLookShowsSavedTextFromOneToTwoSecondsAndReplayReturns)
   EXPECT_FALSE(c.moreBtn->activeSelf());
   EXPECT_NEAR(c.Girl2->transform().position().y, 0.0f, 1e-4);
 }
+
+// Every way between the set-ups, pressed for real, from either start: a set-up's done button
+// is shown exactly while its set-up is; the model look's entry closes the menu board and says
+// that the model look is coming.
+TEST_F(ShellTest, EachSetUpShowsOnlyItsOwnDoneButton) {
+  struct Step {
+    const char* press;
+    double wait;
+    int setUp;  // the set-up shown afterwards; 0: unchanged
+  };
+  const std::vector<Step> steps = {{"Canvas/menuBtn", 0.1, 0},           {"//ModelBtn", 3.1, 1},
+                        {"Canvas/GirlList1/DressUpBtn", 0.1, 2}, {"Canvas/menuBtn", 0.1, 0},
+                        {"//ModelBtn", 3.1, 1},                 {"Canvas/doneBtn1", 0.1, 2}};
+  for (bool theme : {false, true}) {
+    Control::theme = theme;
+    open("GameScene");
+    Control& c = control();
+    auto check = [&] {
+      EXPECT_NE(c.GirlList1->activeSelf(), c.GirlList2->activeSelf());
+      EXPECT_EQ(c.doneBtn1->activeInHierarchy(), c.GirlList1->activeSelf());
+      EXPECT_EQ(c.doneBtn2->activeInHierarchy(), c.GirlList2->activeSelf());
+    };
+    check();
+    std::vector<Step> run = steps;
+    if (theme) run.insert(run.begin(), Step{"Canvas/doneBtn1", 0.1, 2});  // set-up 1 has no menu button
+    for (const Step& s : run) {
+      SCOPED_TRACE(std::string(s.press) + (theme ? " from set-up 1" : " from set-up 2"));
+      click(s.press);
+      bool model = std::string(s.press) == "//ModelBtn";
+      if (model) {
+        EXPECT_FALSE(c.menuBd->activeSelf());
+        EXPECT_TRUE(c.modelLookNotice->activeInHierarchy());
+      }
+      app->seconds(s.wait);
+      if (s.setUp) {
+        EXPECT_EQ(c.GirlList1->activeSelf(), s.setUp == 1);
+        EXPECT_FALSE(c.modelLookNotice->activeSelf());
+      }
+      check();
+    }
+  }
+}
