@@ -320,9 +320,10 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     if (cat.panel == 21) addEvent(17, pictureOf({"Patterns"}, art::kPatternEventItem));
   }
 
-  // The sticker panel offers the reset of every placed sticker.
+  // The sticker panel offers the reset of every placed sticker, in the strip its grid keeps
+  // free on the right, clear of every cell.
   g.BGitemresetBtn = &ui::button(*panels[19], "BGitemresetBtn", art::ui::kBtnItemReset, {1.0f, 1.0f},
-                                 {-80, -80}, {130, 130}, [&c] { c.ShowItemResetCheckUI(false); }, &c)
+                                 {-15, -24}, {130, 130}, [&c] { c.ShowItemResetCheckUI(false); }, &c)
                           .gameObject();
   g.BGitemresetBtn->SetActive(false);
 

@@ -219,9 +219,10 @@ SceneBuild buildGameScene(Scene& scene) {
 
   GameObject& list1 = ui::elementPivot(canvas, "GirlList1", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, 420});
   ui::image(list1, art::ui::kPanel);
-  ui::text(ui::element(list1, "Caption", {0.5f, 1.0f}, {0, -110}, {900, 90}), "오늘의 모델 룩", 50, ui::kInk,
+  // The caption on top, the button below it with a clear gap.
+  ui::text(ui::element(list1, "Caption", {0.5f, 1.0f}, {0, -50}, {900, 90}), "오늘의 모델 룩", 50, ui::kInk,
            TextAnchor::MiddleCenter, true);
-  ui::textButton(list1, "DressUpBtn", "나도 꾸며 볼래요", true, {0.5f, 0.0f}, {0, 130}, {560, 140},
+  ui::textButton(list1, "DressUpBtn", "나도 꾸며 볼래요", true, {0.5f, 0.0f}, {0, 70}, {560, 140},
                  [&c] { c.ChangeGirl2(); }, &c);
   c.GirlList1 = &list1;
   co_yield 0.6f;
@@ -237,7 +238,8 @@ SceneBuild buildGameScene(Scene& scene) {
   c.doneBtn2 = &ui::button(canvas, "doneBtn2", art::ui::kBtnDone, {0.5f, 0.5f}, {435, 855}, {150, 150},
                            nullptr, &c)
                     .gameObject();
-  c.doneBtn1 = &ui::button(canvas, "doneBtn1", art::ui::kBtnDone, {1.0f, 1.0f}, {-105, -105}, {150, 150},
+  // Centred where doneBtn2 stands, the corner of the window 105 units in.
+  c.doneBtn1 = &ui::button(canvas, "doneBtn1", art::ui::kBtnDone, {1.0f, 1.0f}, {-30, -30}, {150, 150},
                            [&c] { c.ChangeGirl2(); }, &c)
                     .gameObject();
 

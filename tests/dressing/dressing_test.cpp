@@ -2,6 +2,7 @@
 #include <lumidoll/art/figure_layout.h>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Viewport.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/Scripts/girl2.h"
@@ -364,5 +365,37 @@ TEST_F(DressingTest, ATogglePlacedAfterRepeatedGrantsStandsForItsOwnSprite) {
     pressCell(*this, g->Event_Christmas_Icon[static_cast<size_t>(c.icon)]);
     app->frames(1);
     EXPECT_EQ(part(c.part)->sprite, g->Event_Christmas_Sprite[static_cast<size_t>(c.entry)]);
+  }
+}
+
+// Every point of every item cell in view takes its own presses: no button lies over a cell.
+TEST_F(DressingTest, NothingCoversAnItemCell) {
+  showPanel(19);
+  click("Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item1");  // shows the reset button
+  ASSERT_TRUE(g->BGitemresetBtn->activeInHierarchy());
+  for (size_t menu = 0; menu < g->menuTgle.size(); ++menu) {
+    showPanel(menu);
+    GameObject* panel = g->itemList->child(menu);
+    GameObject* list = panel->child(0);
+    GameObject* grid = list->child(0);
+    Rect view = list->getComponent<RectTransform>()->canvasRect();
+    int checked = 0;
+    for (size_t k = 0; k < grid->childCount(); ++k) {
+      GameObject* cell = grid->child(k);
+      if (!cell->activeInHierarchy()) continue;
+      Rect r = cell->getComponent<RectTransform>()->canvasRect();
+      if (!view.contains({r.x, r.y}) || !view.contains({r.x + r.w - 1, r.y + r.h - 1})) continue;
+      ++checked;
+      for (int u = 0; u <= 8; ++u)
+        for (int v = 0; v <= 8; ++v) {
+          Vec2 p{r.x + 2 + (r.w - 4) * u / 8, r.y + 2 + (r.h - 4) * v / 8};
+          GameObject* hit = EventSystem::current()->raycast(Viewport::canvasToWindow(p));
+          GameObject* up = hit;
+          while (up && up != cell) up = up->parent();
+          EXPECT_EQ(up, cell) << panel->name() << "/" << cell->name() << " at " << p.x << "," << p.y
+                              << " is covered by " << (hit ? hit->name() : "nothing");
+        }
+    }
+    EXPECT_GT(checked, 0) << panel->name();
   }
 }

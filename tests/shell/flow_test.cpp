@@ -165,3 +165,17 @@ TEST_F(ShellTest, EachSetUpShowsOnlyItsOwnDoneButton) {
     }
   }
 }
+
+TEST_F(ShellTest, TheModelLooksCaptionAndButtonsLieClearOfEachOther) {
+  Control::theme = true;
+  open("GameScene");
+  auto rect = [&](const char* path) { return find(path)->getComponent<RectTransform>()->canvasRect(); };
+  auto overlap = [](Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; };
+  Rect caption = rect("Canvas/GirlList1/Caption"), button = rect("Canvas/GirlList1/DressUpBtn");
+  EXPECT_FALSE(overlap(caption, button));
+  Rect panel = rect("Canvas/GirlList1");
+  EXPECT_TRUE(panel.contains({caption.x, caption.y}) && panel.contains({caption.x + caption.w - 1, caption.y + caption.h - 1}));
+  // Both set-ups' done buttons stand on the same spot.
+  EXPECT_NEAR(rect("Canvas/doneBtn1").center().x, rect("Canvas/doneBtn2").center().x, 0.5f);
+  EXPECT_NEAR(rect("Canvas/doneBtn1").center().y, rect("Canvas/doneBtn2").center().y, 0.5f);
+}
