@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -76,21 +77,26 @@ Routine clickCommand(ScriptRunner& r, const std::string& args) {
 }
 
 Routine dragCommand(ScriptRunner& r, const std::string& args) {
-  // drag PATH X Y: the last two words are the canvas point.
-  std::vector<std::string> words;
-  for (size_t i = 0; i < args.size();) {
-    size_t j = args.find_first_of(" \t", i);
-    if (j == std::string::npos) j = args.size();
-    if (j > i) words.push_back(args.substr(i, j - i));
-    i = j + 1;
-  }
+  // drag PATH X Y: the last two words are the canvas point, everything before them the path
+  // (which may hold spaces, or the same text as a coordinate).
+  auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  std::string_view rest = args;
+  auto lastWord = [&]() -> std::string {
+    while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
+    size_t start = rest.size();
+    while (start > 0 && !isBlank(rest[start - 1])) --start;
+    std::string word(rest.substr(start));
+    rest = rest.substr(0, start);
+    return word;
+  };
+  std::string yText = lastWord(), xText = lastWord();
+  while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
+  std::string path(rest);
   float x, y;
-  if (words.size() < 3 || !parseFloat(words[words.size() - 2], x) || !parseFloat(words.back(), y)) {
+  if (path.empty() || !parseFloat(xText, x) || !parseFloat(yText, y)) {
     r.fail("drag needs a path and a canvas point X Y, not '" + args + "'");
     co_return;
   }
-  std::string path = args.substr(0, args.rfind(words[words.size() - 2]));
-  while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
   auto from = pressPoint(r, path);
   if (!from) co_return;
   Vec2 to = Viewport::canvasToWindow({x, y});

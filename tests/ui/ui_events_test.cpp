@@ -3,6 +3,7 @@
 
 #include "UiFixture.h"
 #include "engine/physics/TriggerArea.h"
+#include "engine/platform/ScriptRunner.h"
 #include "engine/render/Renderable.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -318,3 +319,36 @@ TEST_F(UiEvents, OnlyShownRaycastTargetsTakePresses) {
 }
 
 }  // namespace
+
+// The script's drag takes its last two words as the point, whatever the path holds.
+TEST_F(UiEvents, TheScriptDragTakesTheLastTwoWordsAsThePoint) {
+  struct Case {
+    const char* name;
+    const char* line;
+    Vec2 to;  // canvas point; the item's world position there is (to - centre) / 100
+  };
+  const Case cases[] = {{"Item", "drag Canvas/Item 740 740", {740, 740}},
+                        {"500", "drag Canvas/500 500 500", {500, 500}},
+                        {"Item 640", "drag  Canvas/Item 640   640 1160 ", {640, 1160}},
+                        {"7", "drag Canvas/7 7.5 7", {7.5f, 7}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> log;
+    GameObject& item = element(*canvas, c.name, {500, 900, 100, 100});
+    item.addComponent<Image>();
+    item.addComponent<DragRecorder>().log = &log;
+    engine.frame();
+    ScriptRunner runner;
+    runner.setLines({c.line});
+    engine.startEngineRoutine(runner.run(false));
+    engine.runFrames(20);
+    EXPECT_EQ(runner.exitCode(), 0);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), std::string(c.name) + " end");
+    Vec2 w = Viewport::windowToWorld(Viewport::canvasToWindow(c.to));
+    EXPECT_NEAR(item.transform().position().x, w.x, 0.05f);
+    EXPECT_NEAR(item.transform().position().y, w.y, 0.05f);
+    GameObject::Destroy(&item);
+    engine.frame();
+  }
+}
