@@ -91,7 +91,9 @@ Routine dumpCommand(ScriptRunner& r, const std::string& args) {
   nlohmann::json doc;
   ScriptRunner::dumpScene(doc);
   std::string error;
-  if (!files::writeWhole(args, doc.dump(1), &error)) r.fail("dump failed: " + error);
+  // Texts may hold any bytes (typed into a balloon, say): invalid UTF-8 becomes U+FFFD.
+  std::string text = doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (!files::writeWhole(args, text, &error)) r.fail("dump failed: " + error);
   co_return;
 }
 

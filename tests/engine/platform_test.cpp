@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "Options.h"
 #include "engine/core/Engine.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/ScriptRunner.h"
+#include "engine/ui/Graphic.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -153,4 +155,24 @@ TEST(ScriptTest, KeyCommandPressesForExactlyOneFrame) {
   engine.runFrames(20);
   EXPECT_EQ(runner.exitCode(), 0);
   EXPECT_EQ(w.downs, 2);
+}
+
+TEST(ScriptTest, DumpReplacesInvalidUtf8InTexts) {
+  Engine engine;
+  GameObject& o = engine.activeScene()->createRoot(std::string("name\xC3", 5));
+  o.addComponent<Text>().setText(std::string("ok \xFF\xFE end \xE2\x82", 11));
+  auto dir = std::filesystem::temp_directory_path() / "lumidoll-test-dump-utf8";
+  std::filesystem::create_directories(dir);
+  std::string file = (dir / "scene.json").string();
+  ScriptRunner runner;
+  runner.setLines({"dump " + file});
+  engine.startEngineRoutine(runner.run(false));
+  engine.runFrames(3);
+  EXPECT_EQ(runner.exitCode(), 0);
+  std::ifstream in(file);
+  nlohmann::json doc = nlohmann::json::parse(in);  // valid UTF-8 JSON
+  std::string all = doc.dump();
+  EXPECT_NE(all.find("ok \xEF\xBF\xBD\xEF\xBF\xBD end \xEF\xBF\xBD"), std::string::npos) << all;
+  EXPECT_NE(all.find("name\xEF\xBF\xBD"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
