@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 
@@ -127,30 +129,69 @@ bool CircleArea::overlaps(const TriggerArea& other) const {
 }
 
 // ---- contacts ----
+namespace {
+
+// A contact's two areas in a fixed order, whichever side found it.
+struct PairKey {
+  const TriggerArea* lo;
+  const TriggerArea* hi;
+  PairKey(const TriggerArea* a, const TriggerArea* b) : lo(std::min(a, b)), hi(std::max(a, b)) {}
+  bool operator==(const PairKey&) const = default;
+};
+struct PairHash {
+  size_t operator()(const PairKey& k) const {
+    return std::hash<const void*>{}(k.lo) * 31 + std::hash<const void*>{}(k.hi);
+  }
+};
+
+// The touching pairs (i < j, in that order) of the areas: a sweep along x over their bounds
+// finds the candidates, so that areas far apart cost nothing beyond the sort.
+std::vector<std::pair<size_t, size_t>> touchingPairs(const std::vector<TriggerArea*>& list) {
+  struct Box {
+    Rect r;
+    size_t i;
+  };
+  std::vector<Box> boxes;
+  boxes.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) boxes.push_back({list[i]->worldBounds(), i});
+  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.r.x < b.r.x; });
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    const Rect& a = boxes[k].r;
+    for (size_t m = k + 1; m < boxes.size() && boxes[m].r.x <= a.x + a.w; ++m) {
+      const Rect& b = boxes[m].r;
+      if (a.y > b.y + b.h || b.y > a.y + a.h) continue;
+      size_t i = std::min(boxes[k].i, boxes[m].i), j = std::max(boxes[k].i, boxes[m].i);
+      if (&list[i]->gameObject() == &list[j]->gameObject()) continue;
+      if (list[i]->overlaps(*list[j])) pairs.push_back({i, j});
+    }
+  }
+  std::sort(pairs.begin(), pairs.end());  // the order the reports come in does not depend on the sweep
+  return pairs;
+}
+
+}  // namespace
+
 void TriggerContacts::step() {
   auto list = areas();
-  std::vector<std::weak_ptr<void>> life;
-  for (auto* a : list) life.push_back(a->lifeToken());
   std::vector<Contact> now;
-  for (size_t i = 0; i < list.size(); ++i)
-    for (size_t j = i + 1; j < list.size(); ++j) {
-      TriggerArea *a = list[i], *b = list[j];
-      if (&a->gameObject() == &b->gameObject()) continue;
-      if (a->overlaps(*b)) now.push_back({a, b, life[i], life[j]});
-    }
-  auto same = [](const Contact& x, const Contact& y) {
-    return (x.a == y.a && x.b == y.b) || (x.a == y.b && x.b == y.a);
-  };
+  for (auto [i, j] : touchingPairs(list)) now.push_back({list[i], list[j], list[i]->lifeToken(), list[j]->lifeToken()});
+  std::unordered_set<PairKey, PairHash> touching;
+  touching.reserve(now.size());
+  for (auto& n : now) touching.insert({n.a, n.b});
+
   auto before = std::move(contacts());
   contacts().clear();
   std::vector<Contact> ended, stayed, began;
+  std::unordered_set<PairKey, PairHash> known;
+  known.reserve(before.size());
   for (auto& c : before) {
-    if (!c.live()) continue;
-    bool still = std::any_of(now.begin(), now.end(), [&](const Contact& n) { return same(n, c); });
-    (still ? stayed : ended).push_back(c);
+    if (!c.live()) continue;  // an area gone since: its address may belong to a new one now
+    known.insert({c.a, c.b});
+    (touching.count({c.a, c.b}) ? stayed : ended).push_back(c);
   }
   for (auto& n : now)
-    if (std::none_of(before.begin(), before.end(), [&](const Contact& c) { return same(n, c); })) began.push_back(n);
+    if (!known.count({n.a, n.b})) began.push_back(n);
   contacts() = stayed;
   contacts().insert(contacts().end(), began.begin(), began.end());
   for (auto& c : ended) report(c, Kind::Exit);

@@ -1,6 +1,7 @@
 // Trigger contacts between areas: begin, stay on every fixed step, end.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,3 +120,60 @@ TEST(TriggerShapes, OverlapAndContainment) {
 }
 
 }  // namespace
+
+// Many areas of both shapes and several scales, scattered and then moved: the contacts
+// reported are exactly the overlapping pairs, each pair once, entering and leaving as they do.
+TEST_F(Triggers, ManyAreasReportExactlyTheOverlappingPairs) {
+  struct Counter : Component, TriggerHandler {
+    ENG_COMPONENT(Counter)
+   public:
+    int* enters = nullptr;
+    int* exits = nullptr;
+    void OnTriggerEnter2D(TriggerArea&) override { ++*enters; }
+    void OnTriggerExit2D(TriggerArea&) override { ++*exits; }
+  };
+  int enters = 0, exits = 0;
+  sticker->transform().localPosition = {100, 100, 0};  // the fixture's pair stays out of it
+  box->transform().localPosition = {200, 100, 0};
+  std::vector<TriggerArea*> areas;
+  unsigned seed = 12345;
+  auto rnd = [&](float lo, float hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + (hi - lo) * static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
+  };
+  auto scatter = [&](GameObject& o) { o.transform().localPosition = {rnd(-12, 12), rnd(-8, 8), 0}; };
+  for (int i = 0; i < 400; ++i) {
+    GameObject& o = engine.activeScene()->createRoot("a" + std::to_string(i));
+    if (i % 2) o.addComponent<CircleArea>().radius = rnd(0.2f, 0.9f);
+    else o.addComponent<BoxArea>().size = {rnd(0.2f, 2.5f), rnd(0.2f, 1.5f)};
+    o.transform().localScale = {i % 3 == 0 ? 1.5f : 1.0f, i % 5 == 0 ? 0.5f : 1.0f, 1};
+    auto& c = o.addComponent<Counter>();
+    c.enters = &enters;
+    c.exits = &exits;
+    scatter(o);
+    areas.push_back(o.getComponent<TriggerArea>());
+  }
+  auto overlapping = [&] {
+    std::set<std::pair<TriggerArea*, TriggerArea*>> out;
+    for (size_t i = 0; i < areas.size(); ++i)
+      for (size_t j = i + 1; j < areas.size(); ++j)
+        if (areas[i]->overlaps(*areas[j])) out.insert({areas[i], areas[j]});
+    return out;
+  };
+  auto before = overlapping();
+  steps(1);
+  ASSERT_GT(before.size(), 50u);
+  EXPECT_EQ(TriggerContacts::contactCount(), before.size());
+  EXPECT_EQ(enters, static_cast<int>(2 * before.size()));  // each side hears it
+  for (size_t i = 0; i < areas.size(); i += 3) scatter(areas[i]->gameObject());
+  auto after = overlapping();
+  int began = 0, ended = 0;
+  for (auto& p : after) began += !before.count(p);
+  for (auto& p : before) ended += !after.count(p);
+  enters = exits = 0;
+  steps(1);
+  EXPECT_EQ(TriggerContacts::contactCount(), after.size());
+  EXPECT_EQ(enters, 2 * began);
+  EXPECT_EQ(exits, 2 * ended);
+  EXPECT_TRUE(log.empty());
+}
