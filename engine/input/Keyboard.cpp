@@ -1,5 +1,7 @@
 #include "engine/input/Keyboard.h"
 
+#include <vector>
+
 #include "engine/backend/sdl/SdlTextInput.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -55,11 +57,45 @@ void TouchScreenKeyboard::reset() {
   openKeyboard().reset();
 }
 
+namespace {
+// The length of the UTF-8 character that starts at s[i]: a lead byte and the continuation
+// bytes that follow it (at most three); anything else is a character of one byte.
+size_t charLength(std::string_view s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t want = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  if (c >= 0xF8) want = 1;
+  size_t n = 1;
+  while (n < want && i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+}  // namespace
+
+int TouchScreenKeyboard::letterCount(std::string_view s) {
+  int n = 0;
+  for (size_t i = 0; i < s.size(); i += charLength(s, i)) ++n;
+  return n;
+}
+
+std::string_view TouchScreenKeyboard::lastLetters(std::string_view s, int n) {
+  if (n <= 0) return s.substr(s.size());
+  // Letters start where charLength says, reading from the front; keep the last n starts.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < s.size(); i += charLength(s, i)) starts.push_back(i);
+  if (static_cast<int>(starts.size()) <= n) return s;
+  return s.substr(starts[starts.size() - static_cast<size_t>(n)]);
+}
+
 void TouchScreenKeyboard::insert(const std::string& typed) {
-  for (unsigned char ch : typed) {
-    if (ch == '\n' || ch == '\r') continue;  // single line
-    if (type_ == TouchScreenKeyboardType::ASCIICapable && ch >= 0x80) continue;
-    text.push_back(static_cast<char>(ch));
+  int letters = characterLimit > 0 ? letterCount(text) : 0;
+  for (size_t i = 0; i < typed.size();) {
+    size_t n = charLength(typed, i);
+    std::string_view ch(typed.data() + i, n);
+    i += n;
+    if (ch[0] == '\n' || ch[0] == '\r') continue;  // single line
+    if (type_ == TouchScreenKeyboardType::ASCIICapable && static_cast<unsigned char>(ch[0]) >= 0x80) continue;
+    if (characterLimit > 0 && letters >= characterLimit) break;
+    text.append(ch);
+    ++letters;
   }
   changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -26,7 +27,14 @@ class TouchScreenKeyboard {
   static bool isOpen() { return visibleKeyboard() != nullptr; }
 
   std::string text;
+  // Above 0: the most letters (UTF-8 characters; a stray byte counts as one) typing may make
+  // the text; more is dropped. The bar shows the count against it.
+  int characterLimit = 0;
   Status status() const { return status_; }
+  // The letters of a text as characterLimit counts them.
+  static int letterCount(std::string_view s);
+  // The last n letters of s (all of it when it has fewer).
+  static std::string_view lastLetters(std::string_view s, int n);
   bool active() const { return status_ == Status::Visible; }
   TouchScreenKeyboardType type() const { return type_; }
   // Closes it as the game would by hiding it (LostFocus when still open).

@@ -109,6 +109,16 @@ void Text::draw(Renderer2D& r, const Rect& w, float ppu) {
   p.richText = richText;
   p.lineSpacing = lineSpacing;
   p.box = w;
+  float size = fontSize;
+  if (minFontSize > 0 && ppu > 0) {
+    for (; size > minFontSize; size = std::max(minFontSize, size - 1)) {
+      p.fontSize = size * ppu;
+      Vec2 need = r.measureText(p, wrap ? w.w : 0);
+      if (need.x <= w.w + 0.5f && need.y <= w.h + 0.5f) break;
+    }
+    p.fontSize = size * ppu;
+  }
+  drawnFontSize_ = size;
   r.drawText(p);
 }
 

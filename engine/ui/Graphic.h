@@ -71,15 +71,21 @@ class Text : public Graphic {
   bool richText = true;
   bool bold = false;
   float lineSpacing = 1.0f;
+  // Above 0: letters shrink from fontSize down to this size, whole units at a time, until the
+  // text fits its rectangle (as measured with the real font when it is drawn).
+  float minFontSize = 0;
 
   const std::string& text() const { return text_; }
   void setText(std::string t);
+  // The size the letters were last drawn at (canvas units); fontSize until drawn.
+  float drawnFontSize() const { return drawnFontSize_ > 0 ? drawnFontSize_ : fontSize; }
 
   void draw(Renderer2D& r, const Rect& windowRect, float pixelsPerUnit) override;
   void dump(nlohmann::json& out) const override;
 
  private:
   std::string text_;
+  float drawnFontSize_ = 0;
 };
 
 }  // namespace eng

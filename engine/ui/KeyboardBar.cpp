@@ -1,5 +1,8 @@
 #include "engine/ui/KeyboardBar.h"
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
@@ -9,14 +12,37 @@
 namespace eng {
 namespace {
 
+constexpr float kFontSize = 52;
+constexpr float kTextInset = 40;
+constexpr float kCountWidth = 220;
+// The most letters the bar ever lays out: it shows the end of the text, where the typing is,
+// so its cost does not grow with what was typed before.
+constexpr int kShownLetters = 48;
+
 struct BarParts {
   Weak<GameObject> bar;
   Weak<Text> label;
+  Weak<Text> count;
 };
 
 BarParts& parts() {
   static BarParts p;
   return p;
+}
+
+Text& barText(GameObject& parent, const char* name, float left, float right, TextAnchor align) {
+  GameObject& o = parent.addChild(name);
+  auto& rt = o.addComponent<RectTransform>();
+  rt.stretchToParent();
+  rt.setOffsets(left, 20, right, 20);
+  auto& t = o.addComponent<Text>();
+  t.fontSize = kFontSize;
+  t.alignment = align;
+  t.wrap = false;
+  t.richText = false;
+  t.setColor(Color::fromBytes(40, 40, 50));
+  t.raycastTarget = false;
+  return t;
 }
 
 void build() {
@@ -34,18 +60,28 @@ void build() {
   GameObject& edge = bar.addChild("Edge");
   edge.addComponent<RectTransform>().place({0, 1}, {0, 0}, {r.w, 4}, {0, 1});
   edge.addComponent<Image>().setColor(Color::fromBytes(120, 130, 160));
-  GameObject& label = bar.addChild("Text");
-  auto& lrt = label.addComponent<RectTransform>();
-  lrt.stretchToParent();
-  lrt.setOffsets(40, 20, 40, 20);
-  auto& t = label.addComponent<Text>();
-  t.fontSize = 52;
-  t.alignment = TextAnchor::MiddleLeft;
-  t.wrap = false;
-  t.richText = false;
-  t.setColor(Color::fromBytes(40, 40, 50));
-  t.raycastTarget = false;
-  parts() = {Weak<GameObject>(&bar), Weak<Text>(&t)};
+  Text& label = barText(bar, "Text", kTextInset, kTextInset, TextAnchor::MiddleLeft);
+  Text& count = barText(bar, "Count", r.w - kCountWidth, kTextInset, TextAnchor::MiddleRight);
+  count.fontSize = 40;
+  count.setColor(Color::fromBytes(120, 110, 130));
+  count.gameObject().SetActive(false);
+  parts() = {Weak<GameObject>(&bar), Weak<Text>(&label), Weak<Text>(&count)};
+}
+
+constexpr std::string_view kEllipsis = "…";
+
+// The end of the text with the composition and the caret, at most `letters` letters of it,
+// with "…" in front when the beginning is left out.
+std::string shownText(const TouchScreenKeyboard& kb, int letters) {
+  std::string_view text = kb.text;
+  // A bounded piece of the end first, so that the work never depends on the whole length.
+  size_t from = text.size() > 4 * kShownLetters ? text.size() - 4 * kShownLetters : 0;
+  std::string_view end = TouchScreenKeyboard::lastLetters(text.substr(from), letters);
+  std::string out(end.size() < text.size() ? kEllipsis : "");
+  out += end;
+  out += Input::compositionString();
+  out += "|";
+  return out;
 }
 
 }  // namespace
@@ -57,11 +93,48 @@ void KeyboardBarCanvas::sync() {
   GameObject* bar = parts().bar.get();
   if (!bar) return;
   if (bar->activeSelf() != (kb != nullptr)) bar->SetActive(kb != nullptr);
-  if (kb && parts().label) parts().label->setText(kb->text + Input::compositionString() + "|");
+  if (!kb) return;
+  Text* count = parts().count.get();
+  Text* label = parts().label.get();
+  if (!count || !label) return;
+  bool limited = kb->characterLimit > 0;
+  if (count->gameObject().activeSelf() != limited) count->gameObject().SetActive(limited);
+  if (limited)
+    count->setText(std::to_string(TouchScreenKeyboard::letterCount(kb->text)) + " / " +
+                   std::to_string(kb->characterLimit));
+  if (auto* rt = label->gameObject().getComponent<RectTransform>())
+    if (rt->offsetMax().x != -(limited ? kCountWidth + kTextInset : kTextInset))
+      rt->setOffsets(kTextInset, 20, limited ? kCountWidth + kTextInset : kTextInset, 20);
 }
 
 void KeyboardBarCanvas::render(Renderer2D& r) {
   sync();
+  // The label shows the end of the text that fits the bar: the most letters that fit, found by
+  // halving (a few measures of short texts, however long the text is).
+  auto kb = TouchScreenKeyboard::visibleKeyboard();
+  Text* label = parts().label.get();
+  auto* rt = label ? label->gameObject().getComponent<RectTransform>() : nullptr;
+  if (kb && rt && label->gameObject().activeInHierarchy()) {
+    Rect box = rt->windowRect(), canvasBox = rt->canvasRect();
+    TextParams p;
+    p.fontSize = label->fontSize * (canvasBox.w > 0 ? box.w / canvasBox.w : 1);
+    p.wrap = false;
+    p.richText = false;
+    auto fits = [&](const std::string& s) {
+      p.text = s;
+      return r.measureText(p, 0).x <= box.w;
+    };
+    std::string shown = shownText(*kb, kShownLetters);
+    if (box.w > 0 && !fits(shown)) {
+      int lo = 0, hi = kShownLetters;  // lo letters fit, hi do not
+      while (hi - lo > 1) {
+        int mid = (lo + hi) / 2;
+        (fits(shownText(*kb, mid)) ? lo : hi) = mid;
+      }
+      shown = shownText(*kb, lo);
+    }
+    label->setText(std::move(shown));
+  }
   Canvas::render(r);
 }
 

@@ -64,6 +64,15 @@ constexpr BalloonShape kBalloonShapes[] = {
 };
 constexpr const char* kBalloonText = "안녕!";
 
+// How many letters fit a balloon's text box at the smallest letter size, the widest letters
+// taken (Hangul syllables and capitals are about one size wide; lines are at most 1.45
+// sizes apart), so that no typed text can spill out of its balloon.
+constexpr int letterLimit(Vec2 box, float smallest) {
+  int perLine = static_cast<int>(box.x / smallest);
+  int lines = static_cast<int>(box.y / (smallest * 1.45f));
+  return perLine * lines;
+}
+
 GameObject& stickerTemplate(GameObject& holder) {
   GameObject& s = holder.addChild("Sticker");
   s.addComponent<StickerRenderer>();
@@ -79,7 +88,13 @@ GameObject& balloonTemplate(GameObject& holder, size_t kind, const std::string& 
   b.addComponent<SpriteRenderer>(sprite, kBalloonOrder);
   b.addComponent<BoxArea>().size = {shape.areaWidth, kBalloonAreaHeight};
   b.addComponent<MouseDragBalloon>();
-  b.addComponent<Button>().onClick.connect([&typing] { typing.BallonClick(); }, typing.lifeToken());
+  const int limit = letterLimit(shape.label, BalloonTextFit::kSmallest);
+  b.addComponent<Button>().onClick.connect(
+      [&typing, limit] {
+        typing.characterLimit = limit;
+        typing.BallonClick();
+      },
+      typing.lifeToken());
 
   // The label: a world canvas on the first child, drawn right after its own balloon.
   GameObject& label = b.addChild("Text");
@@ -90,7 +105,9 @@ GameObject& balloonTemplate(GameObject& holder, size_t kind, const std::string& 
   canvas.sortingOrder = kBalloonOrder;
   Text& text = ui::text(label, kBalloonText, 40);
   text.richText = false;  // typed text shows as typed, tags and all
-  label.addComponent<BalloonTextFit>().largest = text.fontSize;
+  auto& fit = label.addComponent<BalloonTextFit>();
+  fit.largest = text.fontSize;
+  text.minFontSize = fit.smallest;  // measured shrinking, down to the size the limit is set for
   b.SetActive(false);  // placed copies are shown when they are made
   return b;
 }

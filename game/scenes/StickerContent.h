@@ -31,8 +31,9 @@ class StickerRenderer : public eng::SpriteRenderer {
 class BalloonTextFit : public eng::Component {
   ENG_COMPONENT(BalloonTextFit)
  public:
-  float largest = 40;  // canvas units
-  float smallest = 18;
+  static constexpr float kSmallest = 18;  // canvas units
+  float largest = 40;
+  float smallest = kSmallest;
   void Start() override { Update(); }
   void Update() override;
 

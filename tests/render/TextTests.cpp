@@ -94,6 +94,10 @@ TEST_F(TextDrawing, WrapsKoreanWithoutSpacesAndLatinAtWords) {
       {"가나다라마바사아자차카타파하가나다라마바사", 200, 3},
       {"the quick brown fox jumps over the lazy dog", 200, 3},
       {"첫째 줄\n둘째 줄", 0, 2},
+      // Words longer than the line break between their letters.
+      {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", 200, 4},
+      {"ok <b>MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM</b>MMMMMMMMMMMM end", 200, 4},
+      {"\xff\xfe\xfd\xfc\xfb\xfa\xf9\xf8\xf7\xf6\xf5\xf4\xf3\xf2\xf1\xf0\xef\xee", 200, 2},
   };
   for (const auto& c : cases) {
     Vec2 one = r.measureText(text("가", 30), 0);
@@ -129,4 +133,30 @@ TEST_F(TextDrawing, UnchangedTextIsNotRasterisedAgain) {
 }
 
 }  // namespace
+
+TEST_F(TextDrawing, TextsThatChangeEveryFrameKeepTheCacheWithinItsBytes) {
+  int frame = 0;
+  auto& obj = app.create("Typing");
+  obj.addComponent<DrawFn>([&](Renderer2D& r) {
+    // A long line that changes every frame, as typing does.
+    std::string line = std::to_string(frame++) + " ";
+    while (line.size() < 240) line += "가나다라 ";
+    TextParams p;
+    p.text = line;
+    p.wrap = false;
+    p.fontSize = 40;
+    p.box = {0, 0, 540, 100};
+    r.drawText(p);
+  });
+  auto& renderer = SdlFrame::current()->renderer2D();
+  size_t most = 0;
+  for (int i = 0; i < 120; ++i) {
+    app.platform().requestRedraw();
+    app.frames(1);
+    most = std::max(most, renderer.cachedTextureBytes());
+  }
+  EXPECT_GE(frame, 100);
+  EXPECT_GT(most, SdlRenderer2D::kMaxTextureBytes / 4);  // each line is large: the bound is reached
+  EXPECT_LE(most, SdlRenderer2D::kMaxTextureBytes + (size_t{2} << 20));
+}
 }  // namespace eng::test

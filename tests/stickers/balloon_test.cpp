@@ -1,6 +1,8 @@
 // Speech balloons: placing them from the balloon list, typing their text, dragging them and
 // dropping them on the delete box, in the real game scene built headless.
 #include "engine/audio/AudioSource.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/sdl/SdlRenderer2D.h"
 #include "engine/input/Keyboard.h"
 #include "engine/ui/Graphic.h"
 #include "game/Scripts/MouseDragBalloon.h"
@@ -111,11 +113,15 @@ TEST_F(BalloonTest, WhateverIsTypedShowsAsPlainTextWithoutHarm) {
     GameObject* b = balloon(balloons()->childCount() - 1);
     tap(b);
     eraseTyped();
+    const int limit = TouchScreenKeyboard::visibleKeyboard()->characterLimit;
     app->type(typed);
     app->key(KeyCode::Return);
     app->frames(2);  // drawn
     EXPECT_FALSE(TextInput::labelOf(b)->richText);
-    EXPECT_EQ(textOf(b), typed);
+    // As typed, up to the balloon's letter limit.
+    int over = TouchScreenKeyboard::letterCount(typed) - limit;
+    std::string kept = typed.substr(0, typed.size() - TouchScreenKeyboard::lastLetters(typed, over).size());
+    EXPECT_EQ(textOf(b), kept);
     GameObject::Destroy(b);
     app->frames(1);
   }
@@ -164,3 +170,57 @@ TEST_F(BalloonTest, ADraggedBalloonFollowsThePointerAndKeepsItsPlaceAmongTheBall
 }
 
 }  // namespace
+
+// Typing far more than fits, of the widest letters, into every kind of balloon at two window
+// sizes: the keyboard stops at the balloon's limit, says so in its bar, and the drawn text
+// stays inside the balloon's text box.
+TEST_F(BalloonTest, TypedTextNeverSpillsOutOfItsBalloon) {
+  const std::string widest[] = {"가", "W", "@", "W가m", "\xff"};
+  for (int width : {540, 1080}) {
+    app.reset();
+    eng::test::HeadlessOptions size;
+    size.width = width;
+    size.height = width * 16 / 9;
+    app = std::make_unique<eng::test::HeadlessApp>(size);
+    lumi::registerScenes();
+    open("GameScene");
+    g = GameObject::Find("GameManager")->getComponent<girl2>();
+    auto& renderer = SdlFrame::current()->renderer2D();
+    if (!renderer.hasFont()) GTEST_SKIP() << "the build's font is missing";
+    for (size_t kind = 0; kind < g->BalloonPrefabs.size(); ++kind)
+      for (const std::string& letters : widest) {
+        SCOPED_TRACE("window " + std::to_string(width) + ", kind " + std::to_string(kind) + ", " + letters);
+        placeBalloon(kind);
+        app->frames(1);
+        GameObject* b = balloon(balloons()->childCount() - 1);
+        tap(b);
+        eraseTyped();
+        std::string many;
+        for (int i = 0; i < 100; ++i) many += letters;
+        app->type(many);
+        app->frames(1);
+        auto kb = TouchScreenKeyboard::visibleKeyboard();
+        ASSERT_TRUE(kb);
+        ASSERT_GT(kb->characterLimit, 20);
+        EXPECT_EQ(TouchScreenKeyboard::letterCount(kb->text), kb->characterLimit);
+        GameObject* count = app->engine().persistentScene().rootByName("KeyboardBar")->findChild("Bar/Count");
+        ASSERT_TRUE(count && count->activeInHierarchy());
+        EXPECT_EQ(count->getComponent<Text>()->text(),
+                  std::to_string(kb->characterLimit) + " / " + std::to_string(kb->characterLimit));
+        app->key(KeyCode::Return);
+        app->frames(2);  // fitted and drawn
+        Text* label = TextInput::labelOf(b);
+        auto* rt = label->gameObject().getComponent<RectTransform>();
+        Rect box = rt->windowRect();
+        TextParams p;
+        p.text = label->text();
+        p.fontSize = label->drawnFontSize() * box.w / rt->sizeDelta().x;
+        p.richText = false;
+        Vec2 need = renderer.measureText(p, box.w);
+        EXPECT_LE(need.x, box.w + 0.5f);
+        EXPECT_LE(need.y, box.h + 0.5f);
+        GameObject::Destroy(b);
+        app->frames(1);
+      }
+  }
+}

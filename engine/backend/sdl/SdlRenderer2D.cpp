@@ -395,6 +395,27 @@ const SdlRenderer2D::Layout& SdlRenderer2D::layout(const TextParams& p, float wr
     return float(w);
   };
 
+  // A word wider than the whole line breaks between its letters, so that wrapped text never
+  // runs out of its box sideways.
+  if (wrap > 0) {
+    std::vector<Token> split;
+    split.reserve(tokens.size());
+    for (Token& t : tokens) {
+      if (t.kind != TokenKind::Word || t.text.size() < 2 || measure(t) <= wrap) {
+        split.push_back(std::move(t));
+        continue;
+      }
+      bool glued = t.glued;
+      for (size_t i = 0; i < t.text.size();) {
+        size_t start = i;
+        decodeUtf8(t.text, i);
+        split.push_back({t.text.substr(start, i - start), TokenKind::Word, t.style, glued});
+        glued = false;
+      }
+    }
+    tokens = std::move(split);
+  }
+
   // Greedy filling: a break may come before any token that does not continue a word.
   struct Placed {
     size_t token;
@@ -424,6 +445,11 @@ const SdlRenderer2D::Layout& SdlRenderer2D::layout(const TextParams& p, float wr
     std::vector<float> ws;
     float unit = 0;
     for (size_t k = i; k < end; ++k) unit += ws.emplace_back(measure(tokens[k]));
+    if (wrap > 0 && unit > wrap && end > i + 1) {  // a word that cannot fit: its pieces go alone
+      end = i + 1;
+      unit = ws.front();
+      ws.resize(1);
+    }
     if (wrap > 0 && x + unit > wrap && widths.back() > 0) {
       // Spaces at the end of the broken line do not count, and do not start the next one.
       while (!lines.back().empty() && tokens[lines.back().back().token].kind == TokenKind::Space)
@@ -461,6 +487,11 @@ const SdlRenderer2D::Layout& SdlRenderer2D::layout(const TextParams& p, float wr
     lay.lines.push_back(std::move(line));
   }
   lay.height = lay.lines.size() * lay.lineHeight;
+  layoutBytes_ += key_.size() + sizeof(Layout) + 64;
+  for (const Line& line : lay.lines) {
+    layoutBytes_ += sizeof(Line);
+    for (const Run& run : line.runs) layoutBytes_ += sizeof(Run) + run.text.size();
+  }
   return layouts_.emplace(key_, std::move(lay)).first->second;
 }
 
@@ -479,10 +510,12 @@ SdlRenderer2D::RunTexture* SdlRenderer2D::runTexture(const Run& run, int size) {
         rt.texture = SDL_CreateTextureFromSurface(renderer_, s);
         rt.w = s->w;
         rt.h = s->h;
+        rt.bytes = size_t(s->w) * size_t(s->h) * 4;
         SDL_FreeSurface(s);
         if (rt.texture) SDL_SetTextureBlendMode(rt.texture, SDL_BLENDMODE_BLEND);
       }
     }
+    textureBytes_ += rt.bytes;
     it = runTextures_.emplace(key_, rt).first;
   }
   it->second.lastUsed = frame_;
@@ -516,15 +549,42 @@ Vec2 SdlRenderer2D::measureText(const TextParams& p, float maxWidth) {
 }
 
 void SdlRenderer2D::trimCaches() {
+  auto drop = [&](RunTexture& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    textureBytes_ -= t.bytes;
+  };
   if (runTextures_.size() > kMaxCachedTextures) {
-    std::erase_if(runTextures_, [&](auto& kv) {
-      if (frame_ - kv.second.lastUsed < kTextureKeepFrames) return false;
-      if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
-      return true;
-    });
+    for (auto it = runTextures_.begin(); it != runTextures_.end();) {
+      if (frame_ - it->second.lastUsed < kTextureKeepFrames) {
+        ++it;
+        continue;
+      }
+      drop(it->second);
+      it = runTextures_.erase(it);
+    }
   }
-  // Layouts are small; a text that changes every frame (a counter) must not grow them forever.
-  if (layouts_.size() > 4 * kMaxCachedTextures) layouts_.clear();
+  // A text that changes every frame (typing) makes a new texture each time: the cache is
+  // bounded by the bytes it holds, the least recently drawn going first.
+  if (textureBytes_ > kMaxTextureBytes) {
+    std::vector<std::pair<uint64_t, const std::string*>> old;
+    for (auto& [key, t] : runTextures_)
+      if (t.lastUsed < frame_) old.push_back({t.lastUsed, &key});
+    std::sort(old.begin(), old.end());
+    size_t target = kMaxTextureBytes / 2;  // room for a while before the next trim
+    std::vector<std::string> gone;
+    for (auto& [used, key] : old) {
+      if (textureBytes_ <= target) break;
+      auto it = runTextures_.find(*key);
+      drop(it->second);
+      gone.push_back(*key);
+    }
+    for (const std::string& key : gone) runTextures_.erase(key);
+  }
+  // Layouts are small, but their keys hold the whole text.
+  if (layouts_.size() > 4 * kMaxCachedTextures || layoutBytes_ > kMaxLayoutBytes) {
+    layouts_.clear();
+    layoutBytes_ = 0;
+  }
 }
 
 }  // namespace eng

@@ -45,6 +45,12 @@ class SdlRenderer2D final : public Renderer2D {
 
   bool hasFont() const { return !fontData_[0].empty(); }
   size_t cachedTextures() const { return runTextures_.size(); }
+  // Pixel bytes held by the cached text textures, and the cache's bound on them: beyond it
+  // the least recently drawn ones go (never one drawn in the current frame).
+  size_t cachedTextureBytes() const { return textureBytes_; }
+  static constexpr size_t kMaxTextureBytes = size_t{8} << 20;
+  // Bytes the cached layouts hold, roughly; beyond the bound they are dropped.
+  static constexpr size_t kMaxLayoutBytes = size_t{4} << 20;
 
  private:
   struct Run {
@@ -68,6 +74,7 @@ class SdlRenderer2D final : public Renderer2D {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
+    size_t bytes = 0;
   };
 
   SDL_Texture* pageTexture(int page);
@@ -90,6 +97,8 @@ class SdlRenderer2D final : public Renderer2D {
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Layout> layouts_;
   std::unordered_map<std::string, RunTexture> runTextures_;
+  size_t textureBytes_ = 0;
+  size_t layoutBytes_ = 0;
   std::string key_;  // reused to build cache keys without allocating
   uint64_t frame_ = 0;
 };

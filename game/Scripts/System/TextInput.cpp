@@ -18,6 +18,7 @@ void TextInput::BallonClick() {
   clickBalloon = Weak<GameObject>(es ? es->currentSelectedGameObject() : nullptr);
   if (Text* label = labelOf(clickBalloon.get())) inputText = label->text();
   keyboard = TouchScreenKeyboard::Open(inputText, TouchScreenKeyboardType::Default);
+  keyboard->characterLimit = characterLimit;
 }
 
 void TextInput::Update() {

@@ -18,6 +18,9 @@ class TextInput : public eng::Component {
   ENG_COMPONENT(TextInput)
  public:
   std::string inputText = "text";
+  // The most letters the keyboard takes for the balloon being tapped (0: no limit); the
+  // balloon's tap sets it to what fits its body at the smallest letter size.
+  int characterLimit = 0;
   std::shared_ptr<eng::TouchScreenKeyboard> keyboard;
   // The balloon being edited; empty once it is removed.
   eng::Weak<eng::GameObject> clickBalloon;
