@@ -2,10 +2,16 @@
 // player dresses the figure.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <string>
+
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/Keyboard.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "game/Scripts/System/TextInput.h"
 #include "game/Scripts/girl2.h"
 #include "game/scenes/Scenes.h"
 #include "tests/support/HeadlessApp.h"
@@ -59,6 +65,73 @@ void BM_StillDressingFrame(benchmark::State& state) {
   for (auto _ : state) a.frames(1);
 }
 BENCHMARK(BM_StillDressingFrame)->Unit(benchmark::kMillisecond);
+
+// A line of /proc/self/status in bytes (Linux): "VmHWM:" the peak resident memory so far,
+// "VmRSS:" the resident memory now.
+double statusBytes(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) * 1024;
+  return 0;
+}
+double peakResidentBytes() { return statusBytes("VmHWM:"); }
+
+// A still frame of the dressing screen with 500 stickers spread over the picture: nothing
+// changes, but the trigger contacts of all of them are stepped (a fixed step falls in most
+// frames).
+void BM_StillFrameWith500Stickers(benchmark::State& state) {
+  auto& a = app();
+  a.engine().loadSceneNow("GameScene");
+  a.frames(2);
+  girl2* g = GameObject::Find("GameManager")->getComponent<girl2>();
+  GameObject* grid = g->StickerGrid;
+  for (int i = 0; i < 500; ++i) {
+    EventSystem::current()->SetSelectedGameObject(grid->child(static_cast<size_t>(i % 10)));
+    g->StickerOn();
+    GameObject* s = g->stickerParent->child(g->stickerParent->childCount() - 1);
+    s->transform().setPosition({-4.5f + (i % 25) * 0.375f, -3.0f + (i / 25) * 0.45f, 0});
+  }
+  a.frames(3);
+  for (auto _ : state) a.frames(1);
+  state.counters["stickers"] = static_cast<double>(g->stickerParent->childCount());
+}
+BENCHMARK(BM_StillFrameWith500Stickers)->Unit(benchmark::kMillisecond);
+
+// 2,000 letters typed into a balloon one at a time, one frame each, with the letter limit
+// lifted so that the keyboard bar and the text cache see the whole text: the counter is how
+// far the process's peak memory rose above what the game had needed before.
+void BM_TypingTwoThousandLettersPeakMemory(benchmark::State& state) {
+  auto& a = app();
+  for (auto _ : state) {
+    a.engine().loadSceneNow("GameScene");
+    a.frames(2);
+    girl2* g = GameObject::Find("GameManager")->getComponent<girl2>();
+    GameObject* list = GameObject::Find("BalloonGrid");
+    EventSystem::current()->SetSelectedGameObject(list ? list->child(0) : nullptr);
+    g->BalloonOn();
+    a.frames(1);
+    GameObject* balloon = g->BalloonParent->child(0);
+    EventSystem::current()->SetSelectedGameObject(balloon);
+    GameObject::Find("TextInput")->getComponent<TextInput>()->BallonClick();
+    auto kb = TouchScreenKeyboard::visibleKeyboard();
+    kb->characterLimit = 0;
+    a.frames(2);
+    double before = peakResidentBytes(), residentBefore = statusBytes("VmRSS:");
+    const char* letters[] = {"가", "나", "다", "W", "m", " ", "루", "미"};
+    for (int i = 0; i < 2000; ++i) {
+      InputEvent e;
+      e.kind = InputEvent::Kind::Text;
+      e.text = letters[i % 8];
+      Input::queue(std::move(e));
+      a.frames(1);
+    }
+    state.counters["peak_rise_MB"] = (peakResidentBytes() - before) / (1 << 20);
+    state.counters["resident_rise_MB"] = (statusBytes("VmRSS:") - residentBefore) / (1 << 20);
+    state.counters["letters"] = TouchScreenKeyboard::letterCount(kb->text);
+    kb->close();
+  }
+}
+BENCHMARK(BM_TypingTwoThousandLettersPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -30,13 +30,38 @@ std::vector<Contact>& contacts() {
 
 enum class Kind { Enter, Stay, Exit };
 
+using Handlers = std::vector<std::pair<TriggerHandler*, std::weak_ptr<void>>>;
+
+// The contact hooks on an object, looked up once per step while a step reports (an object
+// with many contacts would otherwise search its components for every one).
+std::unordered_map<const GameObject*, Handlers>*& stepHandlers() {
+  static std::unordered_map<const GameObject*, Handlers>* cache = nullptr;
+  return cache;
+}
+
+Handlers handlersOf(const GameObject& obj) {
+  Handlers out;
+  for (auto& c : obj.components())
+    if (auto* h = dynamic_cast<TriggerHandler*>(c.get())) out.push_back({h, c->lifeToken()});
+  return out;
+}
+
 // Every component of the object with the contact hooks hears the report.
 void tell(TriggerArea& self, TriggerArea& other, Kind kind) {
-  std::vector<std::pair<TriggerHandler*, std::weak_ptr<void>>> handlers;
-  for (auto& c : self.gameObject().components())
-    if (auto* h = dynamic_cast<TriggerHandler*>(c.get())) handlers.push_back({h, c->lifeToken()});
+  Handlers own;
+  const Handlers* found = nullptr;
+  if (auto* cache = stepHandlers()) {
+    auto it = cache->find(&self.gameObject());
+    if (it == cache->end()) it = cache->emplace(&self.gameObject(), handlersOf(self.gameObject())).first;
+    found = &it->second;
+  } else {
+    own = handlersOf(self.gameObject());
+    found = &own;
+  }
+  // The cache only ever gains entries during a step and its nodes stay put, so the list can
+  // be walked in place even when a handler makes contacts elsewhere.
   std::weak_ptr<void> otherLife = other.lifeToken(), selfLife = self.lifeToken();
-  for (auto& [h, life] : handlers) {
+  for (auto& [h, life] : *found) {
     if (life.expired() || otherLife.expired() || selfLife.expired()) return;
     switch (kind) {
       case Kind::Enter: h->OnTriggerEnter2D(other); break;
@@ -77,10 +102,21 @@ Vec2 TriggerArea::worldCenter() const {
   return {p.x + offset.x * s.x, p.y + offset.y * s.y};
 }
 
-void TriggerArea::OnEnable() { areas().push_back(this); }
+// Counts the changes of the list of areas, so a step can tell that it is the same as before.
+uint64_t& areasVersion() {
+  static uint64_t version = 0;
+  return version;
+}
+
+void TriggerArea::OnEnable() {
+  areas().push_back(this);
+  stepped = false;
+  ++areasVersion();
+}
 
 void TriggerArea::OnDisable() {
   std::erase(areas(), this);
+  ++areasVersion();
   TriggerContacts::endContactsOf(*this);
 }
 
@@ -98,7 +134,7 @@ bool BoxArea::containsPoint(Vec2 p) const {
 }
 
 bool BoxArea::overlaps(const TriggerArea& other) const {
-  if (auto* c = dynamic_cast<const CircleArea*>(&other)) return circleBox(c->worldCenter(), c->worldRadius(), worldBounds());
+  if (auto* c = other.asCircle()) return circleBox(c->worldCenter(), c->worldRadius(), worldBounds());
   return boxesOverlap(worldBounds(), other.worldBounds());
 }
 
@@ -120,7 +156,7 @@ bool CircleArea::containsPoint(Vec2 p) const {
 }
 
 bool CircleArea::overlaps(const TriggerArea& other) const {
-  if (auto* c = dynamic_cast<const CircleArea*>(&other)) {
+  if (auto* c = other.asCircle()) {
     Vec2 d = c->worldCenter() - worldCenter();
     float r = worldRadius() + c->worldRadius();
     return d.x * d.x + d.y * d.y <= r * r;
@@ -137,11 +173,6 @@ struct PairKey {
   const TriggerArea* hi;
   PairKey(const TriggerArea* a, const TriggerArea* b) : lo(std::min(a, b)), hi(std::max(a, b)) {}
   bool operator==(const PairKey&) const = default;
-};
-struct PairHash {
-  size_t operator()(const PairKey& k) const {
-    return std::hash<const void*>{}(k.lo) * 31 + std::hash<const void*>{}(k.hi);
-  }
 };
 
 // The touching pairs (i < j, in that order) of the areas: a sweep along x over their bounds
@@ -174,26 +205,68 @@ std::vector<std::pair<size_t, size_t>> touchingPairs(const std::vector<TriggerAr
 
 void TriggerContacts::step() {
   auto list = areas();
-  std::vector<Contact> now;
-  for (auto [i, j] : touchingPairs(list)) now.push_back({list[i], list[j], list[i]->lifeToken(), list[j]->lifeToken()});
-  std::unordered_set<PairKey, PairHash> touching;
-  touching.reserve(now.size());
-  for (auto& n : now) touching.insert({n.a, n.b});
+  // When no area has moved, changed or come or gone since the last step, every contact is as
+  // it was: only the stays are reported, at a cost of the areas and contacts there are.
+  static uint64_t steppedVersion = ~uint64_t{0};
+  bool still = steppedVersion == areasVersion();
+  for (TriggerArea* a : list) {
+    Rect b = a->worldBounds();
+    if (!a->stepped || b.x != a->steppedBounds.x || b.y != a->steppedBounds.y || b.w != a->steppedBounds.w ||
+        b.h != a->steppedBounds.h)
+      still = false;
+    a->steppedBounds = b;
+    a->stepped = true;
+  }
+  steppedVersion = areasVersion();
+  if (still) {
+    std::erase_if(contacts(), [](const Contact& c) { return !c.live(); });
+    auto stays = contacts();
+    std::unordered_map<const GameObject*, Handlers> handlers;
+    stepHandlers() = &handlers;
+    struct Reset {
+      ~Reset() { stepHandlers() = nullptr; }
+    } reset;
+    for (auto& c : stays) report(c, Kind::Stay);
+    return;
+  }
+  const auto pairs = touchingPairs(list);
+  // Both sides as sorted keys: which old contacts still touch, and which touching pairs are
+  // new, are then binary searches (no per-pair allocation).
+  std::vector<PairKey> touching;
+  touching.reserve(pairs.size());
+  for (auto [i, j] : pairs) touching.emplace_back(list[i], list[j]);
+  auto byAddress = [](const PairKey& x, const PairKey& y) {
+    return std::less<const void*>{}(x.lo, y.lo) || (x.lo == y.lo && std::less<const void*>{}(x.hi, y.hi));
+  };
+  std::vector<PairKey> touchingSorted = touching;
+  std::sort(touchingSorted.begin(), touchingSorted.end(), byAddress);
 
   auto before = std::move(contacts());
   contacts().clear();
   std::vector<Contact> ended, stayed, began;
-  std::unordered_set<PairKey, PairHash> known;
+  std::vector<PairKey> known;
   known.reserve(before.size());
+  stayed.reserve(before.size());
   for (auto& c : before) {
     if (!c.live()) continue;  // an area gone since: its address may belong to a new one now
-    known.insert({c.a, c.b});
-    (touching.count({c.a, c.b}) ? stayed : ended).push_back(c);
+    PairKey k(c.a, c.b);
+    known.push_back(k);
+    bool still = std::binary_search(touchingSorted.begin(), touchingSorted.end(), k, byAddress);
+    (still ? stayed : ended).push_back(std::move(c));
   }
-  for (auto& n : now)
-    if (!known.count({n.a, n.b})) began.push_back(n);
+  std::sort(known.begin(), known.end(), byAddress);
+  for (size_t n = 0; n < pairs.size(); ++n)
+    if (!std::binary_search(known.begin(), known.end(), touching[n], byAddress)) {
+      TriggerArea *a = list[pairs[n].first], *b = list[pairs[n].second];
+      began.push_back({a, b, a->lifeToken(), b->lifeToken()});
+    }
   contacts() = stayed;
   contacts().insert(contacts().end(), began.begin(), began.end());
+  std::unordered_map<const GameObject*, Handlers> handlers;
+  stepHandlers() = &handlers;
+  struct Reset {
+    ~Reset() { stepHandlers() = nullptr; }
+  } reset;
   for (auto& c : ended) report(c, Kind::Exit);
   for (auto& c : stayed) report(c, Kind::Stay);
   for (auto& c : began) report(c, Kind::Enter);
@@ -211,6 +284,9 @@ void TriggerContacts::endContactsOf(TriggerArea& area) {
 
 size_t TriggerContacts::contactCount() { return contacts().size(); }
 
-void TriggerContacts::clear() { contacts().clear(); }
+void TriggerContacts::clear() {
+  contacts().clear();
+  ++areasVersion();  // the next step finds the contacts afresh
+}
 
 }  // namespace eng

@@ -38,6 +38,13 @@ class TriggerArea : public Component {
 
   // Every enabled area shown in a live scene.
   static const std::vector<TriggerArea*>& all();
+  // This area as a circle, or null (a cheap test of the shape, for the overlap tests).
+  virtual const class CircleArea* asCircle() const { return nullptr; }
+
+  // The bounds the last contact step saw (a step with no area moved, added or removed keeps
+  // every contact as it was).
+  Rect steppedBounds{};
+  bool stepped = false;
 
  protected:
   Vec2 worldScale() const;
@@ -57,6 +64,7 @@ class CircleArea : public TriggerArea {
  public:
   float radius = 0.5f;  // world units at scale 1 (the larger axis of the scale applies)
   float worldRadius() const;
+  const CircleArea* asCircle() const override { return this; }
   bool containsPoint(Vec2 world) const override;
   bool overlaps(const TriggerArea& other) const override;
   Rect worldBounds() const override;

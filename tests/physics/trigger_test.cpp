@@ -129,10 +129,12 @@ TEST_F(Triggers, ManyAreasReportExactlyTheOverlappingPairs) {
    public:
     int* enters = nullptr;
     int* exits = nullptr;
+    int* stays = nullptr;
     void OnTriggerEnter2D(TriggerArea&) override { ++*enters; }
+    void OnTriggerStay2D(TriggerArea&) override { ++*stays; }
     void OnTriggerExit2D(TriggerArea&) override { ++*exits; }
   };
-  int enters = 0, exits = 0;
+  int enters = 0, exits = 0, stays = 0;
   sticker->transform().localPosition = {100, 100, 0};  // the fixture's pair stays out of it
   box->transform().localPosition = {200, 100, 0};
   std::vector<TriggerArea*> areas;
@@ -150,6 +152,7 @@ TEST_F(Triggers, ManyAreasReportExactlyTheOverlappingPairs) {
     auto& c = o.addComponent<Counter>();
     c.enters = &enters;
     c.exits = &exits;
+    c.stays = &stays;
     scatter(o);
     areas.push_back(o.getComponent<TriggerArea>());
   }
@@ -175,5 +178,17 @@ TEST_F(Triggers, ManyAreasReportExactlyTheOverlappingPairs) {
   EXPECT_EQ(TriggerContacts::contactCount(), after.size());
   EXPECT_EQ(enters, 2 * began);
   EXPECT_EQ(exits, 2 * ended);
+  // Nothing moves: every contact stays, none begins or ends; then one area is hidden.
+  enters = exits = stays = 0;
+  steps(2);
+  EXPECT_EQ(stays, static_cast<int>(4 * after.size()));
+  EXPECT_EQ(enters + exits, 0);
+  TriggerArea* gone = after.begin()->first;
+  int touches = 0;
+  for (auto& p : after) touches += p.first == gone || p.second == gone;
+  gone->gameObject().SetActive(false);
+  EXPECT_EQ(exits, 2 * touches);
+  steps(1);
+  EXPECT_EQ(TriggerContacts::contactCount(), after.size() - static_cast<size_t>(touches));
   EXPECT_TRUE(log.empty());
 }
