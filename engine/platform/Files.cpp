@@ -19,6 +19,12 @@ std::optional<std::string> read(const fs::path& path, std::string* error) {
     if (error) *error = std::string("cannot open ") + path.string() + ": " + std::strerror(errno);
     return std::nullopt;
   }
+  // A folder opens as a stream on some systems and reads as nothing: that is no empty file.
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    if (error) *error = "cannot read " + path.string() + ": " + std::strerror(EISDIR);
+    return std::nullopt;
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
   if (in.bad()) {

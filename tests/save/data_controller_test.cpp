@@ -402,3 +402,76 @@ TEST_F(DataControllerTest, APlainFileThatCannotBeConvertedIsStillRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataControllerTest, TrailingWhiteSpaceIsForgivenAndNothingElse) {
+  record() = closetRecord();
+  DataController::Instance().SaveGameData();
+  const std::string good = slurp(saveFile());
+  const std::string plain = lumi::GameDataToJson(closetRecord());
+  struct Case {
+    std::string content;
+    bool readable;
+  } cases[] = {
+      {good + "\n", true},          {good + "\r\n", true},          {good + " \t\n\n\v\f", true},
+      {plain + "\n", true},         {" " + good, false},            {good + "\nx", false},
+      {good.substr(0, 20) + "\n" + good.substr(20), false},         {good + "\xc2\xa0", false},
+  };
+  for (const Case& c : cases) {
+    startRun();
+    putFile(saveFile(), c.content);
+    SCOPED_TRACE(c.content.substr(c.content.size() > 8 ? c.content.size() - 8 : 0));
+    EXPECT_EQ(record() == closetRecord(), c.readable);
+    EXPECT_EQ(setAsideFiles().empty(), c.readable);
+    for (auto& f : setAsideFiles()) fs::remove(f);
+    // Back to a good file, written under the IV now stored, for the next case.
+    record() = closetRecord();
+    DataController::Instance().SaveGameData();
+  }
+}
+
+TEST_F(DataControllerTest, AFileTheFileSystemWillNotReadIsLeftAloneForTheRun) {
+  // The save path is a folder: it exists, but reading it fails, as with an I/O error.
+  fs::create_directory(saveFile());
+  putFile(saveFile() / "keep.txt", "the player's");
+  startRun();
+  eng::LogCapture log;
+  EXPECT_EQ(record(), GameData{});
+  record().dressint[2] = 5;  // play goes on in memory
+  engine_->notifyPause(true);
+  DataController::Instance().OnApplicationQuit();
+
+  EXPECT_TRUE(fs::is_directory(saveFile()));
+  EXPECT_EQ(slurp(saveFile() / "keep.txt"), "the player's");
+  EXPECT_TRUE(setAsideFiles().empty());
+  for (auto& e : fs::directory_iterator(dir_))  // nothing written beside it either
+    EXPECT_FALSE(e.path().filename().string().starts_with("filesqvoxgamedata1.json.")) << e.path();
+  EXPECT_FALSE(log.containsPart(kReadFailed));
+  EXPECT_FALSE(log.contains(kSaved));
+  auto problems = warningsAndErrors(log);
+  ASSERT_GE(problems.size(), 2u);
+  EXPECT_TRUE(problems[0].starts_with("세이브 파일을 읽지 못해")) << problems[0];
+  for (size_t i = 1; i < problems.size(); ++i) EXPECT_TRUE(problems[i].starts_with(kSaveFailed)) << problems[i];
+  EXPECT_EQ(record().dressint[2], 5);
+}
+
+TEST_F(DataControllerTest, AConvertedPlainFileBeginsWithTheKnownBlockSoItsIvCanBeWorkedOut) {
+  // A hand-made plain file: a leading space and another key order.
+  putFile(saveFile(), " { \"dressint\": [0, 4], \"colorPaletteRecovery\": 1 }");
+  startRun();
+  DataController::Instance().LoadGameData();  // converts; the first-access save has not run yet
+  std::string converted = decryptedFile();
+  EXPECT_TRUE(converted.starts_with("{\"AttendanceDay\"")) << converted.substr(0, 40);
+  GameData expected;
+  expected.colorPaletteRecovery = 1;
+  expected.dressint[1] = 4;
+  // A kill right after the next save stored its new IV, before the file was written.
+  editStoredPrefs([](eng::Prefs& p) { p.setString("IVstr", "killedbeforefile"); });
+  startRun();
+  eng::LogCapture log;
+  EXPECT_EQ(record(), expected);
+  EXPECT_TRUE(log.contains(kIvRecovered));
+}
+
+}  // namespace

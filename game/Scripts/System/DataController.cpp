@@ -29,6 +29,20 @@ static_assert(std::string_view(::lumi::settings::kSaveKey).size() == cipher::kKe
 void logSaveFailure(const std::string& reason) {
   eng::Log::error("세이브 파일을 저장하지 못했습니다: " + reason);
 }
+
+// A failure of the file system (permissions, I/O), as opposed to damaged content.
+struct FileSystemError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The text of a save file as the game reads it: white space that an editor or a copy may have
+// added at the end is not part of it. Nothing else is forgiven.
+std::string withoutTrailingSpace(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' ||
+                           text.back() == '\r' || text.back() == '\v' || text.back() == '\f'))
+    text.pop_back();
+  return text;
+}
 }  // namespace
 
 eng::Weak<eng::GameObject> DataController::_container;
@@ -67,17 +81,25 @@ void DataController::LoadGameData() {
   writesBlocked_ = false;
   const std::string path = saveFilePath();
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
+  bool exists = fs::exists(path, ec);
+  if (ec) {
+    playWithoutTheFile(ec.message());
+    return;
+  }
+  if (!exists) {
     eng::Log::info("데이터가 없습니다. 새로운 파일 생성");
     _gameData = GameData{};
     return;
   }
   eng::Log::info("세이브 파일이 존재함");
+  std::string error;
+  auto text = eng::files::read(path, &error);
+  if (!text) {
+    playWithoutTheFile(error);
+    return;
+  }
   try {
-    std::string error;
-    auto text = eng::files::read(path, &error);
-    if (!text) throw std::runtime_error(error);
-    GameData record = readRecord(std::move(*text));
+    GameData record = readRecord(withoutTrailingSpace(std::move(*text)));
     auto fixed = NormalizeSlotArrays(record);
     if (!fixed.empty()) {
       std::string names;
@@ -87,6 +109,8 @@ void DataController::LoadGameData() {
     }
     _gameData = std::move(record);
     eng::Log::info("불러오기 성공!");
+  } catch (const FileSystemError& e) {
+    playWithoutTheFile(e.what());
   } catch (const std::exception& e) {
     eng::Log::warning(std::string("JSON 데이터를 읽어오는 도중 예외 발생: ") + e.what());
     startOverAfterUnreadableFile();
@@ -95,18 +119,21 @@ void DataController::LoadGameData() {
 
 // The file's text to a record. A text that is not Base64 is the record's JSON in the clear, as
 // older versions wrote it: once it has been read as a record it is converted to the encrypted
-// form in place, and the record is then read back from the converted file.
+// form in place, and the record is then read back from the converted file. The conversion
+// writes the record's own text form, not the text as found (which may have other spacing or
+// key order), so that every encrypted file begins with the known first block.
 GameData DataController::readRecord(std::string text) {
   if (auto bytes = cipher::base64Decode(text)) return decodeRecord(*bytes);
   GameData plain = GameDataFromJson(text);  // an unreadable text stops here, before any write
   const std::string path = saveFilePath();
   std::string error;
-  if (!eng::files::writeWhole(path, cipher::base64Encode(EncryptStringToBytes_Aes(text)), &error)) {
+  std::string converted = cipher::base64Encode(EncryptStringToBytes_Aes(GameDataToJson(plain)));
+  if (!eng::files::writeWhole(path, converted, &error)) {
     logSaveFailure(error);
     return plain;  // the plain file is still there and still readable
   }
   auto again = eng::files::read(path, &error);
-  if (!again) throw std::runtime_error(error);
+  if (!again) throw FileSystemError(error);
   auto bytes = cipher::base64Decode(*again);
   if (!bytes) throw std::runtime_error("the converted save file is not Base64");
   return decodeRecord(*bytes);
@@ -155,13 +182,21 @@ void DataController::startOverAfterUnreadableFile() {
       eng::Log::error("읽을 수 없는 세이브 파일을 옮기지 못해 이번 실행에서는 저장하지 않습니다: " +
                       error);
   }
+  if (writesBlocked_) blockedReason_ = "the unreadable save file could not be moved aside, so it is kept as it is";
+  _gameData = GameData{};
+}
+
+void DataController::playWithoutTheFile(const std::string& reason) {
+  eng::Log::error("세이브 파일을 읽지 못해 이번 실행은 새 기록으로 하고 파일은 그대로 둡니다: " + reason);
+  writesBlocked_ = true;
+  blockedReason_ = "the save file could not be read (" + reason + "), so this run leaves it as it is";
   _gameData = GameData{};
 }
 
 void DataController::SaveGameData() {
   const GameData& data = gameData();
   if (writesBlocked_) {
-    logSaveFailure("the unreadable save file could not be moved aside, so it is kept as it is");
+    logSaveFailure(blockedReason_);
     return;
   }
   try {

@@ -72,13 +72,18 @@ class DataController : public eng::Component {
   GameData decodeRecord(std::string_view cipherText);
   std::optional<GameData> decodeWithRecoveredIv(std::string_view cipherText);
   void startOverAfterUnreadableFile();
+  // The file system would not let the save file be read: play on with a new record in memory
+  // and leave the file, and the place beside it, alone for this run.
+  void playWithoutTheFile(const std::string& reason);
 
   static eng::Weak<eng::GameObject> _container;
   static eng::Weak<DataController> _instance;
   static std::string iv;
 
-  // Set when an unreadable save file could not be moved aside: this run must not write over it.
+  // Set when this run must not write the save file: an unreadable one could not be moved
+  // aside, or the file system would not let it be read. The reason goes with each skipped save.
   bool writesBlocked_ = false;
+  std::string blockedReason_;
 };
 
 }  // namespace lumi
