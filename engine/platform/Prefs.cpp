@@ -1,6 +1,7 @@
 #include "engine/platform/Prefs.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -18,7 +19,11 @@ void Prefs::open(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
   std::string error;
-  auto text = files::read(file, &error);
+  // The store holds a few small values; a file far larger would be read and written again at
+  // every save (and every pause), so it counts as damaged.
+  auto size = std::filesystem::file_size(file, ec);
+  std::optional<std::string> text;
+  if (ec || size <= kMaxFileBytes) text = files::read(file, &error);
   bool ok = false;
   if (text) {
     auto doc = nlohmann::json::parse(*text, nullptr, false);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -7,9 +8,11 @@
 namespace eng {
 
 // The preference store: int and text values by key, kept in memory and written whole to
-// prefs.json on save(). A damaged file is set aside with a warning and the store starts empty.
+// prefs.json on save(). A damaged file (not an object of ints and texts, or larger than
+// kMaxFileBytes) is set aside with a warning and the store starts empty.
 class Prefs {
  public:
+  static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 20;
   static Prefs& instance();
 
   // Reads the store from file (or starts empty when there is none); later saves go there.

@@ -44,7 +44,8 @@ TEST(PrefsTest, RoundTripsIntsAndTextsThroughTheFile) {
 
 TEST(PrefsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
   fs::path dir = tempDir("prefs_bad");
-  for (std::string bad : {"{not json", "[1,2]", "{\"a\":[1]}", ""}) {
+  const std::string big = "{\"IVstr\":\"0123456789abcdef\",\"junk\":\"" + std::string(Prefs::kMaxFileBytes, 'x') + "\"}";
+  for (std::string bad : {std::string("{not json"), std::string("[1,2]"), std::string("{\"a\":[1]}"), std::string(), big}) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path file = dir / "prefs.json";
@@ -61,6 +62,16 @@ TEST(PrefsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     p.setInt("a", 1);
     EXPECT_TRUE(p.save());
   }
+  // Just within the bound, a file is read as usual.
+  fs::path file = dir / "prefs.json";
+  std::string within = "{\"IVstr\":\"x\",\"junk\":\"";
+  within += std::string(Prefs::kMaxFileBytes - within.size() - 2, 'x') + "\"}";
+  ASSERT_EQ(within.size(), Prefs::kMaxFileBytes);
+  std::ofstream(file, std::ios::trunc) << within;
+  Prefs p;
+  p.open(file);
+  EXPECT_EQ(p.getString("IVstr"), "x");
+  fs::remove_all(dir);
 }
 
 TEST(FilesTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
