@@ -101,4 +101,16 @@ std::optional<fs::path> setAside(const fs::path& path, std::string_view tag, std
   return target;
 }
 
+fs::path unusedPath(const fs::path& folder, const std::string& name) {
+  fs::path first = folder / name;
+  std::error_code ec;
+  if (!fs::exists(first, ec) && !ec) return first;
+  fs::path stem = fs::path(name).stem(), ext = fs::path(name).extension();
+  for (int n = 2;; ++n) {
+    fs::path next = folder / (stem.string() + "-" + std::to_string(n) + ext.string());
+    if (!fs::exists(next, ec) && !ec) return next;
+    if (n > 100000) return next;  // a folder this full: the last try is as good as any
+  }
+}
+
 }  // namespace eng::files

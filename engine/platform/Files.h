@@ -20,4 +20,9 @@ bool writeWhole(const std::filesystem::path& path, std::string_view bytes,
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& path,
                                               std::string_view tag, std::string* error = nullptr);
 
+// The path for a new file named `name` in `folder` that takes no existing file's place: the
+// name itself when it is free, else the name with a counter before its extension
+// ("pic.png", "pic-2.png", "pic-3.png", ...).
+std::filesystem::path unusedPath(const std::filesystem::path& folder, const std::string& name);
+
 }  // namespace eng::files

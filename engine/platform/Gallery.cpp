@@ -1,6 +1,7 @@
 #include "engine/platform/Gallery.h"
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -29,10 +30,11 @@ class DesktopGallery : public Gallery {
     std::error_code ec;
     fs::create_directories(dir, ec);
     std::string error;
+    fs::path file = files::unusedPath(dir, fileName);  // never over an earlier picture
     if (ec)
       Log::error("the album folder " + dir.string() + " cannot be made: " + ec.message());
-    else if (!ScreenCapture::savePng(image, dir / fileName, &error))
-      Log::error("the picture " + (dir / fileName).string() + " was not saved: " + error);
+    else if (!ScreenCapture::savePng(image, file, &error))
+      Log::error("the picture " + file.string() + " was not saved: " + error);
     return kGranted;  // a desktop needs no permission for its own pictures folder
   }
 

@@ -11,13 +11,26 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// The run's scratch folder, removed again when the fuzzer exits.
+struct ScratchDir {
+  fs::path path;
+  ScratchDir() : path(fs::temp_directory_path() / ("lumi_fuzz_prefs_" + std::to_string(::getpid()))) {
+    fs::create_directories(path);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fs::path dir = [] {
+  static const ScratchDir scratch = [] {
     eng::Log::setStderr(false);
-    fs::path d = fs::temp_directory_path() / ("lumi_fuzz_prefs_" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
+    return ScratchDir();
   }();
+  const fs::path& dir = scratch.path;
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::path file = dir / "prefs.json";

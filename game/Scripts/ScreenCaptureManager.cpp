@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Gallery.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Permissions.h"
@@ -43,7 +44,7 @@ Routine ScreenCaptureManager::CRSaveScreenshot() {
   // The camera-roll folder comes from the platform: on a desktop the pictures folder, never
   // a folder relative to wherever the game was started.
   fs::path folder = gallery().cameraRollFolder();
-  fs::path file = folder / pictureFileName(Application::productName(), Screenshot::localNow());
+  std::string name = pictureFileName(Application::productName(), Screenshot::localNow());
   co_await EndOfFrame{};
 
   std::error_code ec;
@@ -58,6 +59,8 @@ Routine ScreenCaptureManager::CRSaveScreenshot() {
     onCapture = false;
     co_return;
   }
+  // Two pictures within the same second must not share a name: the later gets a counter.
+  fs::path file = files::unusedPath(folder, name);
   std::string error;
   if (!ScreenCapture::savePng(*frame, file, &error)) {
     Log::error("the screenshot " + file.string() + " was not saved: " + error);

@@ -158,3 +158,66 @@ TEST_F(Album, DesktopAlbumIsAFolderOfPngsInThePicturesFolder) {
 
 }  // namespace
 }  // namespace lumi::test
+
+namespace lumi::test {
+namespace {
+
+// A picture taken in the same second as an earlier one gets a counter in its name, on both
+// paths; the earlier picture stays as it was.
+TEST_F(CaptureTest, APictureNeverTakesAnEarlierOnesName) {
+  struct Case {
+    const char* what;
+    std::function<fs::path()> folder;
+    std::function<std::string(const std::tm&)> name;
+    std::function<void()> capture;
+  };
+  auto* perms = new FakePermissions;
+  perms->granted.insert(kWriteStoragePermission);
+  setPermissions(std::unique_ptr<FakePermissions>(perms));
+  openFinishedLook();
+  auto* manager = find("ScreenCapture")->getComponent<ScreenCaptureManager>();
+  auto* album = find("ScreenCapture")->getComponent<Screenshot>();
+  const Case cases[] = {
+      {"camera roll", [] { return gallery().cameraRollFolder(); },
+       [](const std::tm& t) { return ScreenCaptureManager::pictureFileName(Application::productName(), t); },
+       [&] {
+         manager->PressBtnCapture();
+         app->frames(3);
+       }},
+      {"album", [] { return Application::picturesPath() / "MyAlbum"; },
+       [](const std::tm& t) { return Screenshot::pictureFileName(t); },
+       [&] {
+         album->Capture_Button();
+         app->seconds(0.9);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path folder = c.folder();
+    fs::create_directories(folder);
+    // The names of this second and the next are taken, so the capture finds its name taken.
+    std::time_t now = std::time(nullptr);
+    std::vector<fs::path> earlier;
+    for (std::time_t t : {now, now + 1}) {
+      std::tm local{};
+      localtime_r(&t, &local);
+      earlier.push_back(folder / c.name(local));
+      ASSERT_TRUE(files::writeWhole(earlier.back(), "earlier picture"));
+    }
+    c.capture();
+    auto found = filesIn(folder);
+    ASSERT_EQ(found.size(), 3u);
+    for (const fs::path& f : earlier) EXPECT_EQ(*files::read(f), "earlier picture");
+    int fresh = 0;
+    for (const fs::path& f : found) {
+      if (std::find(earlier.begin(), earlier.end(), f) != earlier.end()) continue;
+      ++fresh;
+      EXPECT_TRUE(readPng(f)) << f;
+      EXPECT_NE(f.stem().string().find("-2"), std::string::npos) << f;
+    }
+    EXPECT_EQ(fresh, 1);
+  }
+}
+
+}  // namespace
+}  // namespace lumi::test

@@ -187,3 +187,24 @@ TEST(ScriptTest, DumpReplacesInvalidUtf8InTexts) {
   EXPECT_NE(all.find("name\xEF\xBF\xBD"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
+
+TEST(FilesTest, UnusedPathAddsACounterWhenTheNameIsTaken) {
+  struct Case {
+    std::vector<std::string> existing;
+    std::string name, expected;
+  } cases[] = {
+      {{}, "a.png", "a.png"},
+      {{"a.png"}, "a.png", "a-2.png"},
+      {{"a.png", "a-2.png", "a-3.png"}, "a.png", "a-4.png"},
+      {{"notes"}, "notes", "notes-2"},
+      {{"b.png"}, "a.png", "a.png"},
+  };
+  fs::path dir = tempDir("unused_path");
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (auto& e : c.existing) std::ofstream(dir / e) << "x";
+    EXPECT_EQ(files::unusedPath(dir, c.name), dir / c.expected) << c.name;
+  }
+  fs::remove_all(dir);
+}
