@@ -68,7 +68,16 @@ struct Outfit {
 };
 
 // Colour target numbers.
-enum ColorTarget : int { kHair = 0, kShirt, kSkirt, kOuter, kEyes, kHairAcc, kBackground, kShoesEx };
+enum ColorTarget : int {
+  kHair = 0,
+  kShirt,
+  kSkirt,
+  kOuter,
+  kEyes,
+  kHairAcc,
+  kBackground,
+  kShoesEx
+};
 
 // Colour text: red, green and blue, each rounded to three decimals (ties to even) and
 // written in the shortest plain decimal form, joined by "," ("0.502,0,1"). The same in every

@@ -24,7 +24,9 @@ struct ClosetTest : PaletteTest {
     eng::GameObject* o = g->slotAvatar.at(static_cast<size_t>(slot))->findChild(name);
     return o ? o->getComponent<eng::SpriteRenderer>() : nullptr;
   }
-  std::string spriteName(const eng::SpriteRenderer* r) { return r && r->sprite ? r->sprite->name : ""; }
+  std::string spriteName(const eng::SpriteRenderer* r) {
+    return r && r->sprite ? r->sprite->name : "";
+  }
 
   // What the load confirmation does before a load: the placed stickers go, the counter is 0.
   void clearStickers() {
@@ -55,16 +57,26 @@ struct ClosetTest : PaletteTest {
     auto size = [](const SpriteArray& a) { return static_cast<int>(a.size()); };
     Outfit o;
     const std::pair<int Outfit::*, int> items[] = {
-        {&Outfit::hairFint, size(g->Hair_F)},   {&Outfit::hairBint, size(g->Hair_B)},
-        {&Outfit::hairSint, size(g->Hair_S)},   {&Outfit::hairEint, size(g->Hair_Ex)},
-        {&Outfit::dressint, size(g->Dresses)},  {&Outfit::shoesint, size(g->Shoes)},
-        {&Outfit::earsint, size(g->Ears)},      {&Outfit::bagint, size(g->Purses)},
-        {&Outfit::necksint, size(g->Necks)},    {&Outfit::socksint, size(g->Socks)},
-        {&Outfit::mouthint, size(g->Mouth)},    {&Outfit::shirtint, size(g->Shirt)},
-        {&Outfit::eyesint, size(g->Eyes)},      {&Outfit::blushint, size(g->Blush)},
-        {&Outfit::skirtint, size(g->Skirt)},    {&Outfit::BGpatternint, static_cast<int>(g->BGpattern.size())},
-        {&Outfit::hatint, size(g->Hat)},        {&Outfit::eyebrowsint, size(g->Eyebrows)},
-        {&Outfit::outerwearint, size(g->OuterWear)}, {&Outfit::glassesint, size(g->Glasses)},
+        {&Outfit::hairFint, size(g->Hair_F)},
+        {&Outfit::hairBint, size(g->Hair_B)},
+        {&Outfit::hairSint, size(g->Hair_S)},
+        {&Outfit::hairEint, size(g->Hair_Ex)},
+        {&Outfit::dressint, size(g->Dresses)},
+        {&Outfit::shoesint, size(g->Shoes)},
+        {&Outfit::earsint, size(g->Ears)},
+        {&Outfit::bagint, size(g->Purses)},
+        {&Outfit::necksint, size(g->Necks)},
+        {&Outfit::socksint, size(g->Socks)},
+        {&Outfit::mouthint, size(g->Mouth)},
+        {&Outfit::shirtint, size(g->Shirt)},
+        {&Outfit::eyesint, size(g->Eyes)},
+        {&Outfit::blushint, size(g->Blush)},
+        {&Outfit::skirtint, size(g->Skirt)},
+        {&Outfit::BGpatternint, static_cast<int>(g->BGpattern.size())},
+        {&Outfit::hatint, size(g->Hat)},
+        {&Outfit::eyebrowsint, size(g->Eyebrows)},
+        {&Outfit::outerwearint, size(g->OuterWear)},
+        {&Outfit::glassesint, size(g->Glasses)},
     };
     for (auto [field, n] : items) o.*field = pick(n);
     for (int t = 0; t < 8; ++t) {
@@ -80,7 +92,8 @@ struct ClosetTest : PaletteTest {
     }
     o.SkirtSortingOrderint = pick(2) ? 35 : 30;
     std::uniform_real_distribution<float> coord(-4.0f, 4.0f);
-    for (int k = pick(21); k > 0; --k) o.stickers.push_back({pick(size(g->Sticker)), {coord(rng), coord(rng), 0}});
+    for (int k = pick(21); k > 0; --k)
+      o.stickers.push_back({pick(size(g->Sticker)), {coord(rng), coord(rng), 0}});
     return o;
   }
 };

@@ -1,8 +1,8 @@
 // The closet through the real binary, headless and driven by scripts: a slot saved on the
 // fourth page, found again at the next start, loaded, removed, the pages turned, and a slot
 // that survives the game being killed right after its save.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,7 +24,8 @@ namespace {
 struct Dirs {
   fs::path work;
   explicit Dirs(const std::string& name)
-      : work(fs::temp_directory_path() / ("lumi_closet_" + name + "_" + std::to_string(::getpid()))) {
+      : work(fs::temp_directory_path() /
+             ("lumi_closet_" + name + "_" + std::to_string(::getpid()))) {
     fs::remove_all(work);
     fs::create_directories(work);
   }
@@ -33,8 +34,8 @@ struct Dirs {
 };
 
 std::vector<std::string> gameArgs(const Dirs& d, const std::string& script) {
-  return {LUMIDOLL_BINARY, "--headless", "--scene", "GameScene", "--data-dir", d.file("data"),
-          "--log",         d.file("log.txt"), "--script", script};
+  return {LUMIDOLL_BINARY, "--headless", "--scene",         "GameScene", "--data-dir",
+          d.file("data"),  "--log",      d.file("log.txt"), "--script",  script};
 }
 
 pid_t start(const std::vector<std::string>& args) {
@@ -105,7 +106,9 @@ struct Dump {
     int n = 0;
     std::function<void(const json&)> walk = [&](const json& objs) {
       for (const json& o : objs) {
-        if (o["name"].get<std::string>().rfind(prefix, 0) == 0 && o["active"].get<bool>() == activeSelf) ++n;
+        if (o["name"].get<std::string>().rfind(prefix, 0) == 0 &&
+            o["active"].get<bool>() == activeSelf)
+          ++n;
         walk(o["children"]);
       }
     };
@@ -138,11 +141,16 @@ TEST(ClosetBinary, ASlotSavedOnPageFourIsThereAtTheNextStartAndLoadsAndRemoves) 
   Dirs d("flow");
   // Dress 3, save it into slot 13 (page 4, second save button), quit.
   ASSERT_EQ(run(d, "save",
-                "frames 2\nclick Canvas/GirlList2/menuList/menu11\nclick " + kDresses + "item3\n"
-                "click //closetBtn\n" + clicks(kBoard + "closetRightArrow", 3) +
-                "dump " + d.file("page4.json") + "\n"
-                "click " + kBoard + "ClosetaddP3/slotSaveBtnObj13\n"
-                "dump " + d.file("saved.json") + "\nquit\n"),
+                "frames 2\nclick Canvas/GirlList2/menuList/menu11\nclick " + kDresses +
+                    "item3\n"
+                    "click //closetBtn\n" +
+                    clicks(kBoard + "closetRightArrow", 3) + "dump " + d.file("page4.json") +
+                    "\n"
+                    "click " +
+                    kBoard +
+                    "ClosetaddP3/slotSaveBtnObj13\n"
+                    "dump " +
+                    d.file("saved.json") + "\nquit\n"),
             0);
   Dump page4(d.file("page4.json")), saved(d.file("saved.json"));
   EXPECT_EQ(page4.field("PageTMP", "Text", "text"), "4 / 10");
@@ -151,39 +159,63 @@ TEST(ClosetBinary, ASlotSavedOnPageFourIsThereAtTheNextStartAndLoadsAndRemoves) 
   EXPECT_EQ(saved.component(saved.below("slotObj13", "SaveDate"), "Text", "text"), today());
   const json dress3 = saved.field("Dress2", "SpriteRenderer", "sprite");
   ASSERT_FALSE(dress3.is_null());
-  EXPECT_EQ(saved.component(saved.below("slotAvatar13", "Dress2"), "SpriteRenderer", "sprite"), dress3);
+  EXPECT_EQ(saved.component(saved.below("slotAvatar13", "Dress2"), "SpriteRenderer", "sprite"),
+            dress3);
 
   // Next start: the panel with preview and date, 39 save buttons. Then another dress, the
   // load (cancelled once, then confirmed), a removal cancelled and confirmed.
   const std::string page = "click //closetBtn\n" + clicks(kBoard + "closetRightArrow", 3);
   ASSERT_EQ(run(d, "again",
-                "frames 2\n" + page + "dump " + d.file("again.json") + "\n"
-                "click " + kBoard + "CloseBtn\n"
-                "click Canvas/GirlList2/menuList/menu11\nclick " + kDresses + "item5\n" + page +
-                "click " + kBoard + "ClosetSlotP3/slotObj13/slotLoadBtn\n"
-                "dump " + d.file("asking.json") + "\n"
-                "click //slotLoadBd/Frame/CancelBtn\n"
-                "dump " + d.file("cancelled.json") + "\n"
-                "click " + kBoard + "ClosetSlotP3/slotObj13/slotLoadBtn\n"
-                "click //slotLoadBd/Frame/OkBtn\n"
-                "dump " + d.file("loaded.json") + "\n"
-                "click //closetBtn\n"
-                "click " + kBoard + "ClosetSlotP3/slotObj13/slotRemoveBtn\n"
-                "dump " + d.file("removing.json") + "\n"
-                "click //slotRemoveBd/Frame/CancelBtn\n"
-                "dump " + d.file("kept.json") + "\n"
-                "click " + kBoard + "ClosetSlotP3/slotObj13/slotRemoveBtn\n"
-                "click //slotRemoveBd/Frame/OkBtn\n"
-                "dump " + d.file("removed.json") + "\nquit\n"),
+                "frames 2\n" + page + "dump " + d.file("again.json") +
+                    "\n"
+                    "click " +
+                    kBoard +
+                    "CloseBtn\n"
+                    "click Canvas/GirlList2/menuList/menu11\nclick " +
+                    kDresses + "item5\n" + page + "click " + kBoard +
+                    "ClosetSlotP3/slotObj13/slotLoadBtn\n"
+                    "dump " +
+                    d.file("asking.json") +
+                    "\n"
+                    "click //slotLoadBd/Frame/CancelBtn\n"
+                    "dump " +
+                    d.file("cancelled.json") +
+                    "\n"
+                    "click " +
+                    kBoard +
+                    "ClosetSlotP3/slotObj13/slotLoadBtn\n"
+                    "click //slotLoadBd/Frame/OkBtn\n"
+                    "dump " +
+                    d.file("loaded.json") +
+                    "\n"
+                    "click //closetBtn\n"
+                    "click " +
+                    kBoard +
+                    "ClosetSlotP3/slotObj13/slotRemoveBtn\n"
+                    "dump " +
+                    d.file("removing.json") +
+                    "\n"
+                    "click //slotRemoveBd/Frame/CancelBtn\n"
+                    "dump " +
+                    d.file("kept.json") +
+                    "\n"
+                    "click " +
+                    kBoard +
+                    "ClosetSlotP3/slotObj13/slotRemoveBtn\n"
+                    "click //slotRemoveBd/Frame/OkBtn\n"
+                    "dump " +
+                    d.file("removed.json") + "\nquit\n"),
             0);
   Dump again(d.file("again.json"));
   EXPECT_TRUE(again.shown("slotObj13"));
   EXPECT_EQ(again.component(again.below("slotObj13", "SaveDate"), "Text", "text"), today());
-  EXPECT_EQ(again.component(again.below("slotAvatar13", "Dress2"), "SpriteRenderer", "sprite"), dress3);
+  EXPECT_EQ(again.component(again.below("slotAvatar13", "Dress2"), "SpriteRenderer", "sprite"),
+            dress3);
   EXPECT_EQ(again.count("slotSaveBtnObj", true), 39);
   EXPECT_EQ(again.count("slotObj", true), 1);
 
-  Dump asking(d.file("asking.json")), cancelled(d.file("cancelled.json")), loaded(d.file("loaded.json"));
+  Dump asking(d.file("asking.json")), cancelled(d.file("cancelled.json")),
+      loaded(d.file("loaded.json"));
   EXPECT_TRUE(asking.shown("slotLoadBd"));
   EXPECT_FALSE(asking.active("closetBd"));
   EXPECT_TRUE(cancelled.shown("closetBd"));
@@ -193,7 +225,8 @@ TEST(ClosetBinary, ASlotSavedOnPageFourIsThereAtTheNextStartAndLoadsAndRemoves) 
   EXPECT_FALSE(loaded.active("slotLoadBd"));
   EXPECT_EQ(loaded.field("Dress2", "SpriteRenderer", "sprite"), dress3);
 
-  Dump removing(d.file("removing.json")), kept(d.file("kept.json")), removed(d.file("removed.json"));
+  Dump removing(d.file("removing.json")), kept(d.file("kept.json")),
+      removed(d.file("removed.json"));
   EXPECT_TRUE(removing.shown("slotRemoveBd"));
   EXPECT_TRUE(kept.shown("slotObj13"));
   EXPECT_EQ(kept.count("slotSaveBtnObj", true), 39);
@@ -207,13 +240,18 @@ TEST(ClosetBinary, ASlotSavedOnPageFourIsThereAtTheNextStartAndLoadsAndRemoves) 
 TEST(ClosetBinary, PagesStopAtTheEndsAndTheBoardReopensOnTheFirstPage) {
   Dirs d("pages");
   const std::string right = kBoard + "closetRightArrow", left = kBoard + "closetLeftArrow";
-  ASSERT_EQ(run(d, "pages",
-                "frames 2\nclick //closetBtn\n" + clicks(right, 8) + "dump " + d.file("p9.json") + "\n" +
-                    clicks(right, 1) + "dump " + d.file("p10.json") + "\n" + clicks(left, 9) +
-                    "dump " + d.file("p1.json") + "\n" + clicks(right, 6) + "click " + kBoard + "CloseBtn\n"
-                    "dump " + d.file("closed.json") + "\nclick //closetBtn\n"
-                    "dump " + d.file("reopened.json") + "\nquit\n"),
-            0);
+  ASSERT_EQ(
+      run(d, "pages",
+          "frames 2\nclick //closetBtn\n" + clicks(right, 8) + "dump " + d.file("p9.json") + "\n" +
+              clicks(right, 1) + "dump " + d.file("p10.json") + "\n" + clicks(left, 9) + "dump " +
+              d.file("p1.json") + "\n" + clicks(right, 6) + "click " + kBoard +
+              "CloseBtn\n"
+              "dump " +
+              d.file("closed.json") +
+              "\nclick //closetBtn\n"
+              "dump " +
+              d.file("reopened.json") + "\nquit\n"),
+      0);
   struct Expect {
     const char* file;
     const char* label;
@@ -230,8 +268,10 @@ TEST(ClosetBinary, PagesStopAtTheEndsAndTheBoardReopensOnTheFirstPage) {
     EXPECT_EQ(dump.active("closetLeftArrow"), e.left) << e.file;
     EXPECT_EQ(dump.active("closetRightArrow"), e.right) << e.file;
     for (int p = 0; p < 10; ++p) {
-      EXPECT_EQ(dump.active("ClosetSlotP" + std::to_string(p)), p == e.shownPage) << e.file << " page " << p;
-      EXPECT_EQ(dump.active("ClosetaddP" + std::to_string(p)), p == e.shownPage) << e.file << " page " << p;
+      EXPECT_EQ(dump.active("ClosetSlotP" + std::to_string(p)), p == e.shownPage)
+          << e.file << " page " << p;
+      EXPECT_EQ(dump.active("ClosetaddP" + std::to_string(p)), p == e.shownPage)
+          << e.file << " page " << p;
     }
   }
   EXPECT_FALSE(Dump(d.file("closed.json")).active("closetBd"));
@@ -241,7 +281,8 @@ TEST(ClosetBinary, ASlotSavedJustBeforeTheGameIsKilledIsThereAtTheNextStart) {
   Dirs d("kill");
   std::string script = d.file("kill.txt");
   std::ofstream(script) << "frames 2\nclick //closetBtn\nclick " << kBoard
-                        << "ClosetaddP0/slotSaveBtnObj2\ndump " << d.file("saved.json") << "\nwait 600\n";
+                        << "ClosetaddP0/slotSaveBtnObj2\ndump " << d.file("saved.json")
+                        << "\nwait 600\n";
   pid_t pid = start(gameArgs(d, script));
   ASSERT_GT(pid, 0);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

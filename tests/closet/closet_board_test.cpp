@@ -8,9 +8,12 @@ struct ClosetBoard : lumi::test::ClosetTest {
     return "//closetBd/Frame/ClosetSlotP" + std::to_string(i / 4) + "/slotObj" + std::to_string(i);
   }
   std::string saveButtonPath(int i) {
-    return "//closetBd/Frame/ClosetaddP" + std::to_string(i / 4) + "/slotSaveBtnObj" + std::to_string(i);
+    return "//closetBd/Frame/ClosetaddP" + std::to_string(i / 4) + "/slotSaveBtnObj" +
+           std::to_string(i);
   }
-  std::string dateOf(int i) { return g->slotObj[static_cast<size_t>(i)]->child(3)->getComponent<eng::Text>()->text(); }
+  std::string dateOf(int i) {
+    return g->slotObj[static_cast<size_t>(i)]->child(3)->getComponent<eng::Text>()->text();
+  }
   void openCloset() {
     click("//closetBtn");
     ASSERT_TRUE(g->closetBd->activeInHierarchy());
@@ -76,7 +79,8 @@ TEST_F(ClosetBoard, ConfirmingALoadReplacesTheStickersAndLeavesTheBalloons) {
   g->slotImgLoad();
   eng::EventSystem::current()->SetSelectedGameObject(g->StickerGrid->child(4));
   g->StickerOn();
-  eng::EventSystem::current()->SetSelectedGameObject(find("Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid")->child(0));
+  eng::EventSystem::current()->SetSelectedGameObject(
+      find("Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid")->child(0));
   g->BalloonOn();
   app->frames(1);
 

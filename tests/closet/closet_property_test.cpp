@@ -28,7 +28,8 @@ struct ClosetRoundTrip : lumi::test::ClosetTest {
     std::vector<std::string> out;
     for (const auto& part : find("Girl2")->children()) out.push_back(describe(*part));
     out.push_back(describe(*find("Background")));
-    for (eng::GameObject* p : g->BGpattern) out.push_back(p->name() + (p->activeSelf() ? " shown" : " hidden"));
+    for (eng::GameObject* p : g->BGpattern)
+      out.push_back(p->name() + (p->activeSelf() ? " shown" : " hidden"));
     for (eng::GameObject* s : stickers()) {
       eng::Vec3 at = s->transform().position();
       std::ostringstream line;
@@ -46,7 +47,8 @@ struct ClosetRoundTrip : lumi::test::ClosetTest {
       eng::GameObject* same = girl->findChild(part->name());
       ASSERT_TRUE(same) << part->name();
       bool withColor = part->name() != "Eyes2";
-      EXPECT_EQ(describe(*part, withColor), describe(*same, withColor)) << "round " << round << " slot " << slot;
+      EXPECT_EQ(describe(*part, withColor), describe(*same, withColor))
+          << "round " << round << " slot " << slot;
     }
   }
 

@@ -64,7 +64,8 @@ TEST(ColorText, WritesAndReadsTheSameTextInEveryLocale) {
 }
 
 TEST(ColorText, AnUnreadableTextIsOpaqueWhiteWithOneErrorLine) {
-  for (const char* text : {"", "0.5,0.5", "a,b,c", "0.5,,1", "nan,0,0", "0,inf,1", "1,0,-inf", "1e99,0,0", "0.5;0.5;0.5"}) {
+  for (const char* text : {"", "0.5,0.5", "a,b,c", "0.5,,1", "nan,0,0", "0,inf,1", "1,0,-inf",
+                           "1e99,0,0", "0.5;0.5;0.5"}) {
     eng::LogCapture log;
     Color c = girl2::StringToColor(text);
     EXPECT_EQ(bytes(c), (Bytes{255, 255, 255, 255})) << text;
@@ -101,7 +102,8 @@ TEST_F(ClosetSlots, SavedColoursComeBackOnLoadAsPaletteIndexOrColourText) {
   EXPECT_EQ(partColor("Hairglare2"), (Bytes{255, 244, 233, 160}));
   EXPECT_FLOAT_EQ(part("HairFront2")->color.r, 0.502f);
   // The picker takes the loaded custom colour.
-  EXPECT_EQ(bytes(g->gameObject().getComponent<ColorSlider>()->rememberedColor(0)), (Bytes{128, 0, 255, 255}));
+  EXPECT_EQ(bytes(g->gameObject().getComponent<ColorSlider>()->rememberedColor(0)),
+            (Bytes{128, 0, 255, 255}));
   EXPECT_EQ(log.countLevel(eng::LogLevel::Error), 0);
 }
 
@@ -131,8 +133,10 @@ TEST_F(ClosetSlots, EyeColourOnTheFigureTheNoColourSwatchAndThePreview) {
 TEST_F(ClosetSlots, DrawOrdersFollowTheLoadedItemsOnTheFigureAndInThePreview) {
   // Each outfit is loaded over the other, so that every order has to change.
   Outfit low = plainOutfit(), high = plainOutfit();
-  low.blushint = 3, low.hatint = 5, low.SkirtSortingOrderint = 30, low.hairBint = 1, low.hairEint = 1;
-  high.blushint = 24, high.hatint = 25, high.SkirtSortingOrderint = 35, high.hairBint = 22, high.hairEint = 19;
+  low.blushint = 3, low.hatint = 5, low.SkirtSortingOrderint = 30, low.hairBint = 1,
+  low.hairEint = 1;
+  high.blushint = 24, high.hatint = 25, high.SkirtSortingOrderint = 35, high.hairBint = 22,
+  high.hairEint = 19;
   struct Expect {
     const Outfit* outfit;
     int blush, hat, skirt, skirtex, hairBack, hairExtra;
@@ -148,12 +152,14 @@ TEST_F(ClosetSlots, DrawOrdersFollowTheLoadedItemsOnTheFigureAndInThePreview) {
     g->LoadClosetSlot(20);
     g->slotPreview(20);
     const std::pair<const char*, int> orders[] = {
-        {"Blush2", e.blush},       {"Hat2", e.hat},          {"Skirt2", e.skirt},
-        {"Skirtextra2", e.skirtex}, {"HairBack2", e.hairBack}, {"HairBackAcc2", e.hairBack},
+        {"Blush2", e.blush},         {"Hat2", e.hat},
+        {"Skirt2", e.skirt},         {"Skirtextra2", e.skirtex},
+        {"HairBack2", e.hairBack},   {"HairBackAcc2", e.hairBack},
         {"HairExtra2", e.hairExtra}, {"HairExtraAcc2", e.hairExtra}};
     for (auto [layer, order] : orders) {
       EXPECT_EQ(part(layer)->sortingOrder, order) << layer << " blush " << e.blush;
-      EXPECT_EQ(previewPart(20, layer)->sortingOrder, order) << "preview " << layer << " blush " << e.blush;
+      EXPECT_EQ(previewPart(20, layer)->sortingOrder, order)
+          << "preview " << layer << " blush " << e.blush;
     }
     EXPECT_EQ(g->TopLayerChangeToggle->isOn(), e.topToggle);
     EXPECT_EQ(g->hatlayerchange, e.hatBehind);
@@ -226,16 +232,16 @@ TEST_F(ClosetSlots, ValuesNoDressingRoomWroteSkipTheirLayerWithOneErrorLineEach)
   log.clear();
 
   Outfit bad = plainOutfit();
-  bad.dressint = 999;                                    // past the catalogue
-  bad.hatint = -4;                                       // below it
-  bad.BGpatternint = 500;                                // past the patterns
-  bad.skirtint = 4;                                      // a good item, loaded
+  bad.dressint = 999;      // past the catalogue
+  bad.hatint = -4;         // below it
+  bad.BGpatternint = 500;  // past the patterns
+  bad.skirtint = 4;        // a good item, loaded
   lumi::WriteClosetSlot(data(), 30, bad);
-  data().hairColorint[30] = 77;                          // outside the palette
+  data().hairColorint[30] = 77;  // outside the palette
   data().shirtColorint[30] = -1;
-  data().shirtColorString[30] = "nan,0,0";               // non-finite colour text
+  data().shirtColorString[30] = "nan,0,0";  // non-finite colour text
   data().StickerChildcount[30] = 3;
-  data().stickerimgint30 = {1, 999, 2};                  // the middle one is no sticker
+  data().stickerimgint30 = {1, 999, 2};  // the middle one is no sticker
   data().stickerposition30 = {R"({"x":1,"y":1})", R"({"x":2,"y":2})", R"({"x":3,"y":3})"};
 
   g->LoadClosetSlot(30);
