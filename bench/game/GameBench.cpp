@@ -61,7 +61,6 @@ void BM_GameSceneStartUpWithCloset(benchmark::State& state) {
     a.engine().loadSceneNow("GameScene");  // build and activate
     a.frames(1);                           // the start-up of every component, one drawn frame
   }
-  state.counters["slots"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_GameSceneStartUpWithCloset)->Arg(0)->Arg(40)->Unit(benchmark::kMillisecond);
 
