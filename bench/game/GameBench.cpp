@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ScriptRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/Outfit.h"
@@ -137,7 +138,7 @@ void BM_TypingTwoThousandLettersPeakMemory(benchmark::State& state) {
     a.engine().loadSceneNow("GameScene");
     a.frames(2);
     girl2* g = GameObject::Find("GameManager")->getComponent<girl2>();
-    GameObject* list = GameObject::Find("BalloonGrid");
+    GameObject* list = ScriptRunner::resolve("Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid", nullptr);
     EventSystem::current()->SetSelectedGameObject(list ? list->child(0) : nullptr);
     g->BalloonOn();
     a.frames(1);

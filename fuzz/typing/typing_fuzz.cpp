@@ -28,7 +28,10 @@ namespace {
 test::HeadlessApp& app() {
   static test::HeadlessApp* a = [] {
     Log::setStderr(false);
-    auto* h = new test::HeadlessApp();
+    test::HeadlessOptions small;  // a small window draws fast; the text path is the same
+    small.width = 270;
+    small.height = 480;
+    auto* h = new test::HeadlessApp(small);
     lumi::registerScenes();
     h->engine().loadSceneNow("GameScene");
     h->frames(2);
@@ -66,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!g || !typing || g->BalloonPrefabs.empty() || size == 0) return 0;
 
   // The first byte picks the kind of balloon and whether the keyboard has a limit.
-  GameObject* list = GameObject::Find("BalloonGrid");
+  GameObject* list = ScriptRunner::resolve("Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid", nullptr);
   EventSystem::current()->SetSelectedGameObject(list ? list->child(data[0] % g->BalloonPrefabs.size()) : nullptr);
   g->BalloonOn();
   a.frames(1);
@@ -75,27 +78,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int limit = (data[0] & 0x80) ? 0 : 40;
   openKeyboard(balloon, *typing, limit);
 
+  // Text goes in pieces of up to seven bytes, as an input method hands them over; a frame
+  // runs every 64 bytes and at every Enter.
   std::string chunk;
+  size_t sinceFrame = 0;
+  auto frame = [&] {
+    a.frames(1);
+    sinceFrame = 0;
+    auto kb = TouchScreenKeyboard::visibleKeyboard();
+    if (kb && limit > 0 && TouchScreenKeyboard::letterCount(kb->text) > limit) __builtin_trap();
+  };
   auto flush = [&] {
     if (!chunk.empty()) queueText(chunk);
     chunk.clear();
-    a.frames(1);
   };
   for (size_t i = 1; i < size; ++i) {
     uint8_t b = data[i];
     if (b == 1 || b == 2) {
       flush();
       queueKey(b == 1 ? KeyCode::Backspace : KeyCode::Return);
-      a.frames(1);
-      if (b == 2) openKeyboard(balloon, *typing, limit);
+      if (b == 2) {
+        frame();
+        openKeyboard(balloon, *typing, limit);
+      }
     } else {
       chunk.push_back(static_cast<char>(b));
       if (chunk.size() >= 7) flush();
     }
-    auto kb = TouchScreenKeyboard::visibleKeyboard();
-    if (kb && limit > 0 && TouchScreenKeyboard::letterCount(kb->text) > limit) __builtin_trap();
+    if (++sinceFrame >= 64) {
+      flush();
+      frame();
+    }
   }
   flush();
+  frame();
   queueKey(KeyCode::Return);
   a.frames(2);
 
