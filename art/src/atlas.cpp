@@ -94,6 +94,31 @@ std::vector<std::pair<int, int>> pack(std::vector<Placed>& sprites) {
   return pages;
 }
 
+// Copies each sprite's outermost pixels one pixel out into the gap around it, so that a
+// sprite drawn scaled with linear filtering blends its edge with itself rather than with the
+// empty page (a full-bleed background would otherwise get a faint frame).
+static void extrudeEdges(cairo_surface_t* page, const std::vector<Placed>& sprites, int pageIndex) {
+  cairo_surface_flush(page);
+  unsigned char* data = cairo_image_surface_get_data(page);
+  const int stride = cairo_image_surface_get_stride(page);
+  const int pw = cairo_image_surface_get_width(page), ph = cairo_image_surface_get_height(page);
+  auto px = [&](int x, int y) -> uint32_t& { return reinterpret_cast<uint32_t*>(data + y * stride)[x]; };
+  static_assert(kGap >= 2, "each side of a gap takes one pixel");
+  for (const Placed& s : sprites) {
+    if (s.page != pageIndex) continue;
+    const int x0 = s.x, y0 = s.y, x1 = s.x + widthOf(s) - 1, y1 = s.y + heightOf(s) - 1;
+    for (int y = y0; y <= y1; ++y) {
+      if (x0 > 0) px(x0 - 1, y) = px(x0, y);
+      if (x1 + 1 < pw) px(x1 + 1, y) = px(x1, y);
+    }
+    for (int x = std::max(0, x0 - 1); x <= std::min(pw - 1, x1 + 1); ++x) {
+      if (y0 > 0) px(x, y0 - 1) = px(x, y0);
+      if (y1 + 1 < ph) px(x, y1 + 1) = px(x, y1);
+    }
+  }
+  cairo_surface_mark_dirty(page);
+}
+
 long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,
                      const std::vector<std::pair<int, int>>& pages,
                      const std::map<std::string, std::vector<std::string>>& catalogues) {
@@ -112,6 +137,7 @@ long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& spri
         cairo_fill(cr);
       }
     cairo_destroy(cr);
+    extrudeEdges(page.get(), sprites, int(i));
     std::string file = "atlas" + std::to_string(i) + ".png";
     if (cairo_surface_write_to_png(page.get(), (dir / file).c_str()) != CAIRO_STATUS_SUCCESS)
       throw std::runtime_error("cannot write " + file);

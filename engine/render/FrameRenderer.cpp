@@ -7,6 +7,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Viewport.h"
+#include "engine/render/WindowBackdrop.h"
 
 namespace eng {
 namespace {
@@ -47,8 +48,10 @@ void FrameRenderer::record(Engine& engine, DrawList& list, int width, int height
   list.reset(width, height, measurer);
   const Camera& cam = Camera::main();
   Rect canvas = Viewport::canvasRectInWindow();
-  if (canvas.w < width || canvas.h < height)
+  if (canvas.w < width || canvas.h < height) {
     list.fillRect({0, 0, float(width), float(height)}, cam.letterboxColor);
+    if (const WindowBackdrop* backdrop = WindowBackdrop::current()) backdrop->drawBars(list, canvas, width, height);
+  }
   list.fillRect(canvas, cam.backgroundColor);
   static thread_local std::vector<Renderable*> renderables;
   collect(engine, renderables);

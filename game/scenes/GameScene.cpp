@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WindowBackdrop.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/ScreenCaptureManager.h"
@@ -197,6 +198,7 @@ SceneBuild buildGameScene(Scene& scene) {
   GameObject& bg = scene.createRoot("Background");
   auto& bgr = bg.addComponent<SpriteRenderer>(art::kSpriteBackground, art::kBackgroundOrder);
   bgr.color = rgb(255, 236, 242);
+  bg.addComponent<WindowBackdrop>().follow = &bgr;  // the bars take the chosen background colour
   co_yield 0.1f;
 
   c.Girl1 = &addFigure(scene, "Girl1", "1", modelLook());

@@ -2,6 +2,7 @@
 #include <lumidoll/art/ui_sprites.h>
 
 #include "engine/core/Scene.h"
+#include "engine/render/WindowBackdrop.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/LoadSc.h"
 #include "game/scenes/SceneParts.h"
@@ -15,7 +16,10 @@ namespace lumi {
 void buildLoadScene(Scene& scene) {
   GameObject& canvasObj = scene.createRoot("Canvas");
   Canvas::makeScreen(canvasObj);
-  ui::image(ui::fill(canvasObj, "Background"), art::ui::kLoadingBackground);
+  GameObject& background = ui::fill(canvasObj, "Background");
+  ui::image(background, art::ui::kLoadingBackground);
+  // The same picture carries on into the bars of a window of another shape.
+  background.addComponent<WindowBackdrop>().sprite = background.getComponent<Image>()->sprite();
 
   GameObject& icon = ui::element(canvasObj, "Mascot", {0.5f, 0.5f}, {0, 180},
                                  ui::nativeSize(art::ui::kLoadingIcon, 1.0f, {300, 300}));

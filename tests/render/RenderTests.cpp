@@ -284,5 +284,36 @@ TEST(ScreenshotCommand, WritesTheFrameAsPngAndFailsWithoutAFileName) {
   EXPECT_TRUE(log.containsPart("screenshot needs a file name"));
 }
 
+// A nine-slice drawn at any fractional place and size covers its rectangle without a seam:
+// every pixel inside it has the sprite's colour, none the background's.
+TEST(SlicedSprites, NoSeamsAtAnyPlaceOrScale) {
+  TestAtlas atlas;
+  const float border[4] = {6, 6, 6, 6};
+  atlas.add("frame", 20, 20, [](int, int) { return Color{1, 0, 0, 1}; }, 100, {-1, -1}, border);
+  HeadlessApp app({.width = 540, .height = 960, .assetDir = atlas.write()});
+  struct Case {
+    Rect dst;
+    float borderScale;
+  };
+  const Case cases[] = {{{10.3f, 20.6f, 101.7f, 57.45f}, 1.0f},
+                        {{200.5f, 300.5f, 33.33f, 41.7f}, 0.37f},
+                        {{50.49f, 500.51f, 250.2f, 170.9f}, 2.3f},
+                        {{300.1f, 700.9f, 7.6f, 9.2f}, 1.0f}};  // borders larger than the rectangle
+  for (const Case& c : cases) {
+    auto& obj = app.create("Slices");
+    obj.addComponent<DrawFn>([&](Renderer2D& r) { r.drawSpriteSliced(*Atlas::instance().find("frame"), c.dst, Color::white(), c.borderScale); });
+    app.platform().requestRedraw();
+    app.frames(1);
+    CapturedImage img = app.capture();
+    int holes = 0;
+    for (int y = int(std::ceil(c.dst.y)) + 1; y < int(c.dst.y + c.dst.h) - 1; ++y)
+      for (int x = int(std::ceil(c.dst.x)) + 1; x < int(c.dst.x + c.dst.w) - 1; ++x)
+        holes += !(pixelAt(img, x, y) == kRed);
+    EXPECT_EQ(holes, 0) << c.dst.x << "," << c.dst.y << " " << c.dst.w << "x" << c.dst.h;
+    GameObject::Destroy(&obj);
+    app.frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace eng::test

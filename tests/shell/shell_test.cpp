@@ -1,6 +1,8 @@
 // The scene controller: boards, the Back key, the sound switch, pages and the stickers reset.
 #include "engine/platform/ScriptRunner.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Viewport.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "game/Scripts/DynamicGrid.h"
@@ -208,4 +210,50 @@ TEST_F(ShellTest, UIControllerFollowsAHeldPointerAndStaysAfterRelease) {
   app->frames(2);
   EXPECT_NEAR(el->transform().position().x, -3.0f, 0.02f);  // released: stays put
   EXPECT_NEAR(el->transform().position().y, 0.0f, 0.02f);
+}
+
+// On windows of another shape than the canvas (a 20:9 phone, a wide monitor), every scene's
+// background carries on into the bars: no bar of the letterbox colour shows, and the bar
+// meets the canvas without a step.
+TEST_F(ShellTest, BackgroundsFillWindowsOfEveryShape) {
+  struct Case {
+    int width, height;
+  };
+  for (Case size : {Case{540, 1200}, Case{800, 600}}) {
+    for (const char* scene : {"MenuScene", "LoadScene", "GameScene"}) {
+      SCOPED_TRACE(std::string(scene) + " " + std::to_string(size.width) + "x" + std::to_string(size.height));
+      app.reset();
+      eng::test::HeadlessOptions options;
+      options.width = size.width;
+      options.height = size.height;
+      app = std::make_unique<eng::test::HeadlessApp>(options);
+      lumi::registerScenes();
+      open(scene);
+      app->frames(2);
+      CapturedImage img = app->capture();
+      Rect canvas = Viewport::canvasRectInWindow();
+      Color bar = Camera::main().letterboxColor;
+      eng::test::Rgb barRgb{Color::toByte(bar.r), Color::toByte(bar.g), Color::toByte(bar.b)};
+      auto near = [](eng::test::Rgb a, eng::test::Rgb b) {
+        return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
+      };
+      // Pairs of points: one in a bar, one just inside the canvas beside it.
+      std::vector<std::pair<Vec2, Vec2>> probes;
+      if (canvas.y > 1) {
+        float x = canvas.x + 3;  // near the edge, clear of buttons in the middle
+        probes.push_back({{x, 0}, {x, canvas.y + 1}});
+        probes.push_back({{x, float(size.height - 1)}, {x, canvas.y + canvas.h - 2}});
+      } else {
+        float y = canvas.y + 3;
+        probes.push_back({{0, y}, {canvas.x + 1, y}});
+        probes.push_back({{float(size.width - 1), y}, {canvas.x + canvas.w - 2, y}});
+      }
+      ASSERT_FALSE(probes.empty());
+      for (auto [out, in] : probes) {
+        auto o = eng::test::pixelAt(img, int(out.x), int(out.y)), i = eng::test::pixelAt(img, int(in.x), int(in.y));
+        EXPECT_FALSE(o.r == barRgb.r && o.g == barRgb.g && o.b == barRgb.b) << out.x << "," << out.y;
+        EXPECT_TRUE(near(o, i)) << out.x << "," << out.y << " against " << in.x << "," << in.y;
+      }
+    }
+  }
 }

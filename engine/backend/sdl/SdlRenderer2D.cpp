@@ -299,8 +299,12 @@ void SdlRenderer2D::drawSpriteSliced(const Sprite& sprite, const Rect& dst, Colo
   }
   float sx[4] = {r.x, r.x + l, r.x + r.w - rt, r.x + r.w};
   float sy[4] = {r.y, r.y + t, r.y + r.h - b, r.y + r.h};
+  // The slices meet on whole pixels: each edge is rounded once and shared by the slices on
+  // both sides of it, so no rounding of one slice can open a seam against the next.
   float dx[4] = {dst.x, dst.x + dl, dst.x + w - dr, dst.x + w};
   float dy[4] = {dst.y, dst.y + dt, dst.y + h - db, dst.y + h};
+  for (float* e : {dx, dy})
+    for (int k = 0; k < 4; ++k) e[k] = std::round(e[k]);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)
       copy(tex, {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
