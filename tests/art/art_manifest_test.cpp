@@ -321,3 +321,35 @@ TEST(ArtGenerator, SameSourceSameBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scaled with linear filtering, a sprite's edge blends with the pixels beside it on its page:
+// those repeat its edge, so a full-bleed background shows no faint frame.
+TEST_F(Manifest, PixelsBesideASpriteRepeatItsEdge) {
+  int checked = 0;
+  for (const char* name : {"ui_menu_bg", "ui_loading_bg", "ui_item_cell", "ui_panel"}) {
+    SCOPED_TRACE(name);
+    const auto& s = m_["sprites"][name];
+    const Page& p = pages_[s["page"].get<int>()];
+    const int x0 = s["x"], y0 = s["y"], x1 = x0 + s["w"].get<int>() - 1, y1 = y0 + s["h"].get<int>() - 1;
+    const unsigned char* d = cairo_image_surface_get_data(p.surface);
+    const int stride = cairo_image_surface_get_stride(p.surface);
+    auto px = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(d + y * stride)[x]; };
+    auto same = [&](int xa, int ya, int xb, int yb) {
+      EXPECT_EQ(px(xa, ya), px(xb, yb)) << xa << "," << ya;
+      ++checked;
+    };
+    for (int y = y0; y <= y1; y += 7) {
+      if (x0 > 0) same(x0 - 1, y, x0, y);
+      if (x1 + 1 < p.w) same(x1 + 1, y, x1, y);
+    }
+    for (int x = x0; x <= x1; x += 7) {
+      if (y0 > 0) same(x, y0 - 1, x, y0);
+      if (y1 + 1 < p.h) same(x, y1 + 1, x, y1);
+    }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+}  // namespace
