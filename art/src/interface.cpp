@@ -102,9 +102,18 @@ void text(cairo_t* cr, const char* s, double x, double y, double size, RGB fill,
 }
 
 // Little pictures for the menu: one per category panel.
+// A framed picture with a hill and a sun, in the 100 x 100 glyph box: the background tab and
+// the album button.
+void picture(cairo_t* cr) {
+  piece(cr, [](cairo_t* c) { roundRect(c, 12, 18, 76, 68, 10); }, inkOf(kSky), 3, 3);
+  fillPath(cr, [](cairo_t* c) { roundRect(c, 20, 26, 60, 52, 6); }, kWhite);
+  fillPath(cr, [](cairo_t* c) { cairo_move_to(c, 20, 78); cairo_line_to(c, 42, 50); cairo_line_to(c, 56, 64); cairo_line_to(c, 66, 54); cairo_line_to(c, 80, 70); cairo_line_to(c, 80, 78); cairo_close_path(c); }, kMint);
+  fillPath(cr, [](cairo_t* c) { ellipsePath(c, 64, 40, 7, 7); }, kLemon);
+}
+
 void menuGlyph(cairo_t* cr, int i) {
   const Ink hair = inkOf(hex(0xd9a08c)), pink = inkOf(kPink), sky = inkOf(kSky), lil = inkOf(kLilac),
-            mint = inkOf(kMint), lem = inkOf(kLemon), skin = inkOf(hex(0xffe6da));
+            lem = inkOf(kLemon), skin = inkOf(hex(0xffe6da));
   auto head = [&] { piece(cr, [](cairo_t* c) { ellipsePath(c, 50, 55, 30, 30); }, skin, 3, 3); };
   switch (i) {
     case 0: head(); piece(cr, [](cairo_t* c) { cairo_move_to(c, 18, 55); cairo_curve_to(c, 15, 15, 85, 15, 82, 55); cairo_line_to(c, 70, 42); cairo_line_to(c, 60, 50); cairo_line_to(c, 50, 40); cairo_line_to(c, 40, 50); cairo_line_to(c, 30, 42); cairo_close_path(c); }, hair, 3, 3); break;
@@ -128,9 +137,7 @@ void menuGlyph(cairo_t* cr, int i) {
     case 18: strokePath(cr, [](cairo_t* c) { cairo_arc(c, 50, 45, 22, M_PI, 2 * M_PI); }, hex(0x9a6474), 6); piece(cr, [](cairo_t* c) { roundRect(c, 18, 42, 64, 48, 12); }, pink, 3, 3); break;
     case 19: piece(cr, [](cairo_t* c) { starPath(c, 50, 54, 40, 18, 5); }, lem, 3, 3); break;
     case 20: piece(cr, [](cairo_t* c) { ellipsePath(c, 50, 45, 40, 28); cairo_move_to(c, 30, 65); cairo_line_to(c, 22, 88); cairo_line_to(c, 48, 70); cairo_close_path(c); }, inkOf(kWhite), 3, 3); break;
-    default: piece(cr, [](cairo_t* c) { roundRect(c, 12, 18, 76, 68, 10); }, mint, 3, 3);
-             for (int j = 0; j < 4; ++j) fillPath(cr, [j](cairo_t* c) { ellipsePath(c, 30 + (j % 2) * 40, 38 + (j / 2) * 28, 7, 7); }, kWhite);
-            break;
+    default: picture(cr); break;  // the background: a framed picture
   }
 }
 
@@ -177,6 +184,14 @@ void addButtons(Registry& r) {
   r.ui(ui::kBtnOk, 200, 120, [](cairo_t* cr) { buttonFace(cr, 200, 120, kPink, -1); text(cr, "OK", 100, 76, 56, kWhite, darker(kPink, 0.45), 8); });
   roundButton(r, ui::kBtnReset, kLemon, nullptr, [](cairo_t* c) { cairo_arc(c, 50, 52, 30, -M_PI * 0.35, M_PI * 1.45); cairo_new_sub_path(c); cairo_move_to(c, 62, 12); cairo_line_to(c, 76, 26); cairo_line_to(c, 58, 32); });
   roundButton(r, ui::kBtnCapture, kSky, [](cairo_t* c) { roundRect(c, 10, 30, 80, 56, 12); roundRect(c, 34, 20, 32, 14, 4); }, [](cairo_t* c) { cairo_arc(c, 50, 58, 15, 0, 2 * M_PI); });
+  r.ui(ui::kBtnAlbum, 150, 150, [](cairo_t* cr) {
+    buttonFace(cr, 150, 150, kLemon, -1);
+    cairo_save(cr);
+    cairo_translate(cr, 20, 18);
+    cairo_scale(cr, 1.1, 1.1);
+    picture(cr);
+    cairo_restore(cr);
+  });
   roundButton(r, ui::kBtnShare, kMint, [](cairo_t* c) { for (auto [x, y] : {std::pair{28.0, 50.0}, {72.0, 26.0}, {72.0, 74.0}}) { cairo_new_sub_path(c); cairo_arc(c, x, y, 12, 0, 2 * M_PI); } }, [](cairo_t* c) { cairo_move_to(c, 36, 45); cairo_line_to(c, 62, 31); cairo_move_to(c, 36, 55); cairo_line_to(c, 62, 69); });
   roundButton(r, ui::kBtnReplay, kLilac, [](cairo_t* c) { cairo_move_to(c, 42, 36); cairo_line_to(c, 64, 52); cairo_line_to(c, 42, 68); cairo_close_path(c); }, circleArrow);
   roundButton(r, ui::kBtnMore, kPeach, [](cairo_t* c) { for (int i = 0; i < 3; ++i) { cairo_new_sub_path(c); cairo_arc(c, 24 + i * 26, 52, 9, 0, 2 * M_PI); } });

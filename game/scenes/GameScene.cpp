@@ -154,8 +154,8 @@ void buildBoards(GameObject& canvas, Control& c) {
                                         &Control::ShowCustomShoesExColorResetUI);
 }
 
-// The choices behind moreBtn in the finished look: save the picture to the camera roll, or
-// share it. They are moreBtn's children, so they leave with it, and replay closes them so
+// The choices behind moreBtn in the finished look: save the picture to the camera roll, save
+// it into the gallery album, or share it. They are moreBtn's children, so they leave with it, and replay closes them so
 // that the next finished look starts with them closed. Opening them also prepares the share
 // picture (taken 0.8 s later), so that it is ready by the time share is pressed.
 void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBtn, Control& c) {
@@ -164,15 +164,22 @@ void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBt
   capture.addComponent<Screenshot>();
 
   GameObject& choices = ui::elementPivot(moreBtn, "captureChoices", {0.5f, 1.0f}, {0.5f, 0.0f}, {150, 30},
-                                          {400, 170});
+                                          {600, 170});
   GameObject* row = &choices;
-  ui::button(choices, "captureBtn", art::ui::kBtnCapture, {0.5f, 0.5f}, {-100, 0}, {170, 170},
+  Screenshot* album = capture.getComponent<Screenshot>();
+  ui::button(choices, "captureBtn", art::ui::kBtnCapture, {0.5f, 0.5f}, {-200, 0}, {170, 170},
              [row, &manager] {
                manager.PressBtnCapture();
                row->SetActive(false);
              },
              &c);
-  ui::button(choices, "shareBtn", art::ui::kBtnShare, {0.5f, 0.5f}, {100, 0}, {170, 170},
+  ui::button(choices, "albumBtn", art::ui::kBtnAlbum, {0.5f, 0.5f}, {0, 0}, {170, 170},
+             [row, album] {
+               album->Capture_Button();  // taken 0.8 s later, once the choices are gone
+               row->SetActive(false);
+             },
+             &c);
+  ui::button(choices, "shareBtn", art::ui::kBtnShare, {0.5f, 0.5f}, {200, 0}, {170, 170},
              [row, &c] {
                c.ImgShareBtn();
                row->SetActive(false);

@@ -221,3 +221,23 @@ TEST_F(CaptureTest, APictureNeverTakesAnEarlierOnesName) {
 
 }  // namespace
 }  // namespace lumi::test
+
+namespace lumi::test {
+namespace {
+
+// The finished look's capture row offers the album: its button puts the picture there.
+TEST_F(CaptureTest, TheCaptureRowSavesIntoTheAlbum) {
+  openFinishedLook();
+  click("Canvas/moreBtn");
+  ASSERT_TRUE(shown("Canvas/moreBtn/captureChoices/albumBtn"));
+  click("Canvas/moreBtn/captureChoices/albumBtn");
+  EXPECT_FALSE(shown("Canvas/moreBtn/captureChoices"));
+  app->seconds(0.9);
+  auto files = filesIn(Application::picturesPath() / "MyAlbum");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::regex_match(files[0].filename().string(), kAlbumName)) << files[0];
+  EXPECT_TRUE(readPng(files[0]));
+}
+
+}  // namespace
+}  // namespace lumi::test

@@ -38,6 +38,7 @@ inline constexpr const char* kBtnOk = "ui_btn_ok";
 inline constexpr const char* kBtnReset = "ui_btn_reset";
 inline constexpr const char* kBtnCapture = "ui_btn_capture";
 inline constexpr const char* kBtnShare = "ui_btn_share";
+inline constexpr const char* kBtnAlbum = "ui_btn_album";  // the picture into the gallery album
 inline constexpr const char* kBtnReplay = "ui_btn_replay";
 inline constexpr const char* kBtnMore = "ui_btn_more";
 inline constexpr const char* kBtnClose = "ui_btn_close";
