@@ -5,6 +5,7 @@
 
 #include "engine/render/Atlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
@@ -197,7 +198,50 @@ void bindToggle(Toggle& t, girl2& g, void (girl2::*handler)(bool)) {
   if (handler) t.onValueChanged.connect([&g, handler](bool on) { (g.*handler)(on); }, g.lifeToken());
 }
 
+// The picture of what grant i gives first (its dress, hat, sticker, ... or the pattern).
+const Sprite* grantPicture(int i) {
+  static constexpr int kFirstEntry[] = {0, 1, 2, 3, 13, 4, 21, 6, 7, -1};
+  if (i < 0 || i >= static_cast<int>(std::size(kFirstEntry))) return nullptr;
+  if (kFirstEntry[i] < 0) return pictureOf({"Patterns"}, art::kPatternEventItem);
+  return eventPicture(kFirstEntry[i]);
+}
+
+// The card over the Christmas board's gift boxes, hidden until a box is opened.
+GiftCard& giftCard(GameObject& frame) {
+  GameObject& card = ui::element(frame, "GiftCard", {0.5f, 0.5f}, {0, -40}, {520, 600});
+  ui::image(card, art::ui::kBoardSmall);
+  GameObject& pic = ui::element(card, "Picture", {0.5f, 0.5f}, {0, 40}, {340, 340});
+  ui::image(pic, art::ui::kWhite).raycastTarget = false;
+  Image& icon = ui::image(ui::fill(pic, "Icon", 20, 20, 20, 20), art::ui::kWhite);
+  icon.preserveAspect = true;
+  icon.raycastTarget = false;
+  ui::text(ui::element(card, "Caption", {0.5f, 0.0f}, {0, 40}, {460, 90}), "선물을 받았어요!", 46, ui::kInk,
+           TextAnchor::MiddleCenter, true);
+  card.getComponent<Image>()->raycastTarget = false;
+  card.SetActive(false);
+  return card.addComponent<GiftCard>();
+}
+
+// An opened gift box looks opened: its face dimmed, with a check on its corner.
+void markOpened(GameObject& box) {
+  if (box.findChild("Opened")) return;
+  if (auto* face = box.getComponent<Image>()) face->setColor(Color::fromBytes(200, 190, 200));
+  GameObject& mark = ui::elementPivot(box, "Opened", {1, 1}, {1, 1}, {4, 4}, {76, 76});
+  ui::image(mark, art::ui::kBtnDone).raycastTarget = false;
+}
+
 }  // namespace
+
+void GiftCard::show(const Sprite* picture) {
+  if (GameObject* icon = gameObject().findChild("Picture/Icon")) icon->getComponent<Image>()->setSprite(picture);
+  gameObject().SetActive(true);
+  gameObject().setAsLastSibling();
+  hideAt_ = Time::realtimeSinceStartup() + seconds;
+}
+
+void GiftCard::Update() {
+  if (Time::realtimeSinceStartup() >= hideAt_) gameObject().SetActive(false);
+}
 
 void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   fillCatalogues(g);
@@ -341,15 +385,19 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
 
   // The Christmas grants and the done button.
   if (c.EventXmasBd)
-    if (GameObject* grants = c.EventXmasBd->findChild("Frame/Grants"))
+    if (GameObject* grants = c.EventXmasBd->findChild("Frame/Grants")) {
+      GiftCard& card = giftCard(*c.EventXmasBd->findChild("Frame"));
       for (int i = 0; i < 10; ++i)
         if (GameObject* b = grants->findChild("GrantBtn" + std::to_string(i)))
           b->getComponent<Button>()->onClick.connect(
-              [&g, &c, i] {
+              [&g, &c, &card, b, i] {
                 c.PlayButtonSd();
                 g.Christmas_ItemGet(i);
+                card.show(grantPicture(i));
+                markOpened(*b);
               },
               g.lifeToken());
+    }
   if (c.doneBtn2) {
     auto* done = c.doneBtn2->getComponent<Button>();
     done->onClick.clear();

@@ -1,11 +1,29 @@
 #pragma once
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 class girl2;
 class Control;
 
+namespace eng {
+struct Sprite;
+}
+
 namespace lumi {
+
+// The card the Christmas board shows for a moment after a gift box is opened: the granted
+// item's picture on a small card, hidden again after `seconds` of real time.
+class GiftCard : public eng::Component {
+  ENG_COMPONENT(GiftCard)
+ public:
+  float seconds = 1.6f;
+  void show(const eng::Sprite* picture);
+  void Update() override;
+
+ private:
+  float hideAt_ = 0;
+};
 
 // The dressing room's content: the catalogues, the figure's part fields, the category menu,
 // the 22 item panels with their toggle grids, the background patterns, the top-layer

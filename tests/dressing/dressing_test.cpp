@@ -399,3 +399,26 @@ TEST_F(DressingTest, NothingCoversAnItemCell) {
     EXPECT_GT(checked, 0) << panel->name();
   }
 }
+
+// Opening a gift box shows what it gave for a moment, and the box stays marked as opened.
+TEST_F(DressingTest, AnOpenedGiftBoxShowsItsGiftAndLooksOpened) {
+  Control& c = *Control::instance;
+  c.ShowEventXmasUI(false);
+  app->frames(1);
+  struct Case {
+    int grant;
+    const Sprite* picture;
+  };
+  for (Case k : {Case{1, g->Event_Christmas_Sprite[1]}, Case{4, g->Event_Christmas_Sprite[13]}}) {
+    SCOPED_TRACE(k.grant);
+    click("//EventXmasBd/Frame/Grants/GrantBtn" + std::to_string(k.grant));
+    GameObject* card = find("//EventXmasBd/Frame/GiftCard");
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->activeInHierarchy());
+    EXPECT_EQ(card->findChild("Picture/Icon")->getComponent<Image>()->sprite(), k.picture);
+    EXPECT_TRUE(find("//EventXmasBd/Frame/Grants/GrantBtn" + std::to_string(k.grant) + "/Opened"));
+    app->seconds(2.0);
+    EXPECT_FALSE(card->activeSelf());
+  }
+  EXPECT_FALSE(GameObject::Find("GrantBtn0")->findChild("Opened"));
+}
