@@ -13,6 +13,19 @@ RectTransform* ScrollRect::view() const {
   return viewport ? viewport : gameObject().getComponent<RectTransform>();
 }
 
+void ScrollRect::reveal(const RectTransform& target) {
+  RectTransform* v = view();
+  if (!content || !v) return;
+  Rect t = target.canvasRect(), vr = v->canvasRect();
+  auto into = [](float start, float size, float vStart, float vSize) {
+    if (start < vStart) return vStart - start;
+    if (start + size > vStart + vSize) return std::max(vStart - start, vStart + vSize - (start + size));
+    return 0.0f;
+  };
+  moveContent({into(t.x, t.w, vr.x, vr.w), into(t.y, t.h, vr.y, vr.h)});
+  velocity_ = {};
+}
+
 Vec2 ScrollRect::moveContent(Vec2 d) {
   RectTransform* v = view();
   if (!content || !v) return {};

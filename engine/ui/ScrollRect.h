@@ -28,6 +28,9 @@ class ScrollRect : public Component,
   float verticalNormalizedPosition() const;
   void setVerticalNormalizedPosition(float t);
 
+  // Scrolls (at once, within the content's bounds) so that target lies inside the viewport.
+  void reveal(const RectTransform& target);
+
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;

@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/KeyboardBar.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace eng {
 namespace {
@@ -51,6 +52,15 @@ std::optional<Vec2> pressPoint(ScriptRunner& r, const std::string& path) {
   if (!obj->activeInHierarchy()) {
     r.fail("'" + path + "' is hidden");
     return std::nullopt;
+  }
+  // As a player would, scroll what holds it until it is in view.
+  if (auto* target = obj->getComponent<RectTransform>()) {
+    Canvas::layoutAll();
+    for (GameObject* up = obj->parent(); up; up = up->parent())
+      if (auto* scroll = up->getComponent<ScrollRect>()) {
+        scroll->reveal(*target);
+        Canvas::layoutAll();
+      }
   }
   auto rect = screenRectOf(*obj);
   if (!rect) {

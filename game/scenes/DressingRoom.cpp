@@ -31,6 +31,12 @@ constexpr float kFrameScale = kItemAreaHeight / kGridFrameHeight;
 constexpr float kFrameWidth = kPanelWidth / kFrameScale;
 constexpr float kRowPitch = 356;
 constexpr int kColumns = 5;
+// A category tab: a comfortable target for a finger, the icon over a short name.
+constexpr Vec2 kTabSize{124, 156};
+constexpr const char* kTabLabels[] = {"앞머리", "옆머리", "뒷머리", "덧머리", "눈썹",   "눈",     "입",   "볼터치",
+                                      "상의",   "치마",   "겉옷",   "원피스", "양말",   "신발",   "모자", "안경",
+                                      "귀",     "목걸이", "가방",   "스티커", "말풍선", "배경"};
+static_assert(std::size(kTabLabels) == art::kMenuPanels.size());
 
 Color rgb(int r, int g, int b, int a = 255) { return Color::fromBytes(r, g, b, a); }
 
@@ -248,23 +254,37 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   fillFigureFields(scene, g);
   buildPatterns(scene, g);
 
-  // The menu bar: two rows of eleven category toggles.
-  GameObject& menu = ui::elementPivot(panel, "menuList", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0},
-                                      {kPanelWidth, kMenuBarHeight});
-  ui::image(menu, art::ui::kMenuBar);
+  // The menu bar: one row of category tabs, each an icon with its name under it, in a bar
+  // that scrolls sideways (drag it) since 22 comfortable tabs do not fit the width.
+  GameObject& bar = ui::elementPivot(panel, "menuBar", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0},
+                                     {kPanelWidth, kMenuBarHeight});
+  ui::image(bar, art::ui::kMenuBar);
+  bar.addComponent<RectMask2D>();
+  const float tabPitch = kTabSize.x + 8;
+  GameObject& menu = ui::elementPivot(bar, "menuList", {0.0f, 1.0f}, {0.0f, 1.0f}, {0, 0},
+                                      {16 + tabPitch * static_cast<float>(art::kMenuPanels.size()), kMenuBarHeight});
+  auto& scroll = bar.addComponent<ScrollRect>();
+  scroll.content = menu.getComponent<RectTransform>();
+  scroll.horizontal = true;
+  scroll.vertical = false;
   auto& menuGroup = menu.addComponent<ToggleGroup>();
   const auto& menuIcons = Atlas::instance().catalogue("MenuIcons");
   for (size_t i = 0; i < art::kMenuPanels.size(); ++i) {
-    float x = 14 + static_cast<float>(i % 11) * 96.6f, y = i < 11 ? -12.0f : -96.0f;
+    float x = 12 + static_cast<float>(i) * tabPitch;
     Toggle& t = ui::toggle(menu, "menu" + std::to_string(i), art::ui::kMenuTab, art::ui::kMenuTabOn,
-                           {0.0f, 1.0f}, {x, y}, {88, 76}, i == 0);
+                           {0.0f, 1.0f}, {x, -12}, kTabSize, i == 0);
+    t.targetGraphic->gameObject().getComponent<Image>()->preserveAspect = false;
+    t.graphic->gameObject().getComponent<Image>()->preserveAspect = false;
     t.gameObject().setTag("menubarBtn");
     t.setGroup(&menuGroup);
     if (i < menuIcons.size() && !menuIcons[i].empty()) {
-      GameObject& ic = ui::fill(t.gameObject(), "Icon", 12, 8, 12, 8);
+      GameObject& ic = ui::fill(t.gameObject(), "Icon", 22, 10, 22, 54);
       ui::image(ic, menuIcons[i]).preserveAspect = true;
       ic.getComponent<Image>()->raycastTarget = false;
     }
+    GameObject& name = ui::elementPivot(t.gameObject(), "Label", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10},
+                                        {kTabSize.x, 40});
+    ui::text(name, kTabLabels[i], 28, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
     t.onValueChanged.connect([&g](bool on) { g.MenuChange(on); }, g.lifeToken());
   }
   g.menuList = &menu;

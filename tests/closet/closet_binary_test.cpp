@@ -141,7 +141,7 @@ TEST(ClosetBinary, ASlotSavedOnPageFourIsThereAtTheNextStartAndLoadsAndRemoves) 
   Dirs d("flow");
   // Dress 3, save it into slot 13 (page 4, second save button), quit.
   ASSERT_EQ(run(d, "save",
-                "frames 2\nclick Canvas/GirlList2/menuList/menu11\nclick " + kDresses +
+                "frames 2\nclick Canvas/GirlList2/menuBar/menuList/menu11\nclick " + kDresses +
                     "item3\n"
                     "click //closetBtn\n" +
                     clicks(kBoard + "closetRightArrow", 3) + "dump " + d.file("page4.json") +
@@ -171,7 +171,7 @@ TEST(ClosetBinary, ASlotSavedOnPageFourIsThereAtTheNextStartAndLoadsAndRemoves) 
                     "click " +
                     kBoard +
                     "CloseBtn\n"
-                    "click Canvas/GirlList2/menuList/menu11\nclick " +
+                    "click Canvas/GirlList2/menuBar/menuList/menu11\nclick " +
                     kDresses + "item5\n" + page + "click " + kBoard +
                     "ClosetSlotP3/slotObj13/slotLoadBtn\n"
                     "dump " +

@@ -422,3 +422,36 @@ TEST_F(DressingTest, AnOpenedGiftBoxShowsItsGiftAndLooksOpened) {
   }
   EXPECT_FALSE(GameObject::Find("GrantBtn0")->findChild("Opened"));
 }
+
+// The category tabs are comfortable targets with a name each, in a bar that a drag scrolls:
+// the last tab, out of view at first, is dragged into view and pressed for real.
+TEST_F(DressingTest, CategoryTabsAreLargeNamedAndReachableByScrolling) {
+  ASSERT_EQ(g->menuTgle.size(), 22u);
+  for (Toggle* t : g->menuTgle) {
+    Rect r = t->gameObject().getComponent<RectTransform>()->canvasRect();
+    EXPECT_GE(r.w, 120) << t->gameObject().name();
+    EXPECT_GE(r.h, 120) << t->gameObject().name();
+    GameObject* label = t->gameObject().findChild("Label");
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->getComponent<Text>()->text().empty());
+  }
+  EXPECT_EQ(g->menuTgle[21]->gameObject().findChild("Label")->getComponent<Text>()->text(), "배경");
+  Rect bar = find("Canvas/GirlList2/menuBar")->getComponent<RectTransform>()->canvasRect();
+  auto tabRect = [&] { return g->menuTgle[21]->gameObject().getComponent<RectTransform>()->canvasRect(); };
+  EXPECT_GT(tabRect().x, bar.x + bar.w);  // out of view
+  Vec2 start{bar.x + bar.w - 100, bar.y + bar.h / 2};
+  for (int drag = 0; drag < 6 && tabRect().x + tabRect().w > bar.x + bar.w; ++drag) {
+    app->pointerDown(start);
+    app->frames(1);
+    for (int i = 1; i <= 10; ++i) {
+      app->pointerMove({start.x - i * 70.0f, start.y});
+      app->frames(1);
+    }
+    app->pointerUp({start.x - 700, start.y});
+    app->frames(30);
+  }
+  ASSERT_LE(tabRect().x + tabRect().w, bar.x + bar.w + 1);
+  app->click(tabRect().center());
+  EXPECT_TRUE(g->menuTgle[21]->isOn());
+  EXPECT_TRUE(g->itemList->child(21)->activeSelf());
+}

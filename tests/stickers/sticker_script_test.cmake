@@ -6,11 +6,11 @@ set(run ${LUMIDOLL} --headless --scene GameScene --data-dir ${WORK}/data)
 set(list Canvas/GirlList2/itemList)
 
 file(WRITE ${WORK}/script.txt "frames 2
-click Canvas/GirlList2/menuList/menu19
+click Canvas/GirlList2/menuBar/menuList/menu19
 click ${list}/panel19/stickerList/StickerGrid/item3
 click ${list}/panel19/stickerList/StickerGrid/item3
 drag Sticker2/#0 300 1500
-click Canvas/GirlList2/menuList/menu20
+click Canvas/GirlList2/menuBar/menuList/menu20
 click ${list}/panel20/balloonList/BalloonGrid/item1
 drag Balloon2/#0 760 1450
 click Balloon2/#0
