@@ -1,6 +1,8 @@
 #include "atlas.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -119,6 +121,25 @@ static void extrudeEdges(cairo_surface_t* page, const std::vector<Placed>& sprit
   cairo_surface_mark_dirty(page);
 }
 
+// An interface sprite's own colour: the mean of its pixels weighted by their opacity, as
+// 0-255 values (the game darkens it for a pressed button).
+static std::array<int, 3> toneOf(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  double sum[3] = {0, 0, 0}, alpha = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];  // premultiplied
+      sum[0] += (p >> 16) & 255, sum[1] += (p >> 8) & 255, sum[2] += p & 255, alpha += p >> 24;
+    }
+  if (alpha <= 0) return {255, 255, 255};
+  std::array<int, 3> out{};
+  for (int i = 0; i < 3; ++i) out[i] = std::clamp(int(std::lround(255.0 * sum[i] / alpha)), 0, 255);
+  return out;
+}
+
 long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,
                      const std::vector<std::pair<int, int>>& pages,
                      const std::map<std::string, std::vector<std::string>>& catalogues) {
@@ -160,6 +181,7 @@ long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& spri
     e["ppu"] = s->drawn.ppu;
     const auto& b = s->drawn.border;
     if (b[0] || b[1] || b[2] || b[3]) e["border"] = {b[0], b[1], b[2], b[3]};
+    if (s->name.rfind("ui_", 0) == 0) e["tone"] = toneOf(s->drawn.surface.get());
     js[s->name] = e;
   }
   auto& jc = m["catalogues"] = nlohmann::ordered_json::object();

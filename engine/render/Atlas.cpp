@@ -37,6 +37,10 @@ bool Atlas::load(const std::filesystem::path& dir) {
       sp.ppu = s.value("ppu", 100.0f);
       if (s.contains("border"))
         for (int i = 0; i < 4; ++i) sp.border[i] = s["border"].at(i).get<float>();
+      if (s.contains("tone") && s["tone"].size() == 3) {
+        sp.tone = Color::fromBytes(s["tone"][0].get<int>(), s["tone"][1].get<int>(), s["tone"][2].get<int>());
+        sp.hasTone = true;
+      }
       sprites_.emplace(name, std::move(sp));
     }
     catalogues_.clear();

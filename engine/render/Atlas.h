@@ -16,6 +16,8 @@ struct Sprite {
   Vec2 pivot;           // pixels from the rect's top-left corner
   float ppu = 100;      // pixels per world unit
   float border[4] = {0, 0, 0, 0};  // nine-slice borders l, t, r, b in pixels
+  Color tone = Color::white();     // the sprite's own colour (mean of its pixels), when known
+  bool hasTone = false;
   Vec2 worldSize() const { return {rect.w / ppu, rect.h / ppu}; }
 };
 

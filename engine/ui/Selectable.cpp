@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Atlas.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/RectTransform.h"
 
@@ -19,9 +20,20 @@ void Selectable::setInteractable(bool on) {
   applyTint();
 }
 
+Color Selectable::pressedTintFor(Color tone) {
+  // The tone with its strongest channel at 1 keeps its hue; half of it over white, darkened,
+  // deepens the graphic's own colour instead of greying it.
+  float m = std::max({tone.r, tone.g, tone.b, 1e-3f});
+  auto channel = [m](float v) { return (0.5f + 0.5f * v / m) * 0.84f; };
+  return {channel(tone.r), channel(tone.g), channel(tone.b), 1};
+}
+
 void Selectable::applyTint() {
   if (!targetGraphic) return;
-  Color t = !interactable_ ? disabledTint : pressed_ ? pressedTint : Color::white();
+  Color pressed = pressedTint;
+  if (auto* image = dynamic_cast<Image*>(targetGraphic))
+    if (const Sprite* s = image->sprite(); s && s->hasTone) pressed = pressedTintFor(s->tone);
+  Color t = !interactable_ ? disabledTint : pressed_ ? pressed : Color::white();
   targetGraphic->setTransitionTint(t);
 }
 

@@ -15,7 +15,11 @@ class ToggleGroup;
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
  public:
   Graphic* targetGraphic = nullptr;
+  // While pressed the target graphic is tinted darker in its own colour: the tone of its
+  // sprite, when known, deepened; else this tint.
   Color pressedTint = Color::fromBytes(200, 200, 200);
+  // The pressed tint of a graphic whose sprite has the colour tone: tone's hue, darker.
+  static Color pressedTintFor(Color tone);
   Color disabledTint = Color::fromBytes(200, 200, 200, 128);
 
   bool interactable() const { return interactable_; }

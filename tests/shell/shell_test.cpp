@@ -1,4 +1,7 @@
 // The scene controller: boards, the Back key, the sound switch, pages and the stickers reset.
+#include <algorithm>
+#include <array>
+
 #include "engine/platform/ScriptRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -255,5 +258,38 @@ TEST_F(ShellTest, BackgroundsFillWindowsOfEveryShape) {
         EXPECT_TRUE(near(o, i)) << out.x << "," << out.y << " against " << in.x << "," << in.y;
       }
     }
+  }
+}
+
+// A pressed button darkens in its own colour, not towards grey.
+TEST_F(ShellTest, PressedButtonsDarkenInTheirOwnColour) {
+  open("GameScene");
+  for (const char* path : {"Canvas/doneBtn2", "Canvas/menuBtn"}) {
+    SCOPED_TRACE(path);
+    Rect r = find(path)->getComponent<RectTransform>()->windowRect();
+    auto mean = [&] {
+      CapturedImage img = app->capture();
+      double sum[3] = {0, 0, 0};
+      int n = 0;
+      for (int y = int(r.y + r.h * 0.2f); y < int(r.y + r.h * 0.8f); ++y)
+        for (int x = int(r.x + r.w * 0.2f); x < int(r.x + r.w * 0.8f); ++x, ++n) {
+          auto p = eng::test::pixelAt(img, x, y);
+          sum[0] += p.r, sum[1] += p.g, sum[2] += p.b;
+        }
+      return std::array<double, 3>{sum[0] / n, sum[1] / n, sum[2] / n};
+    };
+    auto chroma = [](std::array<double, 3> c) {
+      return (std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]})) / std::max({c[0], c[1], c[2]});
+    };
+    auto before = mean();
+    Vec2 at = find(path)->getComponent<RectTransform>()->canvasRect().center();
+    app->pointerDown(at);
+    app->frames(1);
+    auto pressed = mean();
+    app->pointerMove({at.x + 400, at.y - 400});  // away, so that the release is no click
+    app->pointerUp({at.x + 400, at.y - 400});
+    app->frames(1);
+    EXPECT_LT(pressed[0] + pressed[1] + pressed[2], 0.92 * (before[0] + before[1] + before[2]));
+    EXPECT_GT(chroma(pressed), 1.05 * chroma(before));  // deeper in its colour, not greyer
   }
 }
