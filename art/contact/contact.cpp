@@ -5,11 +5,13 @@
 //
 // Writes one sheet per catalogue (every entry with its item number, figure
 // layers shown on a faint figure), outfits.png (six composed outfits using the
-// figure layer table and the special draw orders) and interface.png.
+// figure layer table and the special draw orders), interface.png and
+// distinctness.txt (the most alike items of every catalogue, also printed).
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -338,6 +340,123 @@ static void interfaceSheet(const Atlas& atlas, const fs::path& out) {
   cairo_surface_destroy(s);
 }
 
+
+// Distinctness: how alike the items of one category are in shape, as a player
+// sees them worn. Each item becomes two masks on a grid of 4 x 4 sprite pixels,
+// aligned at the pivot (for figure layers the figure origin, so that the masks
+// compare where the pieces sit on the figure), made from all of the category's
+// catalogues together: its coverage (cells with a pixel at least half opaque)
+// and its line work (cells near a dark outline or strand pixel). The likeness of
+// two items weighs the overlap over union of their coverage twice and that of
+// their line work once: 1 is the same drawing, 0 nothing in common. The report names, for
+// every category, the most alike pair and every pair at or above kNearCopy, so
+// that a near-copy shows up when the art changes.
+namespace {
+constexpr int kCellPx = 4, kGrid = 320, kHalf = kGrid / 2;
+constexpr double kNearCopy = 0.9;
+
+struct Mask {
+  std::vector<uint64_t> bits = std::vector<uint64_t>(kGrid * kGrid / 64, 0);
+  int count = 0;
+  void set(int i) {
+    uint64_t bit = uint64_t(1) << (i % 64);
+    if (!(bits[i / 64] & bit)) bits[i / 64] |= bit, ++count;
+  }
+};
+struct Shape {
+  Mask cover, lines;
+};
+
+void addToShape(const Atlas& atlas, const std::string& name, Shape& m) {
+  const json& s = atlas.sprites[name];
+  int w = s["w"], h = s["h"], sx = s["x"], sy = s["y"];
+  double px = s["pivot"][0].get<double>(), py = s["pivot"][1].get<double>();
+  cairo_surface_t* page = atlas.pages[s["page"].get<int>()];
+  cairo_surface_flush(page);
+  const unsigned char* d = cairo_image_surface_get_data(page);
+  int stride = cairo_image_surface_get_stride(page);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(d + (sy + y) * stride) + sx;
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = row[x];
+      unsigned a = p >> 24;
+      if (a < 128) continue;
+      int cx = int(std::floor((x - px) / kCellPx)) + kHalf;
+      int cy = int(std::floor((y - py) / kCellPx)) + kHalf;
+      if (cx < 0 || cy < 0 || cx >= kGrid || cy >= kGrid) continue;
+      int i = cy * kGrid + cx;
+      m.cover.set(i);
+      // Premultiplied: compare the luminance with the alpha.
+      double lum = (0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255)) / a;
+      // Line work is thin: a line marks its cell's neighbours too, so that a
+      // strand moved by a pixel or two still counts as the same strand.
+      if (lum < 0.62)
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            int nx = cx + dx, ny = cy + dy;
+            if (nx >= 0 && ny >= 0 && nx < kGrid && ny < kGrid) m.lines.set(ny * kGrid + nx);
+          }
+    }
+  }
+}
+
+double overlap(const Mask& a, const Mask& b) {
+  int both = 0;
+  for (size_t i = 0; i < a.bits.size(); ++i) both += __builtin_popcountll(a.bits[i] & b.bits[i]);
+  int either = a.count + b.count - both;
+  return either == 0 ? 1.0 : double(both) / either;
+}
+double likeness(const Shape& a, const Shape& b) {
+  return (2 * overlap(a.cover, b.cover) + overlap(a.lines, b.lines)) / 3;
+}
+}  // namespace
+
+static void distinctnessReport(const Atlas& atlas, const fs::path& out) {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "Most alike items per category: overlap over union of coverage (weight 2) and of\n"
+                "line work (weight 1), all the category's catalogues together, aligned at the\n"
+                "pivots (1.00 = the same drawing). Pairs at or above %.2f are listed as near-copies.\n\n",
+                kNearCopy);
+  std::string text = line;
+  for (const auto& c : lumi::art::kCatalogues) {
+    if (std::string(c.name) != c.first) continue;
+    std::vector<std::vector<std::string>> cats;
+    for (const auto& o : lumi::art::kCatalogues)
+      if (std::string(o.first) == c.name) cats.push_back(atlas.entries(o.name));
+    std::vector<int> items;
+    std::vector<Shape> shapes;
+    for (int i = 0; i < int(cats[0].size()); ++i) {
+      Shape sh;
+      bool any = false;
+      for (const auto& cat : cats)
+        if (i < int(cat.size()) && atlas.has(cat[i])) addToShape(atlas, cat[i], sh), any = true;
+      if (any) items.push_back(i), shapes.push_back(std::move(sh));
+    }
+    double best = -1;
+    int ba = -1, bb = -1;
+    std::string near;
+    for (size_t a = 0; a < shapes.size(); ++a)
+      for (size_t b = a + 1; b < shapes.size(); ++b) {
+        double l = likeness(shapes[a], shapes[b]);
+        if (l > best) best = l, ba = items[a], bb = items[b];
+        if (l >= kNearCopy) {
+          std::snprintf(line, sizeof line, " %d/%d %.2f;", items[a], items[b], l);
+          near += line;
+        }
+      }
+    if (ba < 0)
+      std::snprintf(line, sizeof line, "%-24s %3zu drawn\n", c.name, shapes.size());
+    else
+      std::snprintf(line, sizeof line, "%-24s %3zu drawn  most alike %d/%d %.2f\n", c.name,
+                    shapes.size(), ba, bb, best);
+    text += line;
+    if (!near.empty()) text += "    near-copies:" + near + "\n";
+  }
+  std::ofstream(out / "distinctness.txt") << text;
+  std::fputs(text.c_str(), stdout);
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s ASSET_DIR OUTPUT_DIR\n", argv[0]);
@@ -362,6 +481,7 @@ int main(int argc, char** argv) {
     catalogueSheet(atlas, it.key(), out);
   outfitSheet(atlas, out);
   interfaceSheet(atlas, out);
+  distinctnessReport(atlas, out);
   std::printf("contact sheets in %s\n", out.c_str());
   return 0;
 }
