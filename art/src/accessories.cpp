@@ -119,7 +119,8 @@ void drawGlasses(cairo_t* cr, int k) {
     strokePath(cr, p, frame, 0.07);
   };
   auto bridge = [&] { strokePath(cr, [&](cairo_t* c) { cairo_move_to(c, -0.3, y - 0.1); cairo_curve_to(c, -0.1, y - 0.22, 0.1, y - 0.22, 0.3, y - 0.1); }, frame, 0.06); };
-  auto arms = [&] { for (double s : {1.0, -1.0}) strokePath(cr, [&, s](cairo_t* c) { cairo_move_to(c, s * (x + 0.5), y - 0.12); cairo_line_to(c, s * 1.85, y - 0.2); }, frame, 0.06); };
+  // The arms stop at the temples: from there they run under the side hair.
+  auto arms = [&] { for (double s : {1.0, -1.0}) strokePath(cr, [&, s](cairo_t* c) { cairo_move_to(c, s * (x + 0.5), y - 0.12); cairo_line_to(c, s * 1.62, y - 0.17); }, frame, 0.06); };
   RGB glass = hex(0xdff2ff);
   switch (k) {
     case 1: for (double s : {1.0, -1.0}) lens([&, s](cairo_t* c) { ellipsePath(c, s * x, y, 0.5, 0.48); }, glass, 0.35); break;
@@ -143,8 +144,10 @@ void drawGlasses(cairo_t* cr, int k) {
 
 void drawEarrings(cairo_t* cr, int k) {
   mirrored(cr, [&](double) {
-    const double x = 1.82, y = -7.1 + kHeadDrop;
-    strokePath(cr, [&](cairo_t* c) { cairo_move_to(c, x, y - 0.1); cairo_line_to(c, x, y + 0.05); }, kGold, 0.035);
+    // Earrings hang from the lobe under the hair: the hook is long enough that
+    // the ornament shows below the locks at the temples.
+    const double x = 1.82, y = -6.92 + kHeadDrop;
+    strokePath(cr, [&](cairo_t* c) { cairo_move_to(c, x, y - 0.28); cairo_line_to(c, x, y + 0.05); }, kGold, 0.035);
     switch (k) {
       case 1: piece(cr, [&](cairo_t* c) { ellipsePath(c, x, y + 0.12, 0.1, 0.1); }, inkOf(hex(0xfff8f0)), 0.025, 0.03); break;
       case 2: strokePath(cr, [&](cairo_t* c) { ellipsePath(c, x, y + 0.25, 0.2, 0.22); }, kGold, 0.05); break;
