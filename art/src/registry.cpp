@@ -28,6 +28,7 @@ static Drawn drawInUnits(double left, double top, double right, double bottom, d
 }
 
 void Registry::figure(const std::string& name, std::function<void(cairo_t*)> fn) {
+  figureFns_[name] = fn;
   jobs_.push_back({name, [fn = std::move(fn)] {
                      return drawInUnits(kFigLeft, kFigTop, kFigRight, kFigBottom,
                                         lumi::art::kFigurePpu, fn);

@@ -236,25 +236,28 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     panels.push_back(&p);
   }
 
-  const Color hair = rgb(209, 167, 155), none = Color::white();
+  // Tinted items show in the list in the colours the figure starts with (palette entries
+  // 18 for the hair, 4 for the shirt, 0 for the skirt and 19 for the outerwear). Small
+  // face pieces use their list icons: the same drawings, cropped and drawn larger.
+  const Color hair = rgb(209, 167, 155), skirt = rgb(249, 244, 238), none = Color::white();
   const std::vector<Category> categories = {
       {0, "hair_F_List", "HairFGrid", &girl2::hair_F_List, {"Hair_F"}, hair, &girl2::HairOn, true},
       {1, "hair_S_List", "HairSGrid", &girl2::hair_S_List, {"Hair_S"}, hair, &girl2::HairSOn, true},
       {2, "hair_B_List", "HairBGrid", &girl2::hair_B_List, {"Hair_B"}, hair, &girl2::HairBOn, true},
       {3, "hair_Ex_List", "HairExGrid", &girl2::hair_Ex_List, {"Hair_Ex"}, hair, &girl2::HairExOn, true},
-      {4, "eyebrowsList", "EyebrowsGrid", &girl2::eyebrowsList, {"Eyebrows"}, hair, &girl2::EyebrowsOn, false},
+      {4, "eyebrowsList", "EyebrowsGrid", &girl2::eyebrowsList, {"Icon_Eyebrows", "Eyebrows"}, hair, &girl2::EyebrowsOn, false},
       {5, "eyesList", "EyesGrid", &girl2::eyesList, {"Eyes"}, none, &girl2::EyesOn, false},
-      {6, "mouthList", "MouthGrid", &girl2::mouthList, {"Mouth"}, none, &girl2::MouthOn, false},
-      {7, "blushList", "BlushGrid", &girl2::blushList, {"Blush"}, none, &girl2::BlushOn, false},
+      {6, "mouthList", "MouthGrid", &girl2::mouthList, {"Icon_Mouth", "Mouth"}, none, &girl2::MouthOn, false},
+      {7, "blushList", "BlushGrid", &girl2::blushList, {"Icon_Blush", "Blush"}, none, &girl2::BlushOn, false},
       {8, "shirtList", "ShirtGrid", &girl2::shirtList, {"Shirt", "Shirtextra"}, rgb(255, 191, 198), &girl2::ShirtOn, false},
-      {9, "skirtList", "SkirtGrid", &girl2::skirtList, {"Skirt", "Skirtextra"}, rgb(214, 222, 240), &girl2::SkirtOn, false},
+      {9, "skirtList", "SkirtGrid", &girl2::skirtList, {"Skirt", "Skirtextra"}, skirt, &girl2::SkirtOn, false},
       {10, "outerwearList", "OuterGrid", &girl2::outerwearList, {"OuterWear", "OuterExtra"}, rgb(182, 116, 107), &girl2::OuterOn, false},
       {11, "dressList", "DressGrid", &girl2::dressList, {"Dresses", "DressEx"}, none, &girl2::DressOn, false},
       {12, "socksList", "SocksGrid", &girl2::socksList, {"Socks"}, none, &girl2::SocksOn, false},
       {13, "shoeList", "ShoeGrid", &girl2::shoeList, {"Shoes"}, none, &girl2::ShoeOn, false},
       {14, "hatList", "HatGrid", &girl2::hatList, {"Hat"}, none, &girl2::HatOn, false},
       {15, "glassesList", "GlassesGrid", &girl2::glassesList, {"Glasses"}, none, &girl2::GlassesOn, false},
-      {16, "earList", "EarGrid", &girl2::earList, {"Ears"}, none, &girl2::EarsOn, false},
+      {16, "earList", "EarGrid", &girl2::earList, {"Icon_Ears", "Ears"}, none, &girl2::EarsOn, false},
       {17, "neckList", "NeckGrid", &girl2::neckList, {"Necks"}, none, &girl2::NeckOn, false},
       {18, "purseList", "PurseGrid", &girl2::purseList, {"Purses"}, none, &girl2::PurseOn, false},
       {19, "stickerList", "StickerGrid", &girl2::stickerList, {"Sticker"}, none, nullptr, false},
