@@ -342,21 +342,23 @@ static void interfaceSheet(const Atlas& atlas, const fs::path& out) {
 
 
 // Distinctness: how alike the items of one category are in shape, as a player
-// sees them worn. Each item becomes two masks on a grid of 4 x 4 sprite pixels,
-// aligned at the pivot (for figure layers the figure origin, so that the masks
-// compare where the pieces sit on the figure), made from all of the category's
-// catalogues together: its coverage (cells with a pixel at least half opaque)
-// and its line work (cells near a dark outline or strand pixel). The likeness of
-// two items weighs the overlap over union of their coverage twice and that of
-// their line work once: 1 is the same drawing, 0 nothing in common. The report names, for
-// every category, the most alike pair and every pair at or above kNearCopy, so
-// that a near-copy shows up when the art changes.
+// sees them worn. Each item becomes two masks made from all of the category's
+// catalogues together, aligned at the pivot (for figure layers the figure origin,
+// so that the masks compare where the pieces sit on the figure): its coverage
+// (cells with a pixel at least a quarter opaque) and its line work (cells near a dark
+// outline or strand pixel). The grid spans the category's items in kGrid cells
+// on the longer side, so small pieces (mouths, earrings) are compared as finely
+// as large ones. The likeness of two items weighs the overlap over union of
+// their coverage twice and that of their line work once: 1 is the same drawing,
+// 0 nothing in common. The report names, for every category, the most alike pair
+// and every pair at or above kNearCopy, so that a near-copy shows up when the art
+// changes.
 namespace {
-constexpr int kCellPx = 4, kGrid = 320, kHalf = kGrid / 2;
+constexpr int kGrid = 96;
 constexpr double kNearCopy = 0.9;
 
 struct Mask {
-  std::vector<uint64_t> bits = std::vector<uint64_t>(kGrid * kGrid / 64, 0);
+  std::vector<uint64_t> bits = std::vector<uint64_t>((kGrid * kGrid + 63) / 64, 0);
   int count = 0;
   void set(int i) {
     uint64_t bit = uint64_t(1) << (i % 64);
@@ -366,8 +368,18 @@ struct Mask {
 struct Shape {
   Mask cover, lines;
 };
+// Where the grid lies, in pixels from the pivot, and its cell size.
+struct Frame {
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9, cell = 1;
+  void add(const json& s) {
+    double px = s["pivot"][0].get<double>(), py = s["pivot"][1].get<double>();
+    x0 = std::min(x0, -px), y0 = std::min(y0, -py);
+    x1 = std::max(x1, s["w"].get<double>() - px), y1 = std::max(y1, s["h"].get<double>() - py);
+    cell = std::max(1.0, std::max(x1 - x0, y1 - y0) / (kGrid - 2));
+  }
+};
 
-void addToShape(const Atlas& atlas, const std::string& name, Shape& m) {
+void addToShape(const Atlas& atlas, const std::string& name, const Frame& f, Shape& m) {
   const json& s = atlas.sprites[name];
   int w = s["w"], h = s["h"], sx = s["x"], sy = s["y"];
   double px = s["pivot"][0].get<double>(), py = s["pivot"][1].get<double>();
@@ -380,16 +392,14 @@ void addToShape(const Atlas& atlas, const std::string& name, Shape& m) {
     for (int x = 0; x < w; ++x) {
       uint32_t p = row[x];
       unsigned a = p >> 24;
-      if (a < 128) continue;
-      int cx = int(std::floor((x - px) / kCellPx)) + kHalf;
-      int cy = int(std::floor((y - py) / kCellPx)) + kHalf;
+      if (a < 64) continue;
+      int cx = int((x - px - f.x0) / f.cell) + 1, cy = int((y - py - f.y0) / f.cell) + 1;
       if (cx < 0 || cy < 0 || cx >= kGrid || cy >= kGrid) continue;
-      int i = cy * kGrid + cx;
-      m.cover.set(i);
-      // Premultiplied: compare the luminance with the alpha.
+      m.cover.set(cy * kGrid + cx);
+      // Premultiplied: compare the luminance with the alpha. Line work is thin: a
+      // line marks its cell's neighbours too, so that a strand moved by a pixel or
+      // two still counts as the same strand.
       double lum = (0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255)) / a;
-      // Line work is thin: a line marks its cell's neighbours too, so that a
-      // strand moved by a pixel or two still counts as the same strand.
       if (lum < 0.62)
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx) {
@@ -424,13 +434,17 @@ static void distinctnessReport(const Atlas& atlas, const fs::path& out) {
     std::vector<std::vector<std::string>> cats;
     for (const auto& o : lumi::art::kCatalogues)
       if (std::string(o.first) == c.name) cats.push_back(atlas.entries(o.name));
+    Frame frame;
+    for (const auto& cat : cats)
+      for (const auto& e : cat)
+        if (atlas.has(e)) frame.add(atlas.sprites[e]);
     std::vector<int> items;
     std::vector<Shape> shapes;
     for (int i = 0; i < int(cats[0].size()); ++i) {
       Shape sh;
       bool any = false;
       for (const auto& cat : cats)
-        if (i < int(cat.size()) && atlas.has(cat[i])) addToShape(atlas, cat[i], sh), any = true;
+        if (i < int(cat.size()) && atlas.has(cat[i])) addToShape(atlas, cat[i], frame, sh), any = true;
       if (any) items.push_back(i), shapes.push_back(std::move(sh));
     }
     double best = -1;

@@ -87,7 +87,7 @@ FrontStyle frontStyle(int k) {
       {B::Open, 0, -8.75, -6.2, 2},                         // 18 middle parting, forehead open
       {B::Swept, 1, -7.6, -7.2, 0, 0, false, false, true},  // 19 sweep over the left eye
       {B::Tips, 3, -8.3, -6.6},                             // 20 three short tufts
-      {B::Curly, 4, -7.75, -6.5},                           // 21 big curls
+      {B::Curly, 3, -7.45, -6.0},                           // 21 three big curls
       {B::Tips, 9, -7.6, -7.0, -0.4},                       // 22 choppy, parted left
       {B::Blunt, 10, -7.8, -5.95, 0.01},                    // 23 blunt with a middle split
       {B::Tips, 5, -8.15, -6.2, 0, -0.4, true},             // 24 rounded, swept left
@@ -762,7 +762,7 @@ BackStyle backStyle(int k) {
       {-4.3, 2.2, 0.0, H::Round, T::None, Locks::Ringlets},   // 28 ringlets in front
       {-3.0, 2.2, 0.0, H::Round, T::None, Locks::Wavy},       // 29 wavy locks in front
       {-3.0, 2.3, 0.1, H::Soft, T::None, Locks::None, 2.3},   // 30 swept to one side
-      {-4.6, 2.3, 0.1, H::Barrel},                       // 31 medium curls
+      {-3.9, 2.6, 0.35, H::Barrel},                      // 31 full curls, mid-back
       {-5.3, 2.2, 0.05, H::FlipOut},                     // 32 short flip
       {-0.35, 2.0, 0.0, H::Round},                       // 33 floor length
       {-4.1, 2.2, 0.0, H::Round, T::None, Locks::Bunches},    // 34 low bunches in front
