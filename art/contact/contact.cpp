@@ -5,7 +5,8 @@
 //
 // Writes one sheet per catalogue (every entry with its item number, figure
 // layers shown on a faint figure), outfits.png (six composed outfits using the
-// figure layer table and the special draw orders), interface.png and
+// figure layer table and the special draw orders), orders.png (every item with a
+// special draw order over an outfit), interface.png and
 // distinctness.txt (the most alike items of every catalogue, also printed).
 #include <cairo.h>
 
@@ -303,6 +304,52 @@ static void outfitSheet(const Atlas& atlas, const fs::path& out) {
   cairo_surface_destroy(s);
 }
 
+// Every item with a special draw order, worn over a full outfit: back hair in
+// front of the shoulders, extra hair behind the body, face decorations over all
+// and hats behind the head, each with a long and a short style around it, so
+// that a piece that composes wrongly with the other hair shows.
+static void orderSheet(const Atlas& atlas, const fs::path& out) {
+  struct Case {
+    std::string cat;
+    int item;
+  };
+  std::vector<Case> cases;
+  for (int k : lumi::art::kHairBackFrontItems) cases.push_back({"Hair_B", k});
+  for (int k : lumi::art::kHairExtraBehindItems) cases.push_back({"Hair_Ex", k});
+  for (int k : lumi::art::kBlushOverAllItems) cases.push_back({"Blush", k});
+  for (int k : lumi::art::kHatBehindItems) cases.push_back({"Hat", k});
+  const int cols = 9;
+  const double fw = 300, fh = 380, scale = 0.5;
+  int rows = (int(cases.size()) + cols - 1) / cols;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(fw * cols), int(fh * rows));
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 0.96, 0.95, 0.93);
+  cairo_paint(cr);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    double x = (i % cols) * fw, y = (i / cols) * fh;
+    Outfit o;
+    // Alternate the hair around the piece: long side locks and fringe, then short ones.
+    bool alt = i % 2;
+    o.items = {{"Hair_F", alt ? 6 : 2}, {"Hair_S", alt ? 9 : 0},  {"Hair_B", alt ? 1 : 3},
+               {"Shirt", 2},            {"Skirt", 3},            {"Shoes", 1},
+               {"Socks", 2},            {"OuterWear", alt ? 1 : 0}, {"Ears", 2}, {"Glasses", alt ? 1 : 0}};
+    o.items[c.cat] = c.item;
+    // Dark teal and mint with the shine colours the palette gives them.
+    o.colours = {{Tint::Hair, alt ? c255(50, 85, 95) : c255(107, 229, 207)},
+                 {Tint::HairGlare, alt ? c255(255, 203, 131) : c255(255, 250, 191)}};
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, fw, fh);
+    cairo_clip(cr);
+    drawOutfit(atlas, cr, o, x + fw / 2, y + fh - 20, scale);
+    label(cr, x + 8, y + 20, c.cat + " " + std::to_string(c.item), 16);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(s, (out / "orders.png").c_str());
+  cairo_surface_destroy(s);
+}
+
 static void interfaceSheet(const Atlas& atlas, const fs::path& out) {
   std::vector<std::string> names;
   for (auto it = atlas.sprites.begin(); it != atlas.sprites.end(); ++it)
@@ -494,6 +541,7 @@ int main(int argc, char** argv) {
   for (auto it = atlas.catalogues.begin(); it != atlas.catalogues.end(); ++it)
     catalogueSheet(atlas, it.key(), out);
   outfitSheet(atlas, out);
+  orderSheet(atlas, out);
   interfaceSheet(atlas, out);
   distinctnessReport(atlas, out);
   std::printf("contact sheets in %s\n", out.c_str());

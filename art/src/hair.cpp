@@ -283,33 +283,35 @@ void drawGlare(cairo_t* cr, const FrontStyle& f, int k) {
   double y = kCapCY - kCapRY + 0.75 + 0.05 * (k % 3);
   int style = k % 5;
   int teeth = 7 + k % 4;
+  double band = style == 2 ? 0.7 : 1.0;  // a narrower ring
+  if (style == 3) {  // the ring broken at the parting of the light
+    cairo_new_path(cr);
+    cairo_rectangle(cr, -3, y - 1, 2.8, 3);
+    cairo_rectangle(cr, 0.2, y - 1, 2.8, 3);
+    cairo_clip(cr);
+  }
   cairo_new_path(cr);
-  cairo_move_to(cr, -1.75, y + 0.4);
-  cairo_curve_to(cr, -1.2, y - 0.15, 1.2, y - 0.15, 1.75, y + 0.4);
+  cairo_move_to(cr, -1.75, y + 0.4 * band);
+  cairo_curve_to(cr, -1.2, y - 0.15 * band, 1.2, y - 0.15 * band, 1.75, y + 0.4 * band);
   for (int i = 0; i <= teeth; ++i) {
     double x = 1.75 - 3.5 * i / teeth;
-    double yy = y + 0.4 - 0.55 * (1 - std::pow(x / 1.75, 2)) * 0.55;
-    double depth = (i % 2 == 0) ? 0.2 : 0.04;
+    double yy = y + (0.4 - 0.55 * (1 - std::pow(x / 1.75, 2)) * 0.55) * band;
+    double depth = ((i % 2 == 0) ? 0.2 : 0.04) * band;
     if (style == 1) depth = 0.15;
     cairo_line_to(cr, x, yy + depth);
   }
   cairo_close_path(cr);
-  // Soft enough that the shine reads as light on the hair, not as a band, and
-  // lets the hair colour through, so that a glare colour far from the hair's
-  // (a pale yellow on mint, a warm tan on dark teal) still reads as a sheen.
-  setColor(cr, hex(0xffffff), 0.5);
-  if (style == 2) {
-    // Two soft gleams instead of a ring.
-    cairo_new_path(cr);
-    ellipsePath(cr, -0.9, y + 0.1, 0.45, 0.14);
-    ellipsePath(cr, 0.8, y + 0.05, 0.35, 0.12);
-  } else if (style == 3) {
-    cairo_new_path(cr);
-    for (int i = 0; i < 5; ++i) ellipsePath(cr, -1.4 + i * 0.7, y + 0.15 - 0.12 * (i == 2), 0.22, 0.1);
-  }
+  // Light on the hair, not a band of colour: strongest along the crown and fading
+  // downwards, and translucent throughout, so that the hair colour shows through
+  // and a glare colour far from the hair's still reads as a sheen.
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y - 0.2, 0, y + 0.6);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.62);
+  cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.12);
+  cairo_set_source(cr, g);
   cairo_fill(cr);
+  cairo_pattern_destroy(g);
   if (style == 4)
-    fillPath(cr, [&](cairo_t* c) { starPath(c, 1.05, y - 0.1, 0.22, 0.06, 4); }, hex(0xffffff));
+    fillPath(cr, [&](cairo_t* c) { starPath(c, 1.05, y - 0.1, 0.22, 0.06, 4); }, hex(0xffffff), 0.9);
   cairo_restore(cr);
 }
 
