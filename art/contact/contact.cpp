@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "lumidoll/art/figure_layout.h"
+#include "lumidoll/art/likeness.h"
 
 namespace fs = std::filesystem;
 using lumi::art::Tint;
@@ -388,85 +389,14 @@ static void interfaceSheet(const Atlas& atlas, const fs::path& out) {
 }
 
 
-// Distinctness: how alike the items of one category are in shape, as a player
-// sees them worn. Each item becomes two masks made from all of the category's
-// catalogues together, aligned at the pivot (for figure layers the figure origin,
-// so that the masks compare where the pieces sit on the figure): its coverage
-// (cells with a pixel at least a quarter opaque) and its line work (cells near a dark
-// outline or strand pixel). The grid spans the category's items in kGrid cells
-// on the longer side, so small pieces (mouths, earrings) are compared as finely
-// as large ones. The likeness of two items weighs the overlap over union of
-// their coverage twice and that of their line work once: 1 is the same drawing,
-// 0 nothing in common. The report names, for every category, the most alike pair
-// and every pair at or above kNearCopy, so that a near-copy shows up when the art
-// changes.
-namespace {
-constexpr int kGrid = 96;
-constexpr double kNearCopy = 0.9;
-
-struct Mask {
-  std::vector<uint64_t> bits = std::vector<uint64_t>((kGrid * kGrid + 63) / 64, 0);
-  int count = 0;
-  void set(int i) {
-    uint64_t bit = uint64_t(1) << (i % 64);
-    if (!(bits[i / 64] & bit)) bits[i / 64] |= bit, ++count;
-  }
-};
-struct Shape {
-  Mask cover, lines;
-};
-// Where the grid lies, in pixels from the pivot, and its cell size.
-struct Frame {
-  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9, cell = 1;
-  void add(const json& s) {
-    double px = s["pivot"][0].get<double>(), py = s["pivot"][1].get<double>();
-    x0 = std::min(x0, -px), y0 = std::min(y0, -py);
-    x1 = std::max(x1, s["w"].get<double>() - px), y1 = std::max(y1, s["h"].get<double>() - py);
-    cell = std::max(1.0, std::max(x1 - x0, y1 - y0) / (kGrid - 2));
-  }
-};
-
-void addToShape(const Atlas& atlas, const std::string& name, const Frame& f, Shape& m) {
+// Distinctness (see lumidoll/art/likeness.h for the measure).
+static lumi::art::SpriteView viewOf(const Atlas& atlas, const std::string& name) {
   const json& s = atlas.sprites[name];
-  int w = s["w"], h = s["h"], sx = s["x"], sy = s["y"];
-  double px = s["pivot"][0].get<double>(), py = s["pivot"][1].get<double>();
   cairo_surface_t* page = atlas.pages[s["page"].get<int>()];
   cairo_surface_flush(page);
-  const unsigned char* d = cairo_image_surface_get_data(page);
-  int stride = cairo_image_surface_get_stride(page);
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(d + (sy + y) * stride) + sx;
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = row[x];
-      unsigned a = p >> 24;
-      if (a < 64) continue;
-      int cx = int((x - px - f.x0) / f.cell) + 1, cy = int((y - py - f.y0) / f.cell) + 1;
-      if (cx < 0 || cy < 0 || cx >= kGrid || cy >= kGrid) continue;
-      m.cover.set(cy * kGrid + cx);
-      // Premultiplied: compare the luminance with the alpha. Line work is thin: a
-      // line marks its cell's neighbours too, so that a strand moved by a pixel or
-      // two still counts as the same strand.
-      double lum = (0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255)) / a;
-      if (lum < 0.62)
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            int nx = cx + dx, ny = cy + dy;
-            if (nx >= 0 && ny >= 0 && nx < kGrid && ny < kGrid) m.lines.set(ny * kGrid + nx);
-          }
-    }
-  }
+  return {cairo_image_surface_get_data(page), cairo_image_surface_get_stride(page), s["x"], s["y"],
+          s["w"], s["h"], s["pivot"][0].get<double>(), s["pivot"][1].get<double>()};
 }
-
-double overlap(const Mask& a, const Mask& b) {
-  int both = 0;
-  for (size_t i = 0; i < a.bits.size(); ++i) both += __builtin_popcountll(a.bits[i] & b.bits[i]);
-  int either = a.count + b.count - both;
-  return either == 0 ? 1.0 : double(both) / either;
-}
-double likeness(const Shape& a, const Shape& b) {
-  return (2 * overlap(a.cover, b.cover) + overlap(a.lines, b.lines)) / 3;
-}
-}  // namespace
 
 static void distinctnessReport(const Atlas& atlas, const fs::path& out) {
   char line[256];
@@ -474,24 +404,25 @@ static void distinctnessReport(const Atlas& atlas, const fs::path& out) {
                 "Most alike items per category: overlap over union of coverage (weight 2) and of\n"
                 "line work (weight 1), all the category's catalogues together, aligned at the\n"
                 "pivots (1.00 = the same drawing). Pairs at or above %.2f are listed as near-copies.\n\n",
-                kNearCopy);
+                lumi::art::kNearCopy);
   std::string text = line;
   for (const auto& c : lumi::art::kCatalogues) {
     if (std::string(c.name) != c.first) continue;
     std::vector<std::vector<std::string>> cats;
     for (const auto& o : lumi::art::kCatalogues)
       if (std::string(o.first) == c.name) cats.push_back(atlas.entries(o.name));
-    Frame frame;
+    lumi::art::LikenessFrame frame;
     for (const auto& cat : cats)
       for (const auto& e : cat)
-        if (atlas.has(e)) frame.add(atlas.sprites[e]);
+        if (atlas.has(e)) frame.add(viewOf(atlas, e));
     std::vector<int> items;
-    std::vector<Shape> shapes;
+    std::vector<lumi::art::ItemShape> shapes;
     for (int i = 0; i < int(cats[0].size()); ++i) {
-      Shape sh;
+      lumi::art::ItemShape sh;
       bool any = false;
       for (const auto& cat : cats)
-        if (i < int(cat.size()) && atlas.has(cat[i])) addToShape(atlas, cat[i], frame, sh), any = true;
+        if (i < int(cat.size()) && atlas.has(cat[i]))
+          lumi::art::addToShape(viewOf(atlas, cat[i]), frame, sh), any = true;
       if (any) items.push_back(i), shapes.push_back(std::move(sh));
     }
     double best = -1;
@@ -499,9 +430,9 @@ static void distinctnessReport(const Atlas& atlas, const fs::path& out) {
     std::string near;
     for (size_t a = 0; a < shapes.size(); ++a)
       for (size_t b = a + 1; b < shapes.size(); ++b) {
-        double l = likeness(shapes[a], shapes[b]);
+        double l = lumi::art::likeness(shapes[a], shapes[b]);
         if (l > best) best = l, ba = items[a], bb = items[b];
-        if (l >= kNearCopy) {
+        if (l >= lumi::art::kNearCopy) {
           std::snprintf(line, sizeof line, " %d/%d %.2f;", items[a], items[b], l);
           near += line;
         }

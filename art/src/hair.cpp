@@ -893,7 +893,7 @@ std::vector<TiePoint> backTies(const BackStyle& b) {
     default: break;
   }
   switch (b.locks) {
-    case Locks::Straight: return {{1.1, b.length + 0.4, 0.2}, {-1.1, b.length + 0.4, -0.2}};
+    case Locks::Straight: return {{0.98, b.length - 0.45, 0.2}, {-0.98, b.length - 0.45, -0.2}};
     case Locks::Braids: return {{braidEndX(1.32, -0.12), b.length + 0.02, 0.1}, {-braidEndX(1.32, -0.12), b.length + 0.02, -0.1}};
     case Locks::Bunches: return {{1.32, -5.45, 0.2}, {-1.32, -5.45, -0.2}};
     default: return {};

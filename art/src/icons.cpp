@@ -15,8 +15,8 @@
 namespace artgen {
 namespace {
 
-constexpr double kIconSide = 128;   // pixels on the icon's longer side
-constexpr double kMaxIconPpu = 320;
+constexpr double kIconSide = 150;   // pixels on the icon's longer side
+constexpr double kMaxIconPpu = 1000;
 constexpr double kProbePpu = 40;    // the first, small drawing that finds the bounds
 
 struct Bounds {
@@ -76,6 +76,47 @@ bool mirroredPair(const std::vector<uint8_t>& m, int w, int h) {
   return either > 0 && !middle && both >= 0.75 * either;
 }
 
+// Draws fn so that world box b fills the picture at ppu (2 transparent pixels around).
+Drawn drawBox(const std::function<void(cairo_t*)>& draw, const Bounds& b, double ppu) {
+  int pw = int(std::ceil((b.x1 - b.x0) * ppu)), ph = int(std::ceil((b.y1 - b.y0) * ppu));
+  Drawn d;
+  d.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw + 4, ph + 4));
+  cairo_t* cr = cairo_create(d.surface.get());
+  cairo_translate(cr, 2, 2);
+  cairo_rectangle(cr, 0, 0, pw, ph);
+  cairo_clip(cr);
+  cairo_scale(cr, ppu, ppu);
+  cairo_translate(cr, -b.x0, -b.y0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(d.surface.get());
+  d.pivotX = (pw + 4) / 2.0;
+  d.pivotY = (ph + 4) / 2.0;
+  d.ppu = ppu;
+  return d;
+}
+
+// The world bounds of what drawBox(_, b, ppu) drew.
+Bounds alphaBounds(const Drawn& d, const Bounds& b, double ppu) {
+  cairo_surface_t* s = d.surface.get();
+  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x)
+      if ((row[x] >> 24) > 8) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  auto wx = [&](int px) { return b.x0 + (px - 2) / ppu; };
+  auto wy = [&](int py) { return b.y0 + (py - 2) / ppu; };
+  const double m = 1.5 / ppu;
+  return {wx(x0) - m, wy(y0) - m, wx(x1 + 1) + m, wy(y1 + 1) + m};
+}
+
 void addIcons(Registry& r, const char* catalogue, bool pairs) {
   std::vector<std::string> names = r.catalogue(catalogue);
   auto& icons = r.catalogue(std::string("Icon_") + catalogue);
@@ -93,26 +134,18 @@ void addIcons(Registry& r, const char* catalogue, bool pairs) {
              bool half = pairs && mirroredPair(mask, w, h);
              Bounds b = boundsOf(mask, w, h, half ? 0.0 : kFigLeft);
              if (b.empty()) b = {-0.5, -0.5, 0.5, 0.5};
-             const double margin = 2 / kProbePpu;
+             const double margin = 1 / kProbePpu;
              b.x0 -= margin, b.y0 -= margin, b.x1 += margin, b.y1 += margin;
+             // The probe is coarse for the smallest pieces: draw once more at the icon's
+             // scale and take the bounds from that drawing.
              double ppu = std::min(kMaxIconPpu, kIconSide / std::max(b.x1 - b.x0, b.y1 - b.y0));
-             int pw = int(std::ceil((b.x1 - b.x0) * ppu)), ph = int(std::ceil((b.y1 - b.y0) * ppu));
-             Drawn d;
-             d.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw + 4, ph + 4));
-             cairo_t* cr = cairo_create(d.surface.get());
-             cairo_translate(cr, 2, 2);
-             cairo_rectangle(cr, 0, 0, pw, ph);
-             cairo_clip(cr);
-             cairo_scale(cr, ppu, ppu);
-             cairo_translate(cr, -b.x0, -b.y0);
-             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-             draw(cr);
-             cairo_destroy(cr);
-             cairo_surface_flush(d.surface.get());
-             d.pivotX = (pw + 4) / 2.0;
-             d.pivotY = (ph + 4) / 2.0;
-             d.ppu = ppu;
+             Drawn d = drawBox(draw, b, ppu);
+             Bounds fine = alphaBounds(d, b, ppu);
+             if (!fine.empty()) {
+               b = fine;
+               ppu = std::min(kMaxIconPpu, kIconSide / std::max(b.x1 - b.x0, b.y1 - b.y0));
+               d = drawBox(draw, b, ppu);
+             }
              return d;
            }});
   }
