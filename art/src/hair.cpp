@@ -101,6 +101,7 @@ FrontStyle frontStyle(int k) {
   FrontStyle f = styles[k];
   f.tipY += kHeadDrop * 0.5;
   f.notchY = f.tipY - 0.5 - 0.05 * (k % 3);
+  if (f.bangs == Bangs::Open) f.notchY = f.tipY + 0.25;  // the hairline comes down at the temples
   return f;
 }
 
@@ -130,18 +131,18 @@ void frontPath(cairo_t* cr, const FrontStyle& f) {
     case Bangs::Open: {
       const double hl = f.tipY;  // the hairline's highest point
       if (f.part == 2) {  // a middle parting with a small peak
-        cairo_curve_to(cr, 1.3, hl + 0.45, 0.6, hl - 0.05, 0.08, hl + 0.1);
+        cairo_curve_to(cr, 1.3, hl + 0.25, 0.6, hl - 0.05, 0.08, hl + 0.1);
         cairo_line_to(cr, 0, hl + 0.28);
         cairo_line_to(cr, -0.08, hl + 0.1);
-        cairo_curve_to(cr, -0.6, hl - 0.05, -1.3, hl + 0.45, x1, ny0);
+        cairo_curve_to(cr, -0.6, hl - 0.05, -1.3, hl + 0.25, x1, ny0);
       } else if (f.part != 0) {  // a side parting: the long side sweeps down a little
         double p = f.part;
-        cairo_curve_to(cr, 1.2, hl + 0.35, 0.6, hl + 0.05, p + 0.1, hl - 0.05);
+        cairo_curve_to(cr, 1.2, hl + 0.25, 0.6, hl + 0.02, p + 0.1, hl - 0.05);
         cairo_line_to(cr, p, hl - 0.3);
-        cairo_curve_to(cr, p - 0.25, hl + 0.1, -1.2, hl + 0.5, x1, ny0);
+        cairo_curve_to(cr, p - 0.3, hl - 0.02, -1.3, hl + 0.15, x1, ny0);
       } else {
-        cairo_curve_to(cr, 1.2, hl + 0.4, 0.6, hl, 0, hl);
-        cairo_curve_to(cr, -0.6, hl, -1.2, hl + 0.4, x1, ny0);
+        cairo_curve_to(cr, 1.2, hl + 0.2, 0.6, hl, 0, hl);
+        cairo_curve_to(cr, -0.6, hl, -1.2, hl + 0.2, x1, ny0);
       }
       break;
     }
@@ -799,7 +800,7 @@ void sidePoints(std::vector<double>& xy, const BackStyle& b, double s, double L,
       }
       case Hem::Wolf: {  // full at the crown, shaggy flicks narrowing down
         double f = std::fmod(t * 4.0, 1.0);
-        if (t > 0.2) x += 0.34 * std::pow(f, 2.5) * (1.1 - t * 0.5);
+        if (t > 0.2) x += 0.24 * std::pow(f, 3) * (1.1 - t * 0.5);
         break;
       }
       case Hem::Wavy: x += 0.24 * std::sin(t * 3.3 * 2 * M_PI) * smooth01(0.1, 0.5, t); break;
