@@ -113,7 +113,7 @@ void buildPatterns(Scene& scene, girl2& g) {
 // One item cell: a toggle with the item's picture and a frame while it is chosen. Pale,
 // translucent pictures (background patterns) get a tinted cell so that they show.
 Toggle& itemToggle(GameObject& grid, const std::string& name, const Sprite* icon, Color tint, bool on,
-                   Color cellTint = Color::white()) {
+                   Color cellTint = Color::white(), Image** iconOut = nullptr) {
   GameObject& cell = grid.addChild(name);
   cell.addComponent<RectTransform>();
   Image& bg = ui::image(cell, art::ui::kItemCell, cellTint);
@@ -123,6 +123,7 @@ Toggle& itemToggle(GameObject& grid, const std::string& name, const Sprite* icon
   img.setColor(tint);
   img.preserveAspect = true;
   img.raycastTarget = false;
+  if (iconOut) *iconOut = &img;
   GameObject& mark = ui::fill(cell, "Checkmark");
   Image& frame = ui::image(mark, art::ui::kItemCellOn);
   frame.raycastTarget = false;
@@ -198,6 +199,15 @@ void bindToggle(Toggle& t, girl2& g, void (girl2::*handler)(bool)) {
 }
 
 }  // namespace
+
+void ListTint::Update() {
+  if (!source) return;
+  Color c = source->color;
+  c.a = 1;
+  if (c.r == shown_.r && c.g == shown_.g && c.b == shown_.b) return;
+  shown_ = c;
+  for (Image* i : icons) i->setColor(c);
+}
 
 void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   fillCatalogues(g);
@@ -286,10 +296,27 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     GameObject* grid = nullptr;
     GameObject& list = listFrame(*panels[cat.panel], cat.list, cat.grid, count, cat.panel == 19 ? 200.0f : 0.0f, &grid);
     auto* group = grid->getComponent<ToggleGroup>();
+    // Tinted categories follow the colour the figure wears them in.
+    const SpriteRenderer* wornIn = nullptr;
+    if (cat.panel <= 3) wornIn = g.spriteHairF;
+    if (cat.panel == 4 && g.Eyebrows2) wornIn = g.Eyebrows2->getComponent<SpriteRenderer>();
+    if (cat.panel == 8) wornIn = g.spriteShirt;
+    if (cat.panel == 9) wornIn = g.spriteSkirt;
+    if (cat.panel == 10) wornIn = g.spriteOuter;
+    ListTint* follow = nullptr;
+    if (wornIn) {
+      follow = &list.addComponent<ListTint>();
+      follow->source = wornIn;
+    }
     for (int k = 0; k < count; ++k) {
       std::string name = cat.namedByNumber ? std::to_string(k) : "item" + std::to_string(k);
-      Toggle& t = itemToggle(*grid, name, pictureOf(cat.pictures, k), cat.tint,
-                             k == 0 && cat.panel != 19 && cat.panel != 20, cellTint);
+      // The picture for "nothing worn" keeps its own colours.
+      const Sprite* picture = pictureOf(cat.pictures, k);
+      const bool nothing = picture == pictureOf({}, 0);
+      Image* icon = nullptr;
+      Toggle& t = itemToggle(*grid, name, picture, nothing ? Color::white() : cat.tint,
+                             k == 0 && cat.panel != 19 && cat.panel != 20, cellTint, &icon);
+      if (follow && icon && !nothing) follow->icons.push_back(icon);
       t.setGroup(group);
       if (cat.panel == 21)
         t.onValueChanged.connect([&g](bool) { g.BGcOn(); }, g.lifeToken());
