@@ -1102,7 +1102,7 @@ ExtraStyle extraStyle(int k) {
       {E::Ponytail, -9.0, -4.2, 1.0, 0.62, 1, -1},     // 36 curled ponytail (behind), left
       {E::MiniTails, -9.85, 0, 0, 0.3},                // 37 two little tails on top
       {E::HairBow, -10.0, 0, 0, 1.0},                  // 38 bow made of hair
-      {E::Ponytail, -9.5, -6.0, 1.1, 0.6, 2, 1},       // 39 short perky ponytail (behind)
+      {E::Ponytail, -9.9, -6.6, 1.55, 0.62, 2, 1},     // 39 short perky ponytail (behind)
       {E::Ponytail, -9.0, -0.8, 1.0, 0.75, 0, 1},      // 40 very long ponytail (behind)
       {E::TwinLongBraids, -8.6, -2.8, 0.5, 0.36},      // 41 long twin braids (behind)
       {E::SidePony, -8.2, -2.3, 0.5, 0.45, 0, -1},     // 42 very long side tail, left
@@ -1327,8 +1327,11 @@ std::vector<TiePoint> extraTies(const ExtraStyle& e) {
       return {{bx, y0 + e.w * 0.85, 0.2}, {-bx, y0 + e.w * 0.85, -0.2}};
     }
     case Extra::SideBun: return {{sd * 1.6, y0 + e.w * 0.85, sd * 0.2}};
-    case Extra::Ponytail: return {{sd * 0.95, y0, sd * 0.3}};
-    case Extra::LongTwin: return {{1.7, y0 - 0.3, 0.3}, {-1.7, y0 - 0.3, -0.3}};
+    // Tails hanging behind the body are tied behind the head: the tie shows where
+    // the tail comes out beside it.
+    case Extra::Ponytail: return {{sd * (0.9 + e.out * 0.8), y0 + 0.45, sd * 0.5}};
+    case Extra::LongTwin:
+      return {{1.7 + e.out * 0.55, y0 + 0.15, 0.5}, {-1.7 - e.out * 0.55, y0 + 0.15, -0.5}};
     case Extra::BackBun: return {{0.0, y0 - e.w * 0.8, 0}};
     case Extra::Loops: return {{1.65, y0 + 0.35, 0.4}, {-1.65, y0 + 0.35, -0.4}};
     case Extra::LoopedBraids: return {{1.95, y0 + 0.05, 0.3}, {-1.95, y0 + 0.05, -0.3}};
