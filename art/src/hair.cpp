@@ -518,9 +518,9 @@ void sideLock(cairo_t* cr, const SideStyle& s, int k) {
     case 9:  // one thin wisp
       paint([&](cairo_t* c) {
         double ye = s.length;
-        cairo_move_to(c, x0 - w * 0.6, y0 - 0.1);
-        cairo_curve_to(c, x0 + w * 0.4, y0 - 0.2, x0 + w * 0.2, y0 + L * 0.5, x0 + 0.12, ye);
-        cairo_curve_to(c, x0 - w * 0.2, y0 + L * 0.5, x0 - w * 0.4, y0 + L * 0.3, x0 - w * 0.6, y0 + 0.4);
+        cairo_move_to(c, x0 - w * 0.7, y0 - 0.1);
+        cairo_curve_to(c, x0 + w * 0.6, y0 - 0.25, x0 + w * 0.7, y0 + L * 0.45, x0 + 0.15, ye);
+        cairo_curve_to(c, x0 - w * 0.25, y0 + L * 0.55, x0 - w * 0.55, y0 + L * 0.3, x0 - w * 0.7, y0 + 0.4);
         cairo_close_path(c);
       });
       break;
