@@ -27,6 +27,9 @@
 // extra piece). Event_Christmas_Sprite entry 8 is empty (unused).
 // List icons: use the item's first non-empty catalogue sprite scaled into the
 // cell; for an item whose sprites are all empty use kIconNone (ui_sprites.h).
+// Mouths, blush, earrings and eyebrows have icons of their own, drawn larger and
+// cropped to one piece of a mirrored pair: catalogues "Icon_Mouth", "Icon_Blush",
+// "Icon_Ears" and "Icon_Eyebrows" (entry k is item k's icon, "" where it has none).
 #pragma once
 
 #include <array>
