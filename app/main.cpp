@@ -7,7 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Messaging.h"
+#include "engine/platform/Net.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/presentation.h"
 #include "engine/sample/SampleScene.h"
@@ -28,6 +31,15 @@ int main(int argc, char** argv) {
     std::cout << "lumidoll " << lumi::settings::kVersion << "\n";
     return 0;
   }
+  for (auto [name, url] : {std::pair{"--remote-settings", &opts->remoteSettings}, std::pair{"--messaging", &opts->messaging}}) {
+    std::string why;
+    if (*url && !eng::net::addressAllowed(**url, &why)) {
+      std::cerr << "lumidoll: " << name << " " << **url << ": " << why << "\n";
+      return 2;
+    }
+  }
+  if (opts->remoteSettings) eng::setRemoteSettingsAddress(*opts->remoteSettings);
+  if (opts->messaging) eng::setMessagingAddress(*opts->messaging);
   if (opts->logFile && !eng::Log::setFile(*opts->logFile)) {
     std::cerr << "lumidoll: cannot write the log file " << *opts->logFile << "\n";
     return 2;
@@ -39,6 +51,15 @@ int main(int argc, char** argv) {
   if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
 
   eng::Engine::installSignalHandlers();
+
+  // Declared before the engine, so ended after it: the network clients stop (their threads
+  // join) once every component that listens to them is gone.
+  struct NetServices {
+    ~NetServices() {
+      eng::setMessaging(nullptr);
+      eng::setRemoteConfig(nullptr);
+    }
+  } netServices;
 
   eng::EngineOptions eo;
   eo.headless = opts->headless;
@@ -69,6 +90,7 @@ int main(int argc, char** argv) {
       std::cerr << "lumidoll: cannot read the script: " << error << "\n";
       return 2;
     }
+    script.setSettleBackgroundWork(opts->headless);
   }
 
   try {
