@@ -112,7 +112,7 @@ std::optional<bool> FB_remote_config::compare(const char* key, const std::string
   std::optional<bool> newer = lumi::isNewerVersion(remote, Application::version(), &why);
   if (!newer)
     Log::warning(std::string("버전을 비교할 수 없습니다 (") + key + " \"" + Log::printable(remote) + "\" / " +
-                 Application::version() + "): " + why);
+                 Log::printable(Application::version()) + "): " + Log::printable(why));
   return newer;
 }
 
