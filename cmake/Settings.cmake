@@ -12,6 +12,15 @@ set(LUMI_MESSAGING_URL "" CACHE STRING
     "Address of the push-message stream (text/event-stream over https://; empty: no push messages)")
 set(LUMI_ALBUM_NAME "MyAlbum" CACHE STRING "Gallery album for saved pictures")
 
+# The network addresses follow the rule the clients apply: https:// or file://, plain http://
+# only to this machine.
+foreach(_lumi_url LUMI_REMOTE_CONFIG_URL LUMI_MESSAGING_URL)
+  if(NOT "${${_lumi_url}}" STREQUAL "" AND NOT "${${_lumi_url}}" MATCHES
+     "^(https://[^/]|file://|http://(127\\.[0-9.]+|localhost|\\[::1\\])([:/]|$))")
+    message(FATAL_ERROR "${_lumi_url} must be an https:// or file:// address (http:// only to this machine)")
+  endif()
+endforeach()
+
 string(LENGTH "${LUMI_SAVE_KEY}" _lumi_key_len)
 if(NOT _lumi_key_len EQUAL 32)
   message(FATAL_ERROR "LUMI_SAVE_KEY must be 32 ASCII characters")
