@@ -125,11 +125,24 @@ class CurlSettingsTransport : public SettingsTransport {
   CurlSettingsTransport(std::string caFile, long totalTimeoutMs)
       : caFile_(std::move(caFile)), totalTimeoutMs_(totalTimeoutMs) {}
   ~CurlSettingsTransport() override {
-    stopper_.stop();
-    for (auto& w : workers_) w.thread.join();
+    std::list<Worker> workers;
+    {
+      std::lock_guard l(mutex_);
+      stopper_.stop();
+      workers.swap(workers_);
+    }
+    // Joined outside the lock: a reader's callback may ask for another read, which then
+    // ends at once as stopped.
+    for (auto& w : workers) w.thread.join();
   }
 
   void get(const std::string& url, std::function<void(Result)> done) override {
+    std::unique_lock l(mutex_);
+    if (stopper_.stopped()) {
+      l.unlock();
+      done({false, {}, "stopped"});
+      return;
+    }
     reapFinished();
     auto finished = std::make_shared<std::atomic<bool>>(false);
     net::Request req;
@@ -167,7 +180,8 @@ class CurlSettingsTransport : public SettingsTransport {
   const std::string caFile_;
   const long totalTimeoutMs_;
   net::Stopper stopper_;
-  std::list<Worker> workers_;  // get() runs on one thread (the main thread)
+  std::mutex mutex_;
+  std::list<Worker> workers_;
 };
 
 std::mutex g_mutex;

@@ -34,6 +34,7 @@ void FB_remote_config::Start() {
 }
 
 void FB_remote_config::OnDestroy() {
+  if (!link_) return;
   std::lock_guard l(link_->mutex);
   link_->self = nullptr;
 }
