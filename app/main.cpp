@@ -10,6 +10,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/presentation.h"
+#include "engine/render/Assets.h"
 #include "engine/sample/SampleScene.h"
 #include "game/scenes/Scenes.h"
 
@@ -38,6 +39,13 @@ int main(int argc, char** argv) {
   eng::Prefs::instance().open(eng::Application::prefsFile());
   if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
 
+  // Without its art the game cannot show anything: say where it looked and stop.
+  auto art = eng::Assets::locate(eng::Assets::defaultSearch());
+  if (!art.dir) {
+    eng::Log::error(eng::Assets::notFoundMessage(art));
+    return 1;
+  }
+
   eng::Engine::installSignalHandlers();
 
   eng::EngineOptions eo;
@@ -53,7 +61,7 @@ int main(int argc, char** argv) {
     std::cerr << "lumidoll: " << e.what() << "\n";
     return 1;
   }
-  eng::Presentation presentation(engine, *platform);
+  eng::Presentation presentation(engine, *platform, {.assetDir = *art.dir});
 
   lumi::registerScenes();
   eng::registerSampleScene();
