@@ -8,6 +8,8 @@ set(LUMI_PRIVACY_URL "https://example.com/lumidoll/privacy" CACHE STRING "The pr
 set(LUMI_UPDATE_URL "https://example.com/lumidoll/store" CACHE STRING "The store page opened for updates")
 set(LUMI_REMOTE_CONFIG_URL "" CACHE STRING "Address of the remote settings (empty: the bundled default)")
 set(LUMI_ALBUM_NAME "MyAlbum" CACHE STRING "Gallery album for saved pictures")
+set(LUMI_APP_ID "org.lumidoll.Lumidoll" CACHE STRING
+    "Reverse-DNS id of the desktop entry, the icon and the AppStream metadata")
 
 string(LENGTH "${LUMI_SAVE_KEY}" _lumi_key_len)
 if(NOT _lumi_key_len EQUAL 32)
@@ -15,6 +17,7 @@ if(NOT _lumi_key_len EQUAL 32)
 endif()
 
 set(LUMI_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+set(LUMI_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(LUMI_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/settings.h.in ${LUMI_GENERATED_DIR}/lumidoll/settings.h @ONLY)
 add_library(lumi_settings INTERFACE)
