@@ -13,6 +13,7 @@
 #include "engine/render/Assets.h"
 #include "engine/sample/SampleScene.h"
 #include "game/scenes/Scenes.h"
+#include "lumidoll/art/figure_layout.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<eng::SdlPlatform> platform;
   try {
     platform = std::make_unique<eng::SdlPlatform>(
-        engine, eng::WindowOptions{opts->headless, opts->width, opts->height, lumi::settings::kProductName});
+        engine, eng::WindowOptions{opts->headless, opts->width, opts->height, lumi::settings::kProductName,
+                                   *art.dir / lumi::art::kWindowIconFile});
   } catch (const std::exception& e) {
     std::cerr << "lumidoll: " << e.what() << "\n";
     return 1;

@@ -155,6 +155,14 @@ cairo_surface_t* drawIcon(const std::vector<Layer>& layers, int size) {
   return icon;
 }
 
+void writeIcon(const std::vector<Layer>& layers, int size, const fs::path& file) {
+  cairo_surface_t* icon = drawIcon(layers, size);
+  cairo_status_t st = cairo_surface_write_to_png(icon, file.c_str());
+  cairo_surface_destroy(icon);
+  if (st != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("cannot write " + file.string() + ": " + cairo_status_to_string(st));
+}
+
 }  // namespace
 
 void writeIcons(const Registry& reg, const fs::path& dir, const std::string& name) {
@@ -163,13 +171,12 @@ void writeIcons(const Registry& reg, const fs::path& dir, const std::string& nam
     std::string px = std::to_string(size);
     fs::path folder = dir / "hicolor" / (px + "x" + px) / "apps";
     fs::create_directories(folder);
-    cairo_surface_t* icon = drawIcon(layers, size);
-    fs::path file = folder / (name + ".png");
-    cairo_status_t st = cairo_surface_write_to_png(icon, file.c_str());
-    cairo_surface_destroy(icon);
-    if (st != CAIRO_STATUS_SUCCESS)
-      throw std::runtime_error("cannot write " + file.string() + ": " + cairo_status_to_string(st));
+    writeIcon(layers, size, folder / (name + ".png"));
   }
+}
+
+void writeWindowIcon(const Registry& reg, const fs::path& assetDir) {
+  writeIcon(firstLook(reg), art::kWindowIconSize, assetDir / art::kWindowIconFile);
 }
 
 }  // namespace artgen

@@ -1,5 +1,6 @@
 // lumi_artgen: draws every sprite of the game and writes the asset folder:
-// atlas pages, manifest.json, the fonts and the button click.
+// atlas pages, manifest.json, the fonts, the button click and the window icon; with
+// --icons, the desktop's icons too.
 //
 //   lumi_artgen OUTPUT_DIR [--fonts FONT_DIR] [--threads N] [--icons DIR --icon-name NAME]
 #include <atomic>
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     long long bytes = writeAtlas(out, placed, pages, reg.catalogues());
     copyFonts(fontDir, out);
     writeClickWav(out / "click.wav");
+    writeWindowIcon(reg, out);
     if (!iconDir.empty()) writeIcons(reg, iconDir, iconName);
     double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

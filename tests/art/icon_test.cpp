@@ -1,6 +1,6 @@
-// The application icon the generator draws for the desktop: every size a desktop looks up,
-// square, clear in the rounded corners, opaque in the middle and holding a drawn face,
-// not a flat tile.
+// The application icon the generator draws for the desktop and for the game's window:
+// every size a desktop looks up, square, clear in the rounded corners, opaque in the
+// middle and holding a drawn face, not a flat tile.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -8,15 +8,23 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "lumidoll/art/figure_layout.h"
 
 namespace fs = std::filesystem;
 
-TEST(AppIcon, EveryDesktopSizeIsADrawnSquareTile) {
+TEST(AppIcon, EveryDesktopSizeAndTheWindowIconAreDrawnSquareTiles) {
+  std::vector<std::pair<fs::path, int>> icons{
+      {fs::path(LUMI_TEST_ASSET_DIR) / lumi::art::kWindowIconFile, lumi::art::kWindowIconSize}};
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
-    SCOPED_TRACE(size);
     std::string px = std::to_string(size);
-    fs::path file = fs::path(LUMI_TEST_ICON_DIR) / "hicolor" / (px + "x" + px) / "apps" /
-                    (std::string(LUMI_TEST_APP_ID) + ".png");
+    icons.emplace_back(fs::path(LUMI_TEST_ICON_DIR) / "hicolor" / (px + "x" + px) / "apps" /
+                           (std::string(LUMI_TEST_APP_ID) + ".png"),
+                       size);
+  }
+  for (const auto& [file, size] : icons) {
+    SCOPED_TRACE(file);
     cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
     ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << file;
     ASSERT_EQ(cairo_image_surface_get_width(s), size);

@@ -10,6 +10,7 @@ endif()
 set(expected
     bin/lumidoll
     share/lumidoll/manifest.json share/lumidoll/atlas0.png share/lumidoll/click.wav
+    share/lumidoll/window_icon.png
     share/lumidoll/font.ttf share/lumidoll/font_bold.ttf share/lumidoll/font_round.ttf
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
