@@ -13,8 +13,10 @@
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/presentation.h"
+#include "engine/render/Assets.h"
 #include "engine/sample/SampleScene.h"
 #include "game/scenes/Scenes.h"
+#include "lumidoll/art/figure_layout.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -50,6 +52,13 @@ int main(int argc, char** argv) {
   eng::Prefs::instance().open(eng::Application::prefsFile());
   if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
 
+  // Without its art the game cannot show anything: say where it looked and stop.
+  auto art = eng::Assets::locate(eng::Assets::defaultSearch());
+  if (!art.dir) {
+    eng::Log::error(eng::Assets::notFoundMessage(art));
+    return 1;
+  }
+
   eng::Engine::installSignalHandlers();
 
   // Declared before the engine, so ended after it: the network clients stop (their threads
@@ -69,12 +78,13 @@ int main(int argc, char** argv) {
   std::unique_ptr<eng::SdlPlatform> platform;
   try {
     platform = std::make_unique<eng::SdlPlatform>(
-        engine, eng::WindowOptions{opts->headless, opts->width, opts->height, lumi::settings::kProductName});
+        engine, eng::WindowOptions{opts->headless, opts->width, opts->height, lumi::settings::kProductName,
+                                   *art.dir / lumi::art::kWindowIconFile});
   } catch (const std::exception& e) {
     std::cerr << "lumidoll: " << e.what() << "\n";
     return 1;
   }
-  eng::Presentation presentation(engine, *platform);
+  eng::Presentation presentation(engine, *platform, {.assetDir = *art.dir});
 
   lumi::registerScenes();
   eng::registerSampleScene();

@@ -11,6 +11,8 @@ set(LUMI_REMOTE_CONFIG_URL "" CACHE STRING
 set(LUMI_MESSAGING_URL "" CACHE STRING
     "Address of the push-message stream (text/event-stream over https://; empty: no push messages)")
 set(LUMI_ALBUM_NAME "MyAlbum" CACHE STRING "Gallery album for saved pictures")
+set(LUMI_APP_ID "org.lumidoll.Lumidoll" CACHE STRING
+    "Reverse-DNS id of the desktop entry, the icon and the AppStream metadata")
 
 # The network addresses follow the rule the clients apply: https:// or file://, plain http://
 # only to this machine.
@@ -27,6 +29,7 @@ if(NOT _lumi_key_len EQUAL 32)
 endif()
 
 set(LUMI_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+set(LUMI_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(LUMI_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 # The bundled remote settings: this build's own version for both keys, so no prompt shows.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/remote_settings.json.in ${LUMI_ASSET_DIR}/settings/remote_settings.json @ONLY)
