@@ -50,20 +50,17 @@ class Registry {
   void add(Job job) { jobs_.push_back(std::move(job)); }
 
   std::vector<std::string>& catalogue(const std::string& name) { return catalogues_[name]; }
-  // The drawing of a figure layer registered under `name` (null when there is none), so
-  // that list icons can draw the same piece larger.
-  const std::function<void(cairo_t*)>* figureDrawing(const std::string& name) const {
-    auto it = figureFns_.find(name);
-    return it == figureFns_.end() ? nullptr : &it->second;
-  }
 
   const std::vector<Job>& jobs() const { return jobs_; }
+  // The drawing of a figure layer in world units, to draw it again at another scale
+  // (the application icon, the list icons); nullptr for a name that is no figure layer.
+  const std::function<void(cairo_t*)>* figureArt(const std::string& name) const;
   const std::map<std::string, std::vector<std::string>>& catalogues() const { return catalogues_; }
 
  private:
   std::vector<Job> jobs_;
+  std::map<std::string, std::function<void(cairo_t*)>> figureArt_;
   std::map<std::string, std::vector<std::string>> catalogues_;
-  std::map<std::string, std::function<void(cairo_t*)>> figureFns_;
 };
 
 // Sprite name of item k of a catalogue: "Hair_F_03".
@@ -78,7 +75,8 @@ void addAccessories(Registry& r);
 void addDecorations(Registry& r);  // stickers, balloons, patterns, background
 void addChristmas(Registry& r);
 void addInterface(Registry& r);
-// Sharp list icons for the small face pieces (after the figure layers are registered).
+// Sharp list icons for the small face pieces (after the figure layers are registered;
+// list_icons.cpp).
 void addListIcons(Registry& r);
 
 }  // namespace artgen

@@ -121,7 +121,7 @@ void addIcons(Registry& r, const char* catalogue, bool pairs) {
   std::vector<std::string> names = r.catalogue(catalogue);
   auto& icons = r.catalogue(std::string("Icon_") + catalogue);
   for (const auto& n : names) {
-    const auto* fn = n.empty() ? nullptr : r.figureDrawing(n);
+    const auto* fn = n.empty() ? nullptr : r.figureArt(n);
     if (!fn) {
       icons.push_back("");
       continue;
