@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileChooser.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/ScriptRunner.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
                                                  : std::nullopt);
   eng::Prefs::instance().open(eng::Application::prefsFile());
   if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
+  if (opts->headless) eng::setFileChooser(eng::makeNoFileChooser("a headless run shows no file dialog"));
 
   eng::Engine::installSignalHandlers();
 

@@ -1,0 +1,42 @@
+#include "engine/render/Picture.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/Viewport.h"
+
+namespace eng {
+
+std::optional<RgbaImage> drawWorldPicture(Engine& engine,
+                                          const std::function<bool(const Renderable&)>& include,
+                                          Rect world, int width, int height, Color background) {
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+      world.w <= 0 || world.h <= 0) {
+    Log::error("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels cannot be drawn");
+    return std::nullopt;
+  }
+  OffscreenTarget* target = OffscreenTarget::current();
+  if (!target) {
+    Log::error("the picture cannot be drawn: there is no renderer");
+    return std::nullopt;
+  }
+  DrawList list;
+  {
+    Viewport::PictureView view(world, width, height);
+    list.reset(width, height, target->measurer());
+    Rect all{0, 0, float(width), float(height)};
+    if (background.a > 0) list.fillRect(all, background);
+    std::vector<Renderable*> renderables;
+    FrameRenderer::collect(engine, renderables);
+    list.pushClip(all);
+    for (Renderable* r : renderables)
+      if (include(*r)) r->render(list);
+    list.popClip();
+  }
+  return target->draw(list);
+}
+
+}  // namespace eng
