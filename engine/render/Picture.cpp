@@ -11,9 +11,9 @@ namespace eng {
 
 std::optional<RgbaImage> drawWorldPicture(Engine& engine,
                                           const std::function<bool(const Renderable&)>& include,
-                                          Rect world, int width, int height, Color background) {
+                                          Rect area, int width, int height, Color background) {
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-      world.w <= 0 || world.h <= 0) {
+      area.w <= 0 || area.h <= 0) {
     Log::error("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                " pixels cannot be drawn");
     return std::nullopt;
@@ -25,7 +25,7 @@ std::optional<RgbaImage> drawWorldPicture(Engine& engine,
   }
   DrawList list;
   {
-    Viewport::PictureView view(world, width, height);
+    Viewport::PictureView view(area, width, height);
     list.reset(width, height, target->measurer());
     Rect all{0, 0, float(width), float(height)};
     if (background.a > 0) list.fillRect(all, background);
@@ -36,7 +36,11 @@ std::optional<RgbaImage> drawWorldPicture(Engine& engine,
       if (include(*r)) r->render(list);
     list.popClip();
   }
-  return target->draw(list);
+  std::optional<RgbaImage> img = target->draw(list);
+  // Over an opaque background the picture is opaque; blending may round its alpha to 254.
+  if (img && background.a >= 1.0f)
+    for (size_t i = 3; i < img->rgba.size(); i += 4) img->rgba[i] = 255;
+  return img;
 }
 
 }  // namespace eng

@@ -41,12 +41,13 @@ class OffscreenTarget {
 inline constexpr int kMaxPictureSide = 8192;
 
 // Draws the renderables of the live scenes that `include` accepts, in the frame's order, into a
-// width x height picture showing the world rectangle `world` (x, y bottom-left), over
+// width x height picture showing the canvas rectangle `area` (canvas units, x, y bottom-left;
+// the world maps onto the canvas as on screen), over
 // `background` (transparent for a picture without one). Nullopt, with an error line, when
 // the size is not drawable or there is no off-screen target.
 std::optional<RgbaImage> drawWorldPicture(Engine& engine,
                                           const std::function<bool(const Renderable&)>& include,
-                                          Rect world, int width, int height, Color background);
+                                          Rect area, int width, int height, Color background);
 
 // PNG with alpha; empty (with an error line) when encoding fails.
 std::vector<uint8_t> encodePngRgba(const RgbaImage& image);

@@ -18,17 +18,15 @@ void Viewport::setWindowSize(int width, int height) {
   st.canvas = {(st.w - cw) / 2, (st.h - ch) / 2, cw, ch};
 }
 
-Viewport::PictureView::PictureView(Rect world, int width, int height) {
+Viewport::PictureView::PictureView(Rect area, int width, int height) {
   auto& st = s();
   saved_ = {st.w, st.h, st.scale, st.canvas};
   st.w = std::max(1, width);
   st.h = std::max(1, height);
-  float pixelsPerUnit = world.w > 0 ? st.w / world.w : 1.0f;
-  st.scale = pixelsPerUnit / kUnitsPerWorld;
-  // The canvas's top-left corner (world (-5.4, 9.6)) lands where the world rectangle's
-  // top-left corner is the picture's origin.
-  float halfW = kCanvasWidth / 2 / kUnitsPerWorld, halfH = kCanvasHeight / 2 / kUnitsPerWorld;
-  st.canvas = {-(world.x + halfW) * pixelsPerUnit, (world.y + world.h - halfH) * pixelsPerUnit,
+  st.scale = area.w > 0 ? st.w / area.w : 1.0f;
+  // The area's top-left corner is the picture's origin. Whole canvas units at a whole scale
+  // keep every sprite on the same pixel grid as on a window of the canvas's size.
+  st.canvas = {-area.x * st.scale, (area.y + area.h - kCanvasHeight) * st.scale,
                kCanvasWidth * st.scale, kCanvasHeight * st.scale};
 }
 

@@ -69,7 +69,7 @@ void LookPicture::SetScale(int s) {
   remember();
 }
 
-Rect LookPicture::lookBounds() const {
+Rect LookPicture::lookArea() const {
   bool any = false;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (figure) addBounds(*figure, any, x0, y0, x1, y1);
@@ -86,7 +86,7 @@ Rect LookPicture::lookBounds() const {
   float cy0 = std::clamp(std::floor((y0 - kMargin) * u + 960.0f), 0.0f, Viewport::kCanvasHeight);
   float cy1 = std::clamp(std::ceil((y1 + kMargin) * u + 960.0f), 0.0f, Viewport::kCanvasHeight);
   if (cx1 <= cx0 || cy1 <= cy0) return {};
-  return {(cx0 - 540.0f) / u, (cy0 - 960.0f) / u, (cx1 - cx0) / u, (cy1 - cy0) / u};
+  return {cx0, cy0, cx1 - cx0, cy1 - cy0};
 }
 
 bool LookPicture::part(const GameObject& obj) const {
@@ -99,16 +99,16 @@ bool LookPicture::part(const GameObject& obj) const {
 }
 
 std::optional<RgbaImage> LookPicture::DrawLook() const {
-  Rect world = lookBounds();
-  if (world.w <= 0 || world.h <= 0) {
+  Rect area = lookArea();
+  if (area.w <= 0 || area.h <= 0) {
     Log::error("there is no look to draw");
     return std::nullopt;
   }
-  float ppu = kPixelsPerUnit * float(scale);
-  int w = int(std::lround(world.w * ppu)), h = int(std::lround(world.h * ppu));
+  // 1x is the canvas's own resolution: one pixel per canvas unit.
+  int w = int(area.w) * scale, h = int(area.h) * scale;
   Color bg = withBackground ? Camera::main().backgroundColor : Color{0, 0, 0, 0};
   return drawWorldPicture(
-      Engine::current(), [this](const Renderable& r) { return part(r.gameObject()); }, world, w, h,
+      Engine::current(), [this](const Renderable& r) { return part(r.gameObject()); }, area, w, h,
       bg);
 }
 

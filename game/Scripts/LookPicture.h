@@ -22,8 +22,7 @@ class LookPicture : public eng::Component {
   static constexpr const char* kPrefScale = "PictureScale";             // 1 or 2
   // World units around the look.
   static constexpr float kMargin = 0.3f;
-  // Pixels per world unit at 1x: the canvas's own resolution (1080 x 1920).
-  static constexpr float kPixelsPerUnit = 100.0f;
+  
 
   // The scene's world roots the picture is made of.
   eng::GameObject* figure = nullptr;       // "Girl2"
@@ -44,9 +43,10 @@ class LookPicture : public eng::Component {
   void SetDecorations(bool on);
   void SetScale(int s);
 
-  // The world rectangle the picture shows: the look's bounds plus the margin, on the 1x
-  // pixel grid of the canvas and inside it. Empty when nothing of the look is shown.
-  eng::Rect lookBounds() const;
+  // The canvas rectangle the picture shows (canvas units, x, y bottom-left): the look's
+  // bounds plus the margin, in whole canvas units (the 1x pixel grid) and inside the canvas.
+  // Empty when nothing of the look is shown.
+  eng::Rect lookArea() const;
   // The picture with the current options; nullopt (with an error line) when it cannot be
   // drawn.
   std::optional<eng::RgbaImage> DrawLook() const;

@@ -116,15 +116,15 @@ void buildClosetTransfer(Scene& scene, GameObject& closetBoard, girl2& g, Contro
   transfer.room = &g;
   GameObject* frame = closetBoard.findChild("Frame");
   if (!frame) return;
-  ui::textButton(*frame, "closetExportBtn", "옷장 내보내기", false, {0.5f, 0.0f}, {-230, -95},
-                 {430, 120},
+  ui::textButton(*frame, "closetExportBtn", "옷장 내보내기", false, {0.5f, 0.0f}, {-230, -105},
+                 {430, 110},
                  [&transfer, &c] {
                    c.PlayButtonSd();
                    transfer.ExportCloset();
                  },
                  &c);
-  ui::textButton(*frame, "closetImportBtn", "옷장 가져오기", false, {0.5f, 0.0f}, {230, -95},
-                 {430, 120},
+  ui::textButton(*frame, "closetImportBtn", "옷장 가져오기", false, {0.5f, 0.0f}, {230, -105},
+                 {430, 110},
                  [&transfer, &c] {
                    c.PlayButtonSd();
                    transfer.ImportCloset();

@@ -1,5 +1,6 @@
 #include "game/Scripts/System/ClosetFile.h"
 
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -161,6 +162,16 @@ struct LookReader {
   }
 };
 
+// A float as the double of its shortest decimal form, so that the file says 1.5 and -2.4
+// rather than the float's binary expansion; read back as a float it is the same float.
+double tidy(float f) {
+  char buf[32];
+  auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+  double d = f;
+  std::from_chars(buf, end, d);
+  return d;
+}
+
 }  // namespace
 
 const std::array<ClosetItemKey, 20>& closetItemKeys() {
@@ -225,7 +236,7 @@ std::string WriteClosetFile(const std::vector<ClosetLook>& looks, const OutfitNa
     ordered_json stickers = ordered_json::array();
     for (const OutfitSticker& s : o.stickers) {
       if (s.sprite < 0 || static_cast<size_t>(s.sprite) >= names.stickers.size()) continue;
-      stickers.push_back({{"sprite", names.stickers[s.sprite]}, {"x", s.position.x}, {"y", s.position.y}});
+      stickers.push_back({{"sprite", names.stickers[s.sprite]}, {"x", tidy(s.position.x)}, {"y", tidy(s.position.y)}});
     }
     j["stickers"] = std::move(stickers);
     list.push_back(std::move(j));
