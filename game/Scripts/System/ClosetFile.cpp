@@ -247,9 +247,9 @@ std::string WriteClosetFile(const std::vector<ClosetLook>& looks, const OutfitNa
 
 ClosetFileContent ReadClosetFile(std::string_view bytes, const OutfitNames& names) {
   ClosetFileContent out;
-  auto fail = [&](const std::string& why) {
+  auto fail = [&](std::string why) {
     out = {};
-    out.error = why;
+    out.error = std::move(why);
     return out;
   };
   if (bytes.size() > kClosetFileMaxBytes) return fail("the file is too large to be a closet file");
