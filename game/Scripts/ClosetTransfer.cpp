@@ -7,6 +7,7 @@
 #include "engine/platform/FileChooser.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Atlas.h"
 #include "game/Scripts/Outfit.h"
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/Toast.h"
@@ -16,6 +17,15 @@ using namespace eng;
 namespace fs = std::filesystem;
 
 namespace lumi {
+
+// Here rather than beside the closet file's reader, which needs no engine at all.
+OutfitNames OutfitNames::fromAtlas() {
+  OutfitNames n;
+  const auto& keys = closetItemKeys();
+  for (size_t c = 0; c < keys.size(); ++c) n.items[c] = eng::Atlas::instance().catalogue(keys[c].catalogue);
+  n.stickers = eng::Atlas::instance().catalogue("Sticker");
+  return n;
+}
 
 std::vector<ClosetLook> SavedLooks(const GameData& data, int slotCount) {
   std::vector<ClosetLook> looks;

@@ -132,35 +132,35 @@ TEST_F(ClosetFileTest, TheReaderRefusesEveryFileThatIsNotWellFormed) {
   std::string many;
   for (int i = 0; i < 41; ++i) many += (i ? "," : "") + kLook;
   const std::pair<std::string, std::string> cases[] = {
-      {"", "not a closet file"},
-      {"[]", "not a closet file"},
-      {"{\"format\":\"lumidoll-closet\",", "not a closet file"},
-      {"\xff\xfe{}", "not a closet file"},
-      {fileWith(kLook, R"("format":"other","version":1)"), "not a closet file"},
-      {fileWith(kLook, R"("format":"lumidoll-closet","version":2)"), "newer version"},
-      {fileWith(kLook, R"("format":"lumidoll-closet","version":"1")"), "no format version"},
-      {fileWith(kLook, R"("format":"lumidoll-closet","version":0)"), "unknown format version"},
-      {R"({"format":"lumidoll-closet","version":1,"looks":{}})", "no list of looks"},
-      {fileWith(many), "more looks than"},
-      {fileWith("3"), "look 1 is not an object"},
-      {with(R"("date":"24/05/17",)", ""), "no date"},
-      {with("24/05/17", "2024-05-17"), "no date"},
-      {with("24/05/17", "24/13/01"), "no date"},
-      {with(R"("Hair_F_03")", "3"), "is not a name"},
-      {with(R"("hair":18)", R"("hair":43)"), "not a palette colour"},
-      {with(R"("hair":18)", R"("hair":-1)"), "not a palette colour"},
-      {with(R"("hair":18)", R"("hair":99)"), "not a palette colour"},
-      {with(R"("hair":18)", R"("hair":1.5)"), "neither a palette number"},
-      {with("0.502,0,1", "0.5,0.5"), "not a colour text"},
-      {with("0.502,0,1", "2,0,0"), "not a colour text"},
-      {with(R"("skirtOrder":35)", R"("skirtOrder":31)"), "neither 30 nor 35"},
-      {with(R"("x":1.5,)", ""), "no position"},
-      {with("1.5", "1e9"), "too far away"},
-      {with(R"("sprite":"Sticker_01",)", ""), "no sprite name"},
-      {with(R"("stickers":[)", R"("stickers":[7,)"), "a sticker is not an object"},
-      {with(R"("items":{)", R"("items":[],"x":{)"), "\"items\" is not an object"},
-      {fileWith(std::string(200, '[') + std::string(200, ']')), "not a closet file"},
-      {fileWith(kLook) + std::string(kClosetFileMaxBytes, ' '), "too large"},
+      {"", "옷장 파일이 아니에요"},
+      {"[]", "옷장 파일이 아니에요"},
+      {"{\"format\":\"lumidoll-closet\",", "옷장 파일이 아니에요"},
+      {"\xff\xfe{}", "옷장 파일이 아니에요"},
+      {fileWith(kLook, R"("format":"other","version":1)"), "옷장 파일이 아니에요"},
+      {fileWith(kLook, R"("format":"lumidoll-closet","version":2)"), "더 새로운 버전"},
+      {fileWith(kLook, R"("format":"lumidoll-closet","version":"1")"), "형식 버전이 없어요"},
+      {fileWith(kLook, R"("format":"lumidoll-closet","version":0)"), "알 수 없는 형식 버전"},
+      {R"({"format":"lumidoll-closet","version":1,"looks":{}})", "옷 목록(looks)이 없어요"},
+      {fileWith(many), "옷장 칸보다 옷이 많아요"},
+      {fileWith("3"), "1번째 옷: 형식이 잘못됐어요"},
+      {with(R"("date":"24/05/17",)", ""), "날짜(yy/MM/dd)가 없어요"},
+      {with("24/05/17", "2024-05-17"), "날짜(yy/MM/dd)가 없어요"},
+      {with("24/05/17", "24/13/01"), "날짜(yy/MM/dd)가 없어요"},
+      {with(R"("Hair_F_03")", "3"), "이름이 아니에요"},
+      {with(R"("hair":18)", R"("hair":43)"), "팔레트 번호가 아니에요"},
+      {with(R"("hair":18)", R"("hair":-1)"), "팔레트 번호가 아니에요"},
+      {with(R"("hair":18)", R"("hair":99)"), "팔레트 번호가 아니에요"},
+      {with(R"("hair":18)", R"("hair":1.5)"), "팔레트 번호도 색 글자도"},
+      {with("0.502,0,1", "0.5,0.5"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "2,0,0"), "색 글자(r,g,b)가 아니에요"},
+      {with(R"("skirtOrder":35)", R"("skirtOrder":31)"), "30도 35도 아니에요"},
+      {with(R"("x":1.5,)", ""), "위치가 없어요"},
+      {with("1.5", "1e9"), "너무 멀리"},
+      {with(R"("sprite":"Sticker_01",)", ""), "그림 이름이 없어요"},
+      {with(R"("stickers":[)", R"("stickers":[7,)"), "스티커 형식이 잘못됐어요"},
+      {with(R"("items":{)", R"("items":[],"x":{)"), "아이템(items) 형식이 잘못됐어요"},
+      {fileWith(std::string(200, '[') + std::string(200, ']')), "옷장 파일이 아니에요"},
+      {fileWith(kLook) + std::string(kClosetFileMaxBytes, ' '), "너무 커서"},
   };
   for (const auto& [bytes, why] : cases) {
     ClosetFileContent c = ReadClosetFile(bytes, names);
@@ -245,7 +245,7 @@ TEST_F(ClosetButtonsTest, ABrokenFileSaysWhyAndChangesNothing) {
   ASSERT_TRUE(files::writeWhole(file, fileWith(R"({"date":"24/05/17","colors":{"hair":77}})")));
   answer(FileChoice::Outcome::Chosen, file);
   press("closetImportBtn");
-  EXPECT_EQ(toast(), "옷장 파일을 가져오지 못했어요: look 1 colour \"hair\" is not a palette colour");
+  EXPECT_EQ(toast(), "옷장 파일을 가져오지 못했어요: 1번째 옷: 색 hair이(가) 팔레트 번호가 아니에요");
   EXPECT_EQ(outfits(data()), outfits(before));
 
   answer(FileChoice::Outcome::Chosen, app->dataDir() / "missing.json");

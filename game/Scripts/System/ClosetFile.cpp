@@ -4,7 +4,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/render/Atlas.h"
 
 namespace lumi {
 namespace {
@@ -73,12 +72,12 @@ struct LookReader {
   }
 
   bool items(const ordered_json& j, Outfit& o) {
-    if (!j.is_object()) return fail("\"items\" is not an object");
+    if (!j.is_object()) return fail("아이템(items) 형식이 잘못됐어요");
     const auto& keys = closetItemKeys();
     for (size_t c = 0; c < keys.size(); ++c) {
       auto it = j.find(keys[c].key);
       if (it == j.end()) continue;  // not worn in this look: item 0
-      if (!it->is_string()) return fail("item \"" + std::string(keys[c].key) + "\" is not a name");
+      if (!it->is_string()) return fail("아이템 " + std::string(keys[c].key) + "의 값이 이름이 아니에요");
       const std::string& name = it->get_ref<const std::string&>();
       int k = indexOf(names.items[c], name);
       if (k < 0) {
@@ -91,44 +90,44 @@ struct LookReader {
   }
 
   bool colors(const ordered_json& j, Outfit& o) {
-    if (!j.is_object()) return fail("\"colors\" is not an object");
+    if (!j.is_object()) return fail("색(colors) 형식이 잘못됐어요");
     for (size_t t = 0; t < kColorKeys.size(); ++t) {
       auto it = j.find(kColorKeys[t]);
       if (it == j.end()) continue;
       OutfitColor& c = o.colors[t];
-      std::string what = std::string("colour \"") + kColorKeys[t] + "\" ";
+      std::string what = std::string("색 ") + kColorKeys[t] + "이(가) ";
       if (it->is_number_integer()) {
         auto v = it->get<long long>();
         bool eyesOff = t == kEyes && v == kNoEyeColor;
-        if (!eyesOff && (v < 0 || v >= kPaletteSize)) return fail(what + "is not a palette colour");
+        if (!eyesOff && (v < 0 || v >= kPaletteSize)) return fail(what + "팔레트 번호가 아니에요");
         c.index = static_cast<int>(v);
       } else if (it->is_string()) {
         auto color = ReadColorText(it->get_ref<const std::string&>());
         if (!color || color->r < 0 || color->r > 1 || color->g < 0 || color->g > 1 || color->b < 0 ||
             color->b > 1)
-          return fail(what + "is not a colour text");
+          return fail(what + "색 글자(r,g,b)가 아니에요");
         c.index = kCustomColor;
         c.custom = *color;
       } else {
-        return fail(what + "is neither a palette number nor a colour text");
+        return fail(what + "팔레트 번호도 색 글자도 아니에요");
       }
     }
     return true;
   }
 
   bool stickers(const ordered_json& j, Outfit& o) {
-    if (!j.is_array()) return fail("\"stickers\" is not a list");
-    if (j.size() > kClosetFileMaxStickers) return fail("has too many stickers");
+    if (!j.is_array()) return fail("스티커(stickers) 형식이 잘못됐어요");
+    if (j.size() > kClosetFileMaxStickers) return fail("스티커가 너무 많아요");
     for (const auto& s : j) {
-      if (!s.is_object()) return fail("a sticker is not an object");
+      if (!s.is_object()) return fail("스티커 형식이 잘못됐어요");
       auto sprite = s.find("sprite"), x = s.find("x"), y = s.find("y");
-      if (sprite == s.end() || !sprite->is_string()) return fail("a sticker has no sprite name");
+      if (sprite == s.end() || !sprite->is_string()) return fail("스티커에 그림 이름이 없어요");
       if (x == s.end() || y == s.end() || !x->is_number() || !y->is_number())
-        return fail("a sticker has no position");
+        return fail("스티커에 위치가 없어요");
       double xv = x->get<double>(), yv = y->get<double>();
       if (!std::isfinite(xv) || !std::isfinite(yv) || std::fabs(xv) > kMaxCoordinate ||
           std::fabs(yv) > kMaxCoordinate)
-        return fail("a sticker is placed too far away");
+        return fail("스티커가 너무 멀리 있어요");
       const std::string& name = sprite->get_ref<const std::string&>();
       int k = indexOf(names.stickers, name);
       if (k < 0) {
@@ -141,15 +140,15 @@ struct LookReader {
   }
 
   bool look(const ordered_json& j, ClosetLook& l) {
-    if (!j.is_object()) return fail("is not an object");
+    if (!j.is_object()) return fail("형식이 잘못됐어요");
     auto date = j.find("date");
     if (date == j.end() || !date->is_string() || !validDate(date->get_ref<const std::string&>()))
-      return fail("has no date of the form yy/MM/dd");
+      return fail("날짜(yy/MM/dd)가 없어요");
     l.date = date->get<std::string>();
     auto order = j.find("skirtOrder");
     if (order != j.end()) {
       if (!order->is_number_integer() || (order->get<long long>() != 30 && order->get<long long>() != 35))
-        return fail("\"skirtOrder\" is neither 30 nor 35");
+        return fail("치마 순서(skirtOrder)가 30도 35도 아니에요");
       l.outfit.SkirtSortingOrderint = order->get<int>();
     }
     auto it = j.find("items");
@@ -200,13 +199,6 @@ const std::array<ClosetItemKey, 20>& closetItemKeys() {
   return keys;
 }
 
-OutfitNames OutfitNames::fromAtlas() {
-  OutfitNames n;
-  const auto& keys = closetItemKeys();
-  for (size_t c = 0; c < keys.size(); ++c) n.items[c] = eng::Atlas::instance().catalogue(keys[c].catalogue);
-  n.stickers = eng::Atlas::instance().catalogue("Sticker");
-  return n;
-}
 
 std::string WriteClosetFile(const std::vector<ClosetLook>& looks, const OutfitNames& names) {
   ordered_json file;
@@ -252,24 +244,24 @@ ClosetFileContent ReadClosetFile(std::string_view bytes, const OutfitNames& name
     out.error = std::move(why);
     return out;
   };
-  if (bytes.size() > kClosetFileMaxBytes) return fail("the file is too large to be a closet file");
-  if (nestsDeeper(bytes, kMaxNesting)) return fail("the file is not a closet file");
+  if (bytes.size() > kClosetFileMaxBytes) return fail("파일이 너무 커서 옷장 파일이 아니에요");
+  if (nestsDeeper(bytes, kMaxNesting)) return fail("옷장 파일이 아니에요");
   ordered_json file = ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (file.is_discarded() || !file.is_object()) return fail("the file is not a closet file");
+  if (file.is_discarded() || !file.is_object()) return fail("옷장 파일이 아니에요");
   auto format = file.find("format");
-  if (format == file.end() || *format != kClosetFormatName) return fail("the file is not a closet file");
+  if (format == file.end() || *format != kClosetFormatName) return fail("옷장 파일이 아니에요");
   auto version = file.find("version");
-  if (version == file.end() || !version->is_number_integer()) return fail("the file has no format version");
+  if (version == file.end() || !version->is_number_integer()) return fail("파일에 형식 버전이 없어요");
   if (version->get<long long>() > kClosetFormatVersion)
-    return fail("the file was made by a newer version of the game");
-  if (version->get<long long>() < 1) return fail("the file has an unknown format version");
+    return fail("더 새로운 버전의 게임에서 만든 파일이에요");
+  if (version->get<long long>() < 1) return fail("알 수 없는 형식 버전이에요");
   auto looks = file.find("looks");
-  if (looks == file.end() || !looks->is_array()) return fail("the file holds no list of looks");
+  if (looks == file.end() || !looks->is_array()) return fail("파일에 옷 목록(looks)이 없어요");
   if (looks->size() > static_cast<size_t>(GameData::kSlotCount))
-    return fail("the file holds more looks than a closet has slots");
+    return fail("옷장 칸보다 옷이 많아요");
   for (size_t i = 0; i < looks->size(); ++i) {
     ClosetLook l;
-    LookReader reader{names, out, "look " + std::to_string(i + 1) + " "};
+    LookReader reader{names, out, std::to_string(i + 1) + "번째 옷: "};
     if (!reader.look((*looks)[i], l)) return fail(out.error);
     out.looks.push_back(std::move(l));
   }
