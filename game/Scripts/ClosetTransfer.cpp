@@ -158,6 +158,10 @@ bool ClosetTransfer::importFrom(const fs::path& file, bool fixed) {
   // The size is checked before anything is read, so no file is ever read whole when it
   // cannot be a closet file.
   std::error_code ec;
+  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+    Toast::Say("옷장 파일이 아니에요" + where(fixed));
+    return false;
+  }
   auto size = fs::file_size(file, ec);
   if (ec) {
     Toast::Say("가져올 옷장 파일이 없어요" + where(fixed));

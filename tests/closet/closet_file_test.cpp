@@ -251,6 +251,9 @@ TEST_F(ClosetButtonsTest, ABrokenFileSaysWhyAndChangesNothing) {
   answer(FileChoice::Outcome::Chosen, app->dataDir() / "missing.json");
   press("closetImportBtn");
   EXPECT_EQ(toast(), "가져올 옷장 파일이 없어요");
+  answer(FileChoice::Outcome::Chosen, "/dev/zero");  // never read: it has no end
+  press("closetImportBtn");
+  EXPECT_EQ(toast(), "옷장 파일이 아니에요");
 
   ClearClosetSlot(data(), 0);
   press("closetExportBtn");
