@@ -87,8 +87,10 @@ FileRequest closetRequest(FileRequest::Purpose purpose) {
   return r;
 }
 
+// Where the file was when no dialog could ask: said on screen with every message.
 std::string where(bool fixed) {
-  return fixed ? " (파일 창이 없어 그림 폴더의 " + std::string(ClosetTransfer::kFixedFileName) + ")" : "";
+  return fixed ? "\n(파일 창이 없어 그림 폴더의 " + std::string(ClosetTransfer::kFixedFileName) + " 파일)"
+               : "";
 }
 
 }  // namespace
@@ -191,6 +193,6 @@ bool ClosetTransfer::importFrom(const fs::path& file, bool fixed) {
   // The new slots show their previews and dates on the board at once.
   if (room && !result.slots.empty()) room->slotImgLoad();
   if (!result.slots.empty()) lumi::DataController::Instance().SaveGameData();
-  Toast::Say(lumi::ImportMessage(result, content.unknownNames));
+  Toast::Say(lumi::ImportMessage(result, content.unknownNames) + where(fixed));
   return result.taken > 0;
 }

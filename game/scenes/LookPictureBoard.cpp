@@ -37,9 +37,9 @@ void buildToast(Scene& scene) {
   GameObject& canvas = scene.createRoot("ToastCanvas");
   Canvas::makeScreen(canvas, kToastCanvasOrder);
   auto& toast = canvas.addComponent<Toast>();
-  GameObject& msg = ui::element(canvas, "toastMsg", {0.5f, 0.0f}, {0, 470}, {900, 150});
+  GameObject& msg = ui::element(canvas, "toastMsg", {0.5f, 0.0f}, {0, 470}, {960, 210});
   ui::image(msg, art::ui::kWhite, Color::fromBytes(74, 40, 62, 225)).raycastTarget = false;
-  Text& text = ui::label(msg, "", 42, Color::white());
+  Text& text = ui::label(msg, "", 38, Color::white());
   text.raycastTarget = false;
   msg.SetActive(false);
   toast.toastObj = &msg;

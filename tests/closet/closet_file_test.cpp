@@ -235,7 +235,7 @@ TEST_F(ClosetButtonsTest, CancelledDialogsChangeNothingAndAFixedFileServesWithou
   EXPECT_TRUE(fs::exists(ClosetTransfer::fixedFile()));
   EXPECT_NE(toast().find("그림 폴더의 lumidoll-closet.json"), std::string::npos) << toast();
   press("closetImportBtn");
-  EXPECT_EQ(toast(), "1벌을 가져왔어요");
+  EXPECT_EQ(toast(), "1벌을 가져왔어요\n(파일 창이 없어 그림 폴더의 lumidoll-closet.json 파일)");
 }
 
 TEST_F(ClosetButtonsTest, ABrokenFileSaysWhyAndChangesNothing) {
