@@ -1,11 +1,12 @@
-// The game scene: its start-up (build plus the dressing room's start) and one frame while the
-// player dresses the figure.
+// The game scene: its start-up (build plus the dressing room's start), one frame while the
+// player dresses the figure, and a clean picture of the look.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "game/Scripts/LookPicture.h"
 #include "game/Scripts/Outfit.h"
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/girl2.h"
@@ -90,6 +91,31 @@ void BM_StillDressingFrame(benchmark::State& state) {
   for (auto _ : state) a.frames(1);
 }
 BENCHMARK(BM_StillDressingFrame)->Unit(benchmark::kMillisecond);
+
+// A clean picture of the look drawn off-screen, with the background, at 1x and 2x; and its
+// PNG encoding.
+void BM_LookPicture(benchmark::State& state) {
+  auto& a = app();
+  a.engine().loadSceneNow("GameScene");
+  a.frames(3);
+  auto* picture = GameObject::Find("LookPicture")->getComponent<LookPicture>();
+  picture->scale = int(state.range(0));
+  picture->withBackground = true;
+  for (auto _ : state) benchmark::DoNotOptimize(picture->DrawLook());
+}
+BENCHMARK(BM_LookPicture)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_LookPictureEncode(benchmark::State& state) {
+  auto& a = app();
+  a.engine().loadSceneNow("GameScene");
+  a.frames(3);
+  auto* picture = GameObject::Find("LookPicture")->getComponent<LookPicture>();
+  picture->scale = int(state.range(0));
+  picture->withBackground = false;
+  std::optional<RgbaImage> img = picture->DrawLook();
+  for (auto _ : state) benchmark::DoNotOptimize(encodePngRgba(*img));
+}
+BENCHMARK(BM_LookPictureEncode)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
