@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,8 @@ struct Options {
   std::optional<std::string> logFile;
   std::optional<std::string> script;
   std::optional<std::string> scene;
+  // Fixes the seed of the game's random choices (the dice), for scripts and tests.
+  std::optional<std::uint64_t> seed;
   int width = 540;
   int height = 960;
   bool help = false;

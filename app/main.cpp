@@ -11,6 +11,7 @@
 #include "engine/platform/ScriptRunner.h"
 #include "engine/presentation.h"
 #include "engine/sample/SampleScene.h"
+#include "game/Scripts/System/GameRandom.h"
 #include "game/scenes/Scenes.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   eng::Prefs::instance().open(eng::Application::prefsFile());
   if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
 
+  lumi::GameRandom::fixSeed(opts->seed);
   eng::Engine::installSignalHandlers();
 
   eng::EngineOptions eo;

@@ -8,8 +8,12 @@
 
 namespace eng {
 
-// Escape and the phone's Back key are one key.
-enum class KeyCode { Escape, Back = Escape, Return, Backspace, Tab, Space, Left, Right, Up, Down, Count };
+// Escape and the phone's Back key are one key. Control and Shift stand for either key of
+// their pair (left or right); Z and Y are the letter keys of the editing shortcuts.
+enum class KeyCode {
+  Escape, Back = Escape, Return, Backspace, Tab, Space, Left, Right, Up, Down,
+  Control, Shift, Z, Y, Count
+};
 
 // Raw input, queued by the backend (or the script runner) and applied at the start of a frame.
 struct InputEvent {
