@@ -19,7 +19,7 @@ namespace {
 constexpr Vec2 kUndoCorner{22, 795};  // bottom-left corners on the dressing panel
 constexpr Vec2 kRedoCorner{167, 795};
 constexpr Vec2 kHistoryButtonSize{130, 130};
-constexpr Vec2 kDiceCorner{925, 985};  // above the colour button, on the right
+constexpr Vec2 kDiceCorner{87, 950};  // above the two, between them
 constexpr Vec2 kDiceSize{140, 140};
 constexpr Vec2 kBadgeSize{48, 48};
 
