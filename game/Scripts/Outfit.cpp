@@ -1,8 +1,5 @@
 #include "game/Scripts/Outfit.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "engine/platform/Log.h"
 #include "game/Scripts/System/vectorJson.h"
 #include "game/Scripts/girl2.h"
@@ -13,13 +10,16 @@ using eng::Log;
 namespace lumi {
 
 const std::array<Outfit::ItemField, 20>& Outfit::itemFields() {
-#define LUMI_ITEM(f) ItemField{#f, &Outfit::f, &girl2::f, &GameData::f}
+#define LUMI_ITEM(f)                        \
+  ItemField {                               \
+#f, &Outfit::f, &girl2::f, &GameData::f \
+  }
   static const std::array<ItemField, 20> fields{
-      LUMI_ITEM(hairFint),     LUMI_ITEM(hairBint),   LUMI_ITEM(hairSint),    LUMI_ITEM(hairEint),
-      LUMI_ITEM(dressint),     LUMI_ITEM(shoesint),   LUMI_ITEM(earsint),     LUMI_ITEM(bagint),
-      LUMI_ITEM(necksint),     LUMI_ITEM(socksint),   LUMI_ITEM(mouthint),    LUMI_ITEM(shirtint),
-      LUMI_ITEM(eyesint),      LUMI_ITEM(blushint),   LUMI_ITEM(skirtint),    LUMI_ITEM(BGpatternint),
-      LUMI_ITEM(hatint),       LUMI_ITEM(eyebrowsint), LUMI_ITEM(outerwearint), LUMI_ITEM(glassesint),
+      LUMI_ITEM(hairFint), LUMI_ITEM(hairBint),    LUMI_ITEM(hairSint),     LUMI_ITEM(hairEint),
+      LUMI_ITEM(dressint), LUMI_ITEM(shoesint),    LUMI_ITEM(earsint),      LUMI_ITEM(bagint),
+      LUMI_ITEM(necksint), LUMI_ITEM(socksint),    LUMI_ITEM(mouthint),     LUMI_ITEM(shirtint),
+      LUMI_ITEM(eyesint),  LUMI_ITEM(blushint),    LUMI_ITEM(skirtint),     LUMI_ITEM(BGpatternint),
+      LUMI_ITEM(hatint),   LUMI_ITEM(eyebrowsint), LUMI_ITEM(outerwearint), LUMI_ITEM(glassesint),
   };
 #undef LUMI_ITEM
   return fields;
@@ -32,61 +32,17 @@ const std::array<Outfit::ColorField, 8>& Outfit::colorFields() {
       {"skirt", &girl2::skirtColorint, &GameData::skirtColorint, &GameData::skirtColorString},
       {"outerwear", &girl2::outerColorint, &GameData::outerColorint, &GameData::outerColorString},
       {"eyes", &girl2::eyesColorint, &GameData::eyesColorint, &GameData::eyesColorString},
-      {"hair accessory", &girl2::hairAccColorint, &GameData::hairAccColorint, &GameData::hairAccColorString},
+      {"hair accessory", &girl2::hairAccColorint, &GameData::hairAccColorint,
+       &GameData::hairAccColorString},
       {"background", &girl2::backgroundColorint, &GameData::backgroundColorint,
        &GameData::backgroundColorString},
-      {"shoe detail", &girl2::shoesExColorint, &GameData::shoesExColorint, &GameData::shoesExColorString},
+      {"shoe detail", &girl2::shoesExColorint, &GameData::shoesExColorint,
+       &GameData::shoesExColorString},
   }};
   return fields;
 }
 
 // ---- colour text ----
-
-namespace {
-
-// Rounded to three decimals, ties to even, in double precision, then back to single.
-float round3(float v) {
-  double scaled = static_cast<double>(v) * 1000.0;
-  float r = static_cast<float>(std::nearbyint(scaled) / 1000.0);
-  return r == 0.0f ? 0.0f : r;  // no "-0"
-}
-
-// The shortest plain decimal that reads back as v: "1", "0", "0.5", "0.502". to_chars does
-// not look at the locale.
-std::string plainDecimal(float v) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-  return ec == std::errc{} ? std::string(buf, end) : std::string("0");
-}
-
-bool readComponent(std::string_view part, float& out) {
-  while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
-  while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
-  if (part.empty()) return false;
-  auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out, std::chars_format::general);
-  return ec == std::errc{} && end == part.data() + part.size() && std::isfinite(out);
-}
-
-}  // namespace
-
-std::string ColorToStringRound3(Color c) {
-  return plainDecimal(round3(c.r)) + "," + plainDecimal(round3(c.g)) + "," + plainDecimal(round3(c.b));
-}
-
-std::optional<Color> ReadColorText(std::string_view text) {
-  float rgb[3];
-  for (float& component : rgb) {
-    size_t comma = text.find(',');
-    if (!readComponent(text.substr(0, comma), component)) return std::nullopt;
-    if (comma == std::string_view::npos) {
-      if (&component != &rgb[2]) return std::nullopt;
-      text = {};
-    } else {
-      text.remove_prefix(comma + 1);
-    }
-  }
-  return Color{rgb[0], rgb[1], rgb[2], 1.0f};
-}
 
 Color StringToColor(std::string_view text) {
   if (auto c = ReadColorText(text)) return *c;
@@ -104,7 +60,8 @@ Outfit ReadClosetSlot(const GameData& data, int a, bool withStickers) {
   for (size_t t = 0; t < colors.size(); ++t) {
     OutfitColor& c = o.colors[t];
     c.index = (data.*(colors[t].slotIndex)).at(i);
-    if (c.index == girl2::kCustomColor) c.custom = StringToColor((data.*(colors[t].slotText)).at(i));
+    if (c.index == girl2::kCustomColor)
+      c.custom = StringToColor((data.*(colors[t].slotText)).at(i));
   }
   o.SkirtSortingOrderint = data.SkirtSortingOrderint.at(i);
   if (!withStickers) return o;
@@ -115,8 +72,8 @@ Outfit ReadClosetSlot(const GameData& data, int a, bool withStickers) {
     if (kk >= positions.size() || kk >= sprites.size()) break;
     std::optional<eng::Vec3> at = JsonUtilityHelper::JsonToVector3(positions[kk]);
     if (!at) {
-      Log::error("슬롯 " + std::to_string(a) + "의 스티커 " + std::to_string(k) + " 위치를 읽을 수 없습니다: \"" +
-                 positions[kk] + "\"");
+      Log::error("슬롯 " + std::to_string(a) + "의 스티커 " + std::to_string(k) +
+                 " 위치를 읽을 수 없습니다: \"" + positions[kk] + "\"");
       continue;
     }
     o.stickers.push_back({sprites[kk], *at});
@@ -129,10 +86,12 @@ void WriteClosetSlot(GameData& data, int a, const Outfit& o) {
   data.closetSlotSaved.at(i) = true;
   for (const auto& f : Outfit::itemFields()) (data.*(f.slot)).at(i) = o.*(f.outfit);
   const auto& colors = Outfit::colorFields();
-  for (size_t t = 0; t < colors.size(); ++t) (data.*(colors[t].slotIndex)).at(i) = o.colors[t].index;
+  for (size_t t = 0; t < colors.size(); ++t)
+    (data.*(colors[t].slotIndex)).at(i) = o.colors[t].index;
   for (size_t t = 0; t < colors.size(); ++t) {
     const OutfitColor& c = o.colors[t];
-    (data.*(colors[t].slotText)).at(i) = c.index == girl2::kCustomColor ? ColorToStringRound3(c.custom) : "";
+    (data.*(colors[t].slotText)).at(i) =
+        c.index == girl2::kCustomColor ? ColorToStringRound3(c.custom) : "";
   }
   data.SkirtSortingOrderint.at(i) = o.SkirtSortingOrderint;
   data.StickerChildcount.at(i) = static_cast<int>(o.stickers.size());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/Scripts/System/ColorText.h"
 #include "game/Scripts/System/GameData.h"
 
 class girl2;
@@ -68,15 +69,17 @@ struct Outfit {
 };
 
 // Colour target numbers.
-enum ColorTarget : int { kHair = 0, kShirt, kSkirt, kOuter, kEyes, kHairAcc, kBackground, kShoesEx };
+enum ColorTarget : int {
+  kHair = 0,
+  kShirt,
+  kSkirt,
+  kOuter,
+  kEyes,
+  kHairAcc,
+  kBackground,
+  kShoesEx
+};
 
-// Colour text: red, green and blue, each rounded to three decimals (ties to even) and
-// written in the shortest plain decimal form, joined by "," ("0.502,0,1"). The same in every
-// locale. Alpha is not kept.
-std::string ColorToStringRound3(eng::Color c);
-// The colour of a colour text with alpha 1; parts after the third are ignored. Nothing when
-// there are fewer than three parts or one of them is not a finite decimal number.
-std::optional<eng::Color> ReadColorText(std::string_view text);
 // As ReadColorText, but an unreadable text gives opaque white and one error line with it.
 eng::Color StringToColor(std::string_view text);
 

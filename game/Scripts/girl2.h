@@ -286,7 +286,9 @@ class girl2 : public eng::Component {
   void removeClosetSlot(int a);
   static std::string ColorToStringRound3(eng::Color color);
   static eng::Color StringToColor(const std::string& colorString);
-  // The look on the figure, and an outfit put on the figure (the steps of a slot load).
+  // The look on the figure, and an outfit put on the figure (the steps of a slot load). The
+  // outfit's stickers are added to those already placed, each raising the sticker counter,
+  // so a caller that replaces the look removes the placed ones and resets the counter first.
   // Values no dressing room produces (an item past its catalogue, a palette index outside
   // the palette, a sticker past the sticker catalogue) skip their layer or sticker with an
   // error line.

@@ -70,14 +70,22 @@ struct ItemToggles {
   int girl2::*index;
 };
 constexpr ItemToggles kItemToggles[] = {
-    {&girl2::alldresses, &girl2::dressint},     {&girl2::allshoes, &girl2::shoesint},
-    {&girl2::allears, &girl2::earsint},         {&girl2::allbags, &girl2::bagint},
-    {&girl2::allnecks, &girl2::necksint},       {&girl2::allsocks, &girl2::socksint},
-    {&girl2::allmouth, &girl2::mouthint},       {&girl2::allshirt, &girl2::shirtint},
-    {&girl2::alleyes, &girl2::eyesint},         {&girl2::allblush, &girl2::blushint},
-    {&girl2::allskirt, &girl2::skirtint},       {&girl2::allBGc, &girl2::BGpatternint},
-    {&girl2::allhat, &girl2::hatint},           {&girl2::alleyebrows, &girl2::eyebrowsint},
-    {&girl2::allouterwear, &girl2::outerwearint}, {&girl2::allglasses, &girl2::glassesint},
+    {&girl2::alldresses, &girl2::dressint},
+    {&girl2::allshoes, &girl2::shoesint},
+    {&girl2::allears, &girl2::earsint},
+    {&girl2::allbags, &girl2::bagint},
+    {&girl2::allnecks, &girl2::necksint},
+    {&girl2::allsocks, &girl2::socksint},
+    {&girl2::allmouth, &girl2::mouthint},
+    {&girl2::allshirt, &girl2::shirtint},
+    {&girl2::alleyes, &girl2::eyesint},
+    {&girl2::allblush, &girl2::blushint},
+    {&girl2::allskirt, &girl2::skirtint},
+    {&girl2::allBGc, &girl2::BGpatternint},
+    {&girl2::allhat, &girl2::hatint},
+    {&girl2::alleyebrows, &girl2::eyebrowsint},
+    {&girl2::allouterwear, &girl2::outerwearint},
+    {&girl2::allglasses, &girl2::glassesint},
 };
 
 template <class T>
@@ -125,7 +133,9 @@ std::string todayText() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  auto two = [](int v) { return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}; };
+  auto two = [](int v) {
+    return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+  };
   return two(local.tm_year % 100) + "/" + two(local.tm_mon + 1) + "/" + two(local.tm_mday);
 }
 
@@ -150,12 +160,14 @@ Color girl2::StringToColor(const std::string& colorString) {
 Outfit girl2::captureOutfit() const {
   Outfit o;
   for (const auto& f : Outfit::itemFields()) o.*(f.outfit) = this->*(f.room);
-  const SpriteRenderer* live[] = {spriteHairF,    spriteShirt,      spriteSkirt,      spriteOuter,
-                                  spriteEyesHighLight, spriteHairFAcc, spriteBackground, spriteShoesEx};
+  const SpriteRenderer* live[] = {spriteHairF,      spriteShirt,         spriteSkirt,
+                                  spriteOuter,      spriteEyesHighLight, spriteHairFAcc,
+                                  spriteBackground, spriteShoesEx};
   const auto& colors = Outfit::colorFields();
   for (size_t t = 0; t < colors.size(); ++t) {
     o.colors[t].index = this->*(colors[t].room);
-    if (o.colors[t].index == kCustomColor && live[t]) o.colors[t].custom = withAlpha(live[t]->color, 1.0f);
+    if (o.colors[t].index == kCustomColor && live[t])
+      o.colors[t].custom = withAlpha(live[t]->color, 1.0f);
   }
   o.SkirtSortingOrderint = spriteSkirt ? spriteSkirt->sortingOrder : art::kSkirtUnderTopOrder;
   if (stickerParent)
@@ -178,16 +190,19 @@ namespace {
 
 // Which item indexes of an outfit the catalogues have: an index past a catalogue's end (or
 // below 0) is left out with an error line, and that category keeps what it wears.
-Outfit fittedItems(const girl2& g, const Outfit& wanted, const Outfit& fallback, const std::string& what) {
+Outfit fittedItems(const girl2& g, const Outfit& wanted, const Outfit& fallback,
+                   const std::string& what) {
   Outfit o = wanted;
   for (const auto& f : Outfit::itemFields()) {
     int k = wanted.*(f.outfit);
     bool fits = k >= 0;
     if (f.outfit == &Outfit::BGpatternint) fits = fits && k < static_cast<int>(g.BGpattern.size());
     for (const ItemLayer& layer : kItemLayers)
-      if (layer.index == f.outfit) fits = fits && k < static_cast<int>((g.*(layer.catalogue)).size());
+      if (layer.index == f.outfit)
+        fits = fits && k < static_cast<int>((g.*(layer.catalogue)).size());
     if (!fits) {
-      Log::error(what + ": " + f.name + " " + std::to_string(k) + "번 아이템이 목록에 없어 건너뜁니다");
+      Log::error(what + ": " + f.name + " " + std::to_string(k) +
+                 "번 아이템이 목록에 없어 건너뜁니다");
       o.*(f.outfit) = fallback.*(f.outfit);
     }
   }
@@ -197,10 +212,12 @@ Outfit fittedItems(const girl2& g, const Outfit& wanted, const Outfit& fallback,
 // Whether a colour choice can be shown: palette indexes must lie in the palette (the hair's
 // in the glare table too); the hair accessory and the shoe detail take any index.
 bool colorFits(const girl2& g, int target, const OutfitColor& c) {
-  if (c.index == girl2::kCustomColor || target == lumi::kHairAcc || target == lumi::kShoesEx) return true;
+  if (c.index == girl2::kCustomColor || target == lumi::kHairAcc || target == lumi::kShoesEx)
+    return true;
   if (target == lumi::kEyes && c.index == girl2::kNoEyeColor) return true;
   int palette = static_cast<int>(g.paletteColor.size());
-  if (target == lumi::kHair) palette = std::min(palette, static_cast<int>(g.paletteColor_hairGlare.size()));
+  if (target == lumi::kHair)
+    palette = std::min(palette, static_cast<int>(g.paletteColor_hairGlare.size()));
   return c.index >= 0 && c.index < palette;
 }
 
@@ -213,8 +230,9 @@ void girl2::applyOutfit(const Outfit& wanted) {
   for (int t = 0; t < 8; ++t) {
     colorShown[static_cast<size_t>(t)] = colorFits(*this, t, o.colors[static_cast<size_t>(t)]);
     if (!colorShown[static_cast<size_t>(t)])
-      Log::error(std::string("불러올 옷: ") + Outfit::colorFields()[static_cast<size_t>(t)].name + " 컬러 " +
-                 std::to_string(o.colors[static_cast<size_t>(t)].index) + "번이 팔레트에 없어 건너뜁니다");
+      Log::error(std::string("불러올 옷: ") + Outfit::colorFields()[static_cast<size_t>(t)].name +
+                 " 컬러 " + std::to_string(o.colors[static_cast<size_t>(t)].index) +
+                 "번이 팔레트에 없어 건너뜁니다");
   }
 
   // 1. The open colour pickers close.
@@ -229,7 +247,8 @@ void girl2::applyOutfit(const Outfit& wanted) {
 
   // 3. The other lists' current items go off, silently.
   for (const ItemToggles& t : kItemToggles)
-    if (Toggle* toggle = at(this->*(t.toggles), this->*(t.index))) toggle->setIsOnWithoutNotify(false);
+    if (Toggle* toggle = at(this->*(t.toggles), this->*(t.index)))
+      toggle->setIsOnWithoutNotify(false);
 
   // 4. The item indexes.
   for (const auto& f : Outfit::itemFields()) this->*(f.room) = o.*(f.outfit);
@@ -251,18 +270,21 @@ void girl2::applyOutfit(const Outfit& wanted) {
                       ? kCustomHairGlare
                       : paletteColor_hairGlare[static_cast<size_t>(o.colors[lumi::kHair].index)];
     tint(spriteHairGlare, glare);
-    for (SpriteRenderer* layer : {spriteHairF, spriteHairB, spriteHairS, spriteHairEx}) tint(layer, hair);
+    for (SpriteRenderer* layer : {spriteHairF, spriteHairB, spriteHairS, spriteHairEx})
+      tint(layer, hair);
     tint(rendererOf(EyesColor2), hair);
     tint(rendererOf(Eyebrows2), withAlpha(hair, kEyebrowAlpha / 255.0f));
   }
   if (colorShown[lumi::kHairAcc]) {
     store(lumi::kHairAcc);
     Color acc = colorOf(lumi::kHairAcc, [&](int) { return HairAccDefaultColor; });
-    for (SpriteRenderer* layer : {spriteHairFAcc, spriteHairBAcc, spriteHairSAcc, spriteHairExAcc}) tint(layer, acc);
+    for (SpriteRenderer* layer : {spriteHairFAcc, spriteHairBAcc, spriteHairSAcc, spriteHairExAcc})
+      tint(layer, acc);
   }
-  const std::pair<int, SpriteRenderer*> plain[] = {
-      {lumi::kShirt, spriteShirt}, {lumi::kSkirt, spriteSkirt}, {lumi::kOuter, spriteOuter},
-      {lumi::kBackground, spriteBackground}};
+  const std::pair<int, SpriteRenderer*> plain[] = {{lumi::kShirt, spriteShirt},
+                                                   {lumi::kSkirt, spriteSkirt},
+                                                   {lumi::kOuter, spriteOuter},
+                                                   {lumi::kBackground, spriteBackground}};
   for (auto [target, layer] : plain)
     if (colorShown[static_cast<size_t>(target)]) {
       store(target);
@@ -274,13 +296,15 @@ void girl2::applyOutfit(const Outfit& wanted) {
   }
   if (colorShown[lumi::kEyes]) {
     store(lumi::kEyes);
-    tint(spriteEyesHighLight,
-         colorOf(lumi::kEyes, [&](int i) { return i == kNoEyeColor ? kNoEyeHighlight : palette(i); }));
+    tint(spriteEyesHighLight, colorOf(lumi::kEyes, [&](int i) {
+           return i == kNoEyeColor ? kNoEyeHighlight : palette(i);
+         }));
   }
 
   // 6. The loaded items' toggles go on, silently; the "no eye colour" swatch mirrors 99.
   for (const ItemToggles& t : kItemToggles)
-    if (Toggle* toggle = at(this->*(t.toggles), this->*(t.index))) toggle->setIsOnWithoutNotify(true);
+    if (Toggle* toggle = at(this->*(t.toggles), this->*(t.index)))
+      toggle->setIsOnWithoutNotify(true);
   if (Toggle* none = at(alleyescolor, 0)) none->setIsOnWithoutNotify(eyesColorint == kNoEyeColor);
 
   // 7. The item sprites on the figure's parts.
@@ -363,7 +387,8 @@ void girl2::slotPreview(int a) {
   // An item the catalogues lack leaves its layers as they were (index -1 below).
   Outfit skipped;
   for (const auto& f : Outfit::itemFields()) skipped.*(f.outfit) = -1;
-  const Outfit o = fittedItems(*this, lumi::ReadClosetSlot(data, a, false), skipped, "슬롯 " + std::to_string(a));
+  const Outfit o = fittedItems(*this, lumi::ReadClosetSlot(data, a, false), skipped,
+                               "슬롯 " + std::to_string(a));
   auto part = [&](const char* name) { return avatar->findChild(name); };
   auto layer = [&](const char* name) { return rendererOf(part(name)); };
 
@@ -373,7 +398,8 @@ void girl2::slotPreview(int a) {
     if (!r) continue;
     const SpriteArray& catalogue = this->*(l.catalogue);
     int k = o.*(l.index);
-    if (k >= 0 && k < static_cast<int>(catalogue.size())) r->sprite = catalogue[static_cast<size_t>(k)];
+    if (k >= 0 && k < static_cast<int>(catalogue.size()))
+      r->sprite = catalogue[static_cast<size_t>(k)];
   }
 
   // 2. Orders and the body parts.
@@ -385,21 +411,24 @@ void girl2::slotPreview(int a) {
   order(layer("HairExtra2"), art::hairExtraOrderFor(o.hairEint));
   order(layer("HairExtraAcc2"), art::hairExtraOrderFor(o.hairEint));
   order(layer("Blush2"), art::blushOrderFor(o.blushint));
-  order(layer("Hat2"), art::contains(art::kHatBehindItems, o.hatint) ? art::kHatBehindOrder : art::kHatOrder);
+  order(layer("Hat2"),
+        art::contains(art::kHatBehindItems, o.hatint) ? art::kHatBehindOrder : art::kHatOrder);
   order(layer("HairBack2"), art::hairBackOrderFor(o.hairBint));
   order(layer("HairBackAcc2"), art::hairBackOrderFor(o.hairBint));
 
   // 3. The save date.
   if (GameObject* panel = at(slotObj, a))
     if (GameObject* label = panel->child(3))
-      if (auto* text = label->getComponent<Text>()) text->setText(data.closetSaveDate.at(static_cast<size_t>(a)));
+      if (auto* text = label->getComponent<Text>())
+        text->setText(data.closetSaveDate.at(static_cast<size_t>(a)));
 
   // 4-7. Colours; a palette index outside the palette leaves its layers as they were.
   auto shown = [&](int target) {
     const OutfitColor& c = o.colors[static_cast<size_t>(target)];
     if (colorFits(*this, target, c)) return true;
-    Log::error("슬롯 " + std::to_string(a) + ": " + Outfit::colorFields()[static_cast<size_t>(target)].name +
-               " 컬러 " + std::to_string(c.index) + "번이 팔레트에 없어 건너뜁니다");
+    Log::error("슬롯 " + std::to_string(a) + ": " +
+               Outfit::colorFields()[static_cast<size_t>(target)].name + " 컬러 " +
+               std::to_string(c.index) + "번이 팔레트에 없어 건너뜁니다");
     return false;
   };
   auto colorOf = [&](int target) {
@@ -408,11 +437,13 @@ void girl2::slotPreview(int a) {
   };
   if (shown(lumi::kHair)) {
     Color hair = colorOf(lumi::kHair);
-    for (const char* name : {"HairFront2", "HairBack2", "HairSide2", "HairExtra2", "Eyes2"}) tint(layer(name), hair);
+    for (const char* name : {"HairFront2", "HairBack2", "HairSide2", "HairExtra2", "Eyes2"})
+      tint(layer(name), hair);
     tint(layer("Eyebrows2"), withAlpha(hair, kEyebrowAlpha / 255.0f));
     tint(layer("EyesColor2"), hair);
     int i = o.colors[lumi::kHair].index;
-    tint(layer("Hairglare2"), i == kCustomColor ? kCustomHairGlare : paletteColor_hairGlare[static_cast<size_t>(i)]);
+    tint(layer("Hairglare2"),
+         i == kCustomColor ? kCustomHairGlare : paletteColor_hairGlare[static_cast<size_t>(i)]);
   }
   const OutfitColor& acc = o.colors[lumi::kHairAcc];
   for (const char* name : {"HairFrontAcc2", "HairBackAcc2", "HairSideAcc2", "HairExtraAcc2"})
@@ -422,7 +453,8 @@ void girl2::slotPreview(int a) {
   if (shown(lumi::kOuter)) tint(layer("OuterWear2"), colorOf(lumi::kOuter));
   if (shown(lumi::kEyes)) {
     const OutfitColor& eyes = o.colors[lumi::kEyes];
-    tint(layer("EyesHighLight2"), eyes.index == kNoEyeColor ? kNoEyeHighlight : colorOf(lumi::kEyes));
+    tint(layer("EyesHighLight2"),
+         eyes.index == kNoEyeColor ? kNoEyeHighlight : colorOf(lumi::kEyes));
   }
   redrawn();
 }
@@ -583,7 +615,7 @@ void girl2::slotRemove_close() {
 }
 
 void girl2::Update() {
-  if (closetBd && closetBd->activeInHierarchy() && Application::platform() == RuntimePlatform::Android &&
-      Input::GetKey(KeyCode::Back))
+  if (closetBd && closetBd->activeInHierarchy() &&
+      Application::platform() == RuntimePlatform::Android && Input::GetKey(KeyCode::Back))
     CloseClosetBd();
 }
