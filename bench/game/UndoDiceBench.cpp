@@ -53,9 +53,10 @@ Room fullFigure() {
   r.history = tools->getComponent<OutfitHistory>();
   r.dice = tools->getComponent<OutfitDice>();
   girl2& g = *r.g;
-  for (ToggleArray* list : {&g.allhair_F, &g.allhair_B, &g.allhair_S, &g.allhair_Ex, &g.alldresses, &g.allshoes,
-                            &g.allears, &g.allbags, &g.allnecks, &g.allsocks, &g.allmouth, &g.alleyes, &g.allblush,
-                            &g.allBGc, &g.allhat, &g.alleyebrows, &g.allouterwear, &g.allglasses})
+  for (ToggleArray* list :
+       {&g.allhair_F, &g.allhair_B, &g.allhair_S, &g.allhair_Ex, &g.alldresses, &g.allshoes,
+        &g.allears, &g.allbags, &g.allnecks, &g.allsocks, &g.allmouth, &g.alleyes, &g.allblush,
+        &g.allBGc, &g.allhat, &g.alleyebrows, &g.allouterwear, &g.allglasses})
     if (list->size() > 3) press((*list)[3]);
   g.shirtColorBoximg->setColor(Color{0.3f, 0.5f, 0.8f, 1});
   g.customeShirtColorChangeOn();
@@ -63,7 +64,9 @@ Room fullFigure() {
   g.customeBGColorchangeOn();
   for (int i = 0; i < 20; ++i) {
     press(g.allsticker[static_cast<size_t>(i % 10)]);
-    g.stickerParent->child(static_cast<size_t>(i))->transform().setPosition({-4.0f + 0.4f * i, 2.0f - 0.3f * i, 0});
+    g.stickerParent->child(static_cast<size_t>(i))
+        ->transform()
+        .setPosition({-4.0f + 0.4f * i, 2.0f - 0.3f * i, 0});
   }
   a.frames(2);
   return r;
@@ -76,8 +79,10 @@ void BM_UndoItemOnFullFigure(benchmark::State& state) {
   app().frames(1);
   bool back = true;
   for (auto _ : state) {
-    if (back) r.history->Undo();
-    else r.history->Redo();
+    if (back)
+      r.history->Undo();
+    else
+      r.history->Redo();
     back = !back;
   }
 }
@@ -91,8 +96,10 @@ void BM_UndoStickerMoveOnFullFigure(benchmark::State& state) {
   app().frames(1);
   bool back = true;
   for (auto _ : state) {
-    if (back) r.history->Undo();
-    else r.history->Redo();
+    if (back)
+      r.history->Undo();
+    else
+      r.history->Redo();
     back = !back;
     state.PauseTiming();
     app().frames(1);

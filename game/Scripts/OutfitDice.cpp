@@ -28,7 +28,9 @@ int offered(const ToggleArray& toggles, std::initializer_list<const SpriteArray*
 
 }  // namespace
 
-void OutfitDice::Awake() { rng_ = lumi::GameRandom(lumi::GameRandom::newSeed()); }
+void OutfitDice::Awake() {
+  rng_ = lumi::GameRandom(lumi::GameRandom::newSeed());
+}
 
 void OutfitDice::Start() {
   if (randomBtn) randomBtn->onClick.connect([this] { RandomLook(); }, lifeToken());
@@ -36,7 +38,9 @@ void OutfitDice::Start() {
   showBadges();
 }
 
-void OutfitDice::Update() { watchLongPress(); }
+void OutfitDice::Update() {
+  watchLongPress();
+}
 
 dice::Offer OutfitDice::offer() const {
   dice::Offer o;
@@ -63,7 +67,8 @@ dice::Offer OutfitDice::offer() const {
   n[dice::kEyebrows] = offered(g.alleyebrows, {&g.Eyebrows});
   n[dice::kOuterwear] = offered(g.allouterwear, {&g.OuterWear, &g.OuterExtra});
   n[dice::kGlasses] = offered(g.allglasses, {&g.Glasses});
-  for (int k = 0; k < n[dice::kHairF]; ++k) o.frontHairDrawn.push_back(g.Hair_F[static_cast<size_t>(k)] != nullptr);
+  for (int k = 0; k < n[dice::kHairF]; ++k)
+    o.frontHairDrawn.push_back(g.Hair_F[static_cast<size_t>(k)] != nullptr);
   return o;
 }
 
@@ -73,11 +78,14 @@ void OutfitDice::RandomLook() {
   lumi::Outfit outfit = room->captureOutfit();
   dice::Look now;
   for (int c = 0; c < dice::kCategoryCount; ++c)
-    now.items[static_cast<size_t>(c)] = outfit.*(lumi::Outfit::itemFields()[static_cast<size_t>(c)].outfit);
-  for (int t = 0; t < dice::kTargetCount; ++t) now.colors[static_cast<size_t>(t)] = outfit.colors[static_cast<size_t>(t)].index;
+    now.items[static_cast<size_t>(c)] =
+        outfit.*(lumi::Outfit::itemFields()[static_cast<size_t>(c)].outfit);
+  for (int t = 0; t < dice::kTargetCount; ++t)
+    now.colors[static_cast<size_t>(t)] = outfit.colors[static_cast<size_t>(t)].index;
   dice::Look next = dice::roll(rng_, offer(), now, locked_);
   for (int c = 0; c < dice::kCategoryCount; ++c)
-    outfit.*(lumi::Outfit::itemFields()[static_cast<size_t>(c)].outfit) = next.items[static_cast<size_t>(c)];
+    outfit.*(lumi::Outfit::itemFields()[static_cast<size_t>(c)].outfit) =
+        next.items[static_cast<size_t>(c)];
   for (int t = 0; t < dice::kTargetCount; ++t)
     if (outfit.colors[static_cast<size_t>(t)].index != next.colors[static_cast<size_t>(t)])
       outfit.colors[static_cast<size_t>(t)] = {next.colors[static_cast<size_t>(t)], Color::white()};
@@ -111,8 +119,10 @@ void OutfitDice::loadLocks() {
   std::stringstream names(Prefs::instance().getString(kPrefsKey));
   for (std::string name; std::getline(names, name, ',');) {
     int c = dice::categoryOf(name);
-    if (c >= 0) locked_[static_cast<size_t>(c)] = true;
-    else if (!name.empty()) Log::warning("잠금 설정에 모르는 항목이 있어 건너뜁니다: " + name);
+    if (c >= 0)
+      locked_[static_cast<size_t>(c)] = true;
+    else if (!name.empty())
+      Log::warning("잠금 설정에 모르는 항목이 있어 건너뜁니다: " + name);
   }
 }
 

@@ -52,15 +52,18 @@ void removeAll(GameObject* parent) {
 }
 
 // The balloons of a look, made again when they differ from the placed ones.
-void putBalloons(girl2& room, const std::vector<PlacedBalloon>& balloons, const std::vector<PlacedBalloon>& now) {
+void putBalloons(girl2& room, const std::vector<PlacedBalloon>& balloons,
+                 const std::vector<PlacedBalloon>& now) {
   if (balloons == now || !room.BalloonParent) return;
   removeAll(room.BalloonParent);
   for (const PlacedBalloon& b : balloons) {
-    if (b.kind < 0 || b.kind >= static_cast<int>(room.BalloonPrefabs.size()) || !room.BalloonPrefabs[static_cast<size_t>(b.kind)]) {
+    if (b.kind < 0 || b.kind >= static_cast<int>(room.BalloonPrefabs.size()) ||
+        !room.BalloonPrefabs[static_cast<size_t>(b.kind)]) {
       Log::error("되돌리기: " + std::to_string(b.kind) + "번 말풍선이 없어 건너뜁니다");
       continue;
     }
-    GameObject& copy = GameObject::Instantiate(*room.BalloonPrefabs[static_cast<size_t>(b.kind)], room.BalloonParent);
+    GameObject& copy = GameObject::Instantiate(*room.BalloonPrefabs[static_cast<size_t>(b.kind)],
+                                               room.BalloonParent);
     copy.transform().setPosition(b.position);
     copy.transform().localScale = {1, 1, 1};
     copy.SetActive(true);
@@ -72,10 +75,12 @@ void putBalloons(girl2& room, const std::vector<PlacedBalloon>& balloons, const 
 // The swatches of each palette list mark the colour worn: the swatch named with the colour
 // index is on, every other one off (all off for a custom colour).
 void markSwatches(const girl2& room) {
-  const std::pair<GameObject*, int> lists[] = {
-      {room.haircolorList, room.hairColorint},   {room.shirtcolorList, room.shirtColorint},
-      {room.skirtcolorList, room.skirtColorint}, {room.eyescolorList, room.eyesColorint},
-      {room.outercolorList, room.outerColorint}, {room.backgroundcolorList, room.backgroundColorint}};
+  const std::pair<GameObject*, int> lists[] = {{room.haircolorList, room.hairColorint},
+                                               {room.shirtcolorList, room.shirtColorint},
+                                               {room.skirtcolorList, room.skirtColorint},
+                                               {room.eyescolorList, room.eyesColorint},
+                                               {room.outercolorList, room.outerColorint},
+                                               {room.backgroundcolorList, room.backgroundColorint}};
   for (auto [list, index] : lists) {
     if (!list) continue;
     auto swatches = list->getComponentsInChildren<Toggle>(true);
@@ -109,7 +114,8 @@ DressingLook captureLook(const girl2& room, const ColorSlider* picker) {
   if (Control::instance) look.stickercount = Control::instance->stickercount;
   forPlaced(room.BalloonParent, [&](GameObject& b) {
     Text* label = labelOf(b);
-    look.balloons.push_back({balloonKind(room, b), b.transform().position(), label ? label->text() : std::string{}});
+    look.balloons.push_back(
+        {balloonKind(room, b), b.transform().position(), label ? label->text() : std::string{}});
   });
   if (picker)
     for (int t = 0; t < 8; ++t) look.picker[static_cast<size_t>(t)] = picker->rememberedColor(t);
@@ -130,7 +136,8 @@ void applyLook(girl2& room, ColorSlider* picker, const DressingLook& look) {
   room.applyOutfit(outfit);
   std::vector<GameObject*> stickers = placed(room.stickerParent);
   for (size_t k = 0; k < stickers.size() && k < look.stickerOrders.size(); ++k)
-    if (auto* r = stickers[k]->getComponent<SpriteRenderer>()) r->sortingOrder = look.stickerOrders[k];
+    if (auto* r = stickers[k]->getComponent<SpriteRenderer>())
+      r->sortingOrder = look.stickerOrders[k];
   if (Control::instance) Control::instance->stickercount = look.stickercount;
   putBalloons(room, look.balloons, now.balloons);
   markSwatches(room);
@@ -197,8 +204,10 @@ void OutfitHistory::shortcuts() {
       Input::GetMouseButton(0) || !Input::GetKey(KeyCode::Control))
     return;
   if (Input::GetKeyDown(KeyCode::Z)) {
-    if (Input::GetKey(KeyCode::Shift)) Redo();
-    else Undo();
+    if (Input::GetKey(KeyCode::Shift))
+      Redo();
+    else
+      Undo();
   } else if (Input::GetKeyDown(KeyCode::Y)) {
     Redo();
   }

@@ -70,7 +70,8 @@ struct HistoryTest : StickerTest {
     std::istringstream x(a), y(b);
     std::string out, l, r;
     while (true) {
-      bool more = static_cast<bool>(std::getline(x, l)), more2 = static_cast<bool>(std::getline(y, r));
+      bool more = static_cast<bool>(std::getline(x, l)),
+           more2 = static_cast<bool>(std::getline(y, r));
       if (!more && !more2) break;
       if (!more) l = "<none>";
       if (!more2) r = "<none>";
@@ -91,7 +92,8 @@ struct HistoryTest : StickerTest {
   static void layer(std::ostringstream& out, const eng::GameObject& o) {
     out << o.name() << (o.activeInHierarchy() ? " shown" : " hidden");
     if (auto* r = o.getComponent<eng::SpriteRenderer>())
-      out << " " << (r->sprite ? r->sprite->name : "-") << " " << describe(r->color) << " " << r->sortingOrder;
+      out << " " << (r->sprite ? r->sprite->name : "-") << " " << describe(r->color) << " "
+          << r->sortingOrder;
     out << "\n";
   }
 
@@ -102,7 +104,8 @@ struct HistoryTest : StickerTest {
     std::ostringstream out;
     for (const auto& part : eng::GameObject::Find("Girl2")->children()) layer(out, *part);
     layer(out, g->spriteBackground->gameObject());
-    for (eng::GameObject* p : g->BGpattern) out << p->name() << (p->activeSelf() ? " on\n" : " off\n");
+    for (eng::GameObject* p : g->BGpattern)
+      out << p->name() << (p->activeSelf() ? " on\n" : " off\n");
     for (const auto& s : stickers()->children()) {
       if (s->pendingDestroy()) continue;
       out << "sticker " << describe(s->transform().position()) << " ";
@@ -117,14 +120,18 @@ struct HistoryTest : StickerTest {
     for (eng::GameObject* root : {g->itemList, g->colorlist}) {
       out << root->name() << " toggles on:";
       for (eng::Toggle* t : root->getComponentsInChildren<eng::Toggle>(true))
-        if (t->isOn()) out << " " << t->gameObject().parent()->name() << "/" << t->gameObject().name();
+        if (t->isOn())
+          out << " " << t->gameObject().parent()->name() << "/" << t->gameObject().name();
       out << "\n";
     }
-    out << "top layer " << g->TopLayerChangeToggle->isOn() << " hat lowered " << g->hatlayerchange << "\n";
-    for (int t = 0; t < 8; ++t) out << "picker " << t << " " << describe(picker->rememberedColor(t)) << "\n";
+    out << "top layer " << g->TopLayerChangeToggle->isOn() << " hat lowered " << g->hatlayerchange
+        << "\n";
+    for (int t = 0; t < 8; ++t)
+      out << "picker " << t << " " << describe(picker->rememberedColor(t)) << "\n";
     for (eng::GameObject* bd : g->colorSliderObj)
       if (bd) out << bd->name() << (bd->activeSelf() ? " open\n" : " closed\n");
-    out << "stickers counted " << control().stickercount << " balloons " << control().balloncount << "\n";
+    out << "stickers counted " << control().stickercount << " balloons " << control().balloncount
+        << "\n";
     return out.str();
   }
 };

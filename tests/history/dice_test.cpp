@@ -34,20 +34,27 @@ struct DiceTest : HistoryTest {
       EXPECT_GE(item(o, c), 0) << dice::categoryName(c);
       EXPECT_LT(item(o, c), offer.count[static_cast<size_t>(c)]) << dice::categoryName(c);
     }
-    EXPECT_TRUE(g->Hair_F[static_cast<size_t>(o.hairFint)]) << "front hair " << o.hairFint << " draws no hair";
-    EXPECT_FALSE(o.dressint != 0 && (o.shirtint != 0 || o.skirtint != 0)) << "a dress over a top and skirt";
+    EXPECT_TRUE(g->Hair_F[static_cast<size_t>(o.hairFint)])
+        << "front hair " << o.hairFint << " draws no hair";
+    EXPECT_FALSE(o.dressint != 0 && (o.shirtint != 0 || o.skirtint != 0))
+        << "a dress over a top and skirt";
     for (int t = 0; t < dice::kTargetCount; ++t) {
       int i = o.colors[static_cast<size_t>(t)].index;
       bool palette = i >= 0 && i < girl2::kPaletteSize;
-      EXPECT_TRUE(palette || i == girl2::kCustomColor || (t == dice::kEyesColor && i == girl2::kNoEyeColor)) << t << ": " << i;
+      EXPECT_TRUE(palette || i == girl2::kCustomColor ||
+                  (t == dice::kEyesColor && i == girl2::kNoEyeColor))
+          << t << ": " << i;
     }
     EXPECT_EQ(g->hatlayerchange, art::contains(art::kHatBehindItems, o.hatint));
-    EXPECT_EQ(g->spriteHat->sortingOrder, g->hatlayerchange ? art::kHatBehindOrder : art::kHatOrder);
+    EXPECT_EQ(g->spriteHat->sortingOrder,
+              g->hatlayerchange ? art::kHatBehindOrder : art::kHatOrder);
     EXPECT_EQ(g->spriteHairB->sortingOrder, art::hairBackOrderFor(o.hairBint));
     EXPECT_EQ(g->spriteHairEx->sortingOrder, art::hairExtraOrderFor(o.hairEint));
     EXPECT_EQ(part("Blush2")->sortingOrder, art::blushOrderFor(o.blushint));
-    EXPECT_EQ(eng::GameObject::Find("Girl2")->findChild("Dressbody2")->activeSelf(), o.dressint == 0);
-    EXPECT_EQ(eng::GameObject::Find("Girl2")->findChild("Shirtbody2")->activeSelf(), o.shirtint != 0);
+    EXPECT_EQ(eng::GameObject::Find("Girl2")->findChild("Dressbody2")->activeSelf(),
+              o.dressint == 0);
+    EXPECT_EQ(eng::GameObject::Find("Girl2")->findChild("Shirtbody2")->activeSelf(),
+              o.shirtint != 0);
     EXPECT_EQ(part("Dress2")->sprite, g->Dresses[static_cast<size_t>(o.dressint)]);
     EXPECT_TRUE(g->alldresses[static_cast<size_t>(o.dressint)]->isOn());
   }
@@ -84,7 +91,8 @@ TEST_F(DiceTest, LockedCategoriesAndTheirColoursHoldOverAThousandPresses) {
   confirmCustom(6, eng::Color{0.95f, 0.85f, 0.6f, 1}, &girl2::customeBGColorchangeOn);
   g->EyesColorPaletteShow();
   pressSwatch(g->eyescolorList, 35);
-  for (int c : {dice::kDress, dice::kHat, dice::kHairF, dice::kBGpattern, dice::kEyes}) dice->ToggleLock(c);
+  for (int c : {dice::kDress, dice::kHat, dice::kHairF, dice::kBGpattern, dice::kEyes})
+    dice->ToggleLock(c);
   app->frames(1);
   const Outfit kept = g->captureOutfit();
   const dice::Offer offer = dice->offer();
@@ -96,7 +104,8 @@ TEST_F(DiceTest, LockedCategoriesAndTheirColoursHoldOverAThousandPresses) {
     for (int c : {dice::kDress, dice::kHat, dice::kHairF, dice::kBGpattern, dice::kEyes})
       ASSERT_EQ(item(o, c), item(kept, c)) << dice::categoryName(c) << " after press " << press;
     for (int t : {dice::kHairColor, dice::kHairAccColor, dice::kBackgroundColor, dice::kEyesColor})
-      ASSERT_EQ(o.colors[static_cast<size_t>(t)], kept.colors[static_cast<size_t>(t)]) << t << " after " << press;
+      ASSERT_EQ(o.colors[static_cast<size_t>(t)], kept.colors[static_cast<size_t>(t)])
+          << t << " after " << press;
     ASSERT_LT(o.dressint, regularDresses);
     skirts.insert(o.skirtint);
     if (press % 50 == 0) expectHandMade(o, offer);
@@ -125,7 +134,8 @@ TEST_F(DiceTest, EveryLookIsOneTheListsOffer) {
     hats.insert(g->hatint);
     ASSERT_FALSE(HasFailure()) << "press " << press;
   }
-  EXPECT_TRUE(dresses.count(static_cast<int>(g->Dresses.size()) - 1)) << "the granted dress comes up";
+  EXPECT_TRUE(dresses.count(static_cast<int>(g->Dresses.size()) - 1))
+      << "the granted dress comes up";
   EXPECT_TRUE(hats.count(static_cast<int>(g->Hat.size()) - 1)) << "the granted hat comes up";
 }
 
@@ -152,7 +162,9 @@ TEST_F(DiceTest, AHeldTabLocksItsCategoryKeptInThePreferences) {
   eng::GameObject* badge = tab->gameObject().findChild("lockBadge");
   ASSERT_TRUE(badge);
   EXPECT_FALSE(badge->activeSelf());
-  auto centre = [&] { return tab->gameObject().getComponent<eng::RectTransform>()->canvasRect().center(); };
+  auto centre = [&] {
+    return tab->gameObject().getComponent<eng::RectTransform>()->canvasRect().center();
+  };
   app->pointerDown(centre());
   app->seconds(0.7);
   app->pointerUp(centre());
@@ -166,7 +178,8 @@ TEST_F(DiceTest, AHeldTabLocksItsCategoryKeptInThePreferences) {
   EXPECT_TRUE(tab->interactable());
 
   open("GameScene");  // the lock is kept for the next start
-  EXPECT_TRUE(eng::GameObject::Find("OutfitTools")->getComponent<OutfitDice>()->isLocked(dice::kDress));
+  EXPECT_TRUE(
+      eng::GameObject::Find("OutfitTools")->getComponent<OutfitDice>()->isLocked(dice::kDress));
   eng::Prefs::instance().setString(OutfitDice::kPrefsKey, "hatint,bogus,,dressint");
   open("GameScene");
   auto* again = eng::GameObject::Find("OutfitTools")->getComponent<OutfitDice>();

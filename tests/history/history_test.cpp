@@ -1,7 +1,7 @@
 // The undo history as a plain container: steps, redo dropped by a new change, the limit.
-#include <gtest/gtest.h>
-
 #include "game/Scripts/System/History.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

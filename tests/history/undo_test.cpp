@@ -19,7 +19,9 @@ struct UndoTest : HistoryTest {
     for (KeyCode k : keys) Input::queue(InputEvent::keyEvent(InputEvent::Kind::KeyUp, k));
     app->frames(1);
   }
-  bool active(const std::string& path) { return find(path)->getComponent<eng::Button>()->interactable(); }
+  bool active(const std::string& path) {
+    return find(path)->getComponent<eng::Button>()->interactable();
+  }
   static std::string withoutSwatches(std::string look) {
     size_t at = look.find("colorlist toggles on:");
     return at == std::string::npos ? look : look.erase(at, look.find('\n', at) - at);
@@ -27,13 +29,14 @@ struct UndoTest : HistoryTest {
   // Each palette list has exactly the swatch of its colour index on (none for a custom colour).
   bool swatchesMatchColours() {
     const std::pair<eng::GameObject*, int> lists[] = {
-        {g->haircolorList, g->hairColorint}, {g->shirtcolorList, g->shirtColorint},
+        {g->haircolorList, g->hairColorint},   {g->shirtcolorList, g->shirtColorint},
         {g->skirtcolorList, g->skirtColorint}, {g->eyescolorList, g->eyesColorint},
         {g->outercolorList, g->outerColorint}, {g->backgroundcolorList, g->backgroundColorint}};
     for (auto [list, index] : lists)
       for (eng::Toggle* t : list->getComponentsInChildren<eng::Toggle>(true))
         if (t->isOn() != (t->gameObject().name() == std::to_string(index))) {
-          ADD_FAILURE() << list->name() << " swatch " << t->gameObject().name() << " with colour " << index;
+          ADD_FAILURE() << list->name() << " swatch " << t->gameObject().name() << " with colour "
+                        << index;
           return false;
         }
     return true;
@@ -54,19 +57,28 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepThatUndoAndRedoWalkExactly) {
   std::vector<std::string> looks{look()};
   std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"dress", [&] { pressItem(g->dressList, 3); }},
-      {"hair swatch", [&] {
+      {"hair swatch",
+       [&] {
          g->HairColorPaletteShow();
          pressSwatch(g->haircolorList, 5);
          g->HairColorPaletteShow();
        }},
-      {"custom shirt colour", [&] { confirmCustom(1, eng::Color{0.2f, 0.6f, 0.9f, 1}, &girl2::customeShirtColorChangeOn); }},
-      {"custom hair accessory", [&] { confirmCustom(5, eng::Color{0.9f, 0.3f, 0.4f, 1}, &girl2::customeHairAccColorChangeOn); }},
+      {"custom shirt colour",
+       [&] {
+         confirmCustom(1, eng::Color{0.2f, 0.6f, 0.9f, 1}, &girl2::customeShirtColorChangeOn);
+       }},
+      {"custom hair accessory",
+       [&] {
+         confirmCustom(5, eng::Color{0.9f, 0.3f, 0.4f, 1}, &girl2::customeHairAccColorChangeOn);
+       }},
       {"accessory reset", [&] { g->hairAccColorReset(); }},
-      {"eye colour", [&] {
+      {"eye colour",
+       [&] {
          g->EyesColorPaletteShow();
          pressSwatch(g->eyescolorList, 35);
        }},
-      {"no eye colour", [&] {
+      {"no eye colour",
+       [&] {
          pressSwatch(g->eyescolorList, 99);
          g->EyesColorPaletteShow();
        }},
@@ -76,13 +88,20 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepThatUndoAndRedoWalkExactly) {
       {"pattern", [&] { pressItem(g->BGcList, 4); }},
       {"sticker", [&] { placeSticker(3); }},
       {"second sticker", [&] { placeSticker(5); }},
-      {"sticker dragged", [&] { dragTo(*stickers()->child(0), {300, 1500}); }},
+      {"sticker dragged",
+       [&] {
+         dragTo(*stickers()->child(0), {300, 1500});
+       }},
       {"balloon", [&] { placeBalloon(1); }},
-      {"balloon dragged", [&] { dragTo(*balloons()->child(0), {760, 1450}); }},
+      {"balloon dragged",
+       [&] {
+         dragTo(*balloons()->child(0), {760, 1450});
+       }},
       {"balloon retyped", [&] { typeIntoBalloon(balloons()->child(0), " 안녕"); }},
       {"sticker deleted", [&] { dragTo(*stickers()->child(0), deleteBoxCentre()); }},
       {"dice", [&] { dice->RandomLook(); }},
-      {"closet load", [&] {
+      {"closet load",
+       [&] {
          g->loadSlotint = 2;
          g->slotLoad_ok();
        }},
@@ -101,8 +120,10 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepThatUndoAndRedoWalkExactly) {
   // Back, one step at a time: the button, then Ctrl+Z.
   for (size_t k = looks.size() - 1; k-- > 0;) {
     SCOPED_TRACE(changes[k].first);
-    if (k % 2) click("Canvas/GirlList2/undoBtn");
-    else chord({KeyCode::Control, KeyCode::Z});
+    if (k % 2)
+      click("Canvas/GirlList2/undoBtn");
+    else
+      chord({KeyCode::Control, KeyCode::Z});
     app->frames(1);
     ASSERT_TRUE(look() == looks[k]) << diff(look(), looks[k]) << "undoing " << changes[k].first;
     EXPECT_TRUE(swatchesMatchColours()) << "undoing " << changes[k].first;
@@ -112,9 +133,12 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepThatUndoAndRedoWalkExactly) {
   // And forward again: the button, Ctrl+Shift+Z and Ctrl+Y in turn.
   for (size_t k = 1; k < looks.size(); ++k) {
     SCOPED_TRACE(changes[k - 1].first);
-    if (k % 3 == 0) click("Canvas/GirlList2/redoBtn");
-    else if (k % 3 == 1) chord({KeyCode::Control, KeyCode::Shift, KeyCode::Z});
-    else chord({KeyCode::Control, KeyCode::Y});
+    if (k % 3 == 0)
+      click("Canvas/GirlList2/redoBtn");
+    else if (k % 3 == 1)
+      chord({KeyCode::Control, KeyCode::Shift, KeyCode::Z});
+    else
+      chord({KeyCode::Control, KeyCode::Y});
     app->frames(1);
     if (std::string(changes[k - 1].first) == "closet load") {
       // A closet load by hand leaves the palette swatches as they were (and may leave two on
@@ -162,7 +186,8 @@ TEST_F(UndoTest, KeepsTheLastHundredSteps) {
   }
   EXPECT_EQ(history->steps().undoCount(), 100u);
   for (int i = 0; i < 105; ++i) chord({KeyCode::Control, KeyCode::Z});
-  EXPECT_TRUE(look() == looks[20]) << diff(look(), looks[20]) << "the hundredth step back is as far as undo goes";
+  EXPECT_TRUE(look() == looks[20])
+      << diff(look(), looks[20]) << "the hundredth step back is as far as undo goes";
   EXPECT_FALSE(history->steps().canUndo());
 }
 

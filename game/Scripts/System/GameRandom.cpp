@@ -10,10 +10,16 @@ std::optional<std::uint64_t>& fixed() {
 }
 }  // namespace
 
-void GameRandom::fixSeed(std::optional<std::uint64_t> seed) { fixed() = seed; }
-std::optional<std::uint64_t> GameRandom::fixedSeed() { return fixed(); }
+void GameRandom::fixSeed(std::optional<std::uint64_t> seed) {
+  fixed() = seed;
+}
+std::optional<std::uint64_t> GameRandom::fixedSeed() {
+  return fixed();
+}
 
-std::uint64_t GameRandom::newSeed() { return fixed() ? *fixed() : savecipher::randomWord(); }
+std::uint64_t GameRandom::newSeed() {
+  return fixed() ? *fixed() : savecipher::randomWord();
+}
 
 int GameRandom::below(int n) {
   if (n <= 0) return 0;
@@ -26,6 +32,8 @@ int GameRandom::below(int n) {
   return static_cast<int>(x % range);
 }
 
-double GameRandom::unit() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+double GameRandom::unit() {
+  return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+}
 
 }  // namespace lumi

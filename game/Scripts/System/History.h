@@ -13,7 +13,8 @@ class History {
  public:
   static constexpr std::size_t kDefaultLimit = 100;
 
-  explicit History(T now = T{}, std::size_t limit = kDefaultLimit) : now_(std::move(now)), limit_(limit) {}
+  explicit History(T now = T{}, std::size_t limit = kDefaultLimit)
+      : now_(std::move(now)), limit_(limit) {}
 
   const T& now() const { return now_; }
   bool canUndo() const { return !undo_.empty(); }

@@ -9,18 +9,18 @@ namespace lumi::dice {
 namespace {
 
 constexpr std::array<std::string_view, kCategoryCount> kNames{
-    "hairFint", "hairBint", "hairSint", "hairEint", "dressint", "shoesint", "earsint",
-    "bagint", "necksint", "socksint", "mouthint", "shirtint", "eyesint", "blushint",
-    "skirtint", "BGpatternint", "hatint", "eyebrowsint", "outerwearint", "glassesint"};
+    "hairFint", "hairBint",     "hairSint", "hairEint",    "dressint",     "shoesint",  "earsint",
+    "bagint",   "necksint",     "socksint", "mouthint",    "shirtint",     "eyesint",   "blushint",
+    "skirtint", "BGpatternint", "hatint",   "eyebrowsint", "outerwearint", "glassesint"};
 
 // How often a category that has a "nothing" item 0 wears something.
 struct Wear {
   Category category;
   double chance;
 };
-constexpr Wear kOptional[] = {{kHairE, 0.35}, {kOuterwear, 0.3}, {kHat, 0.3},  {kGlasses, 0.15},
-                              {kEars, 0.12},  {kNecks, 0.4},     {kBag, 0.3},  {kSocks, 0.6},
-                              {kBGpattern, 0.5}};
+constexpr Wear kOptional[] = {{kHairE, 0.35},   {kOuterwear, 0.3}, {kHat, 0.3},
+                              {kGlasses, 0.15}, {kEars, 0.12},     {kNecks, 0.4},
+                              {kBag, 0.3},      {kSocks, 0.6},     {kBGpattern, 0.5}};
 constexpr double kDressChance = 0.45;
 constexpr double kNoEyeColorChance = 0.2;
 constexpr double kFantasyHairChance = 0.3;
@@ -36,9 +36,12 @@ Hsv hsvOf(int index) {
   o.v = mx;
   o.s = mx > 0 ? d / mx : 0;
   if (d > 0) {
-    if (mx == c.r) o.h = 60 * std::fmod((c.g - c.b) / d + 6, 6.0);
-    else if (mx == c.g) o.h = 60 * ((c.b - c.r) / d + 2);
-    else o.h = 60 * ((c.r - c.g) / d + 4);
+    if (mx == c.r)
+      o.h = 60 * std::fmod((c.g - c.b) / d + 6, 6.0);
+    else if (mx == c.g)
+      o.h = 60 * ((c.b - c.r) / d + 2);
+    else
+      o.h = 60 * ((c.r - c.g) / d + 4);
   }
   return o;
 }
@@ -51,7 +54,9 @@ double hueGap(double a, double b) {
 // The palette without its transparent entry, which no look should wear.
 constexpr int kWearableColors = girl2::kPaletteSize - 1;
 
-bool chromatic(const Hsv& c) { return c.s >= 0.18 && c.v >= 0.25; }
+bool chromatic(const Hsv& c) {
+  return c.s >= 0.18 && c.v >= 0.25;
+}
 
 template <class Pred>
 std::vector<int> colorsWhere(Pred pred) {
@@ -62,7 +67,8 @@ std::vector<int> colorsWhere(Pred pred) {
 }
 
 int pickFrom(GameRandom& rng, const std::vector<int>& from, int fallback) {
-  return from.empty() ? fallback : from[static_cast<size_t>(rng.below(static_cast<int>(from.size())))];
+  return from.empty() ? fallback
+                      : from[static_cast<size_t>(rng.below(static_cast<int>(from.size())))];
 }
 
 // An item of a category that may wear nothing: nothing, or one of items 1 and up.
@@ -71,16 +77,22 @@ int optionalItem(GameRandom& rng, int count, double chance) {
   return 1 + rng.below(count - 1);
 }
 
-int anyItem(GameRandom& rng, int count) { return rng.below(count); }
-int someItem(GameRandom& rng, int count) { return count <= 1 ? 0 : 1 + rng.below(count - 1); }
+int anyItem(GameRandom& rng, int count) {
+  return rng.below(count);
+}
+int someItem(GameRandom& rng, int count) {
+  return count <= 1 ? 0 : 1 + rng.below(count - 1);
+}
 
 // The colours: one base hue for the top, accents next to it or across the colour wheel (or a
 // quiet neutral), a pale background near the base, hair from natural or fantasy shades.
-void rollColors(GameRandom& rng, Look& look, const Look& now, const std::array<bool, kTargetCount>& kept) {
+void rollColors(GameRandom& rng, Look& look, const Look& now,
+                const std::array<bool, kTargetCount>& kept) {
   int base = -1;
   for (int t : {kShirtColor, kSkirtColor, kOuterColor})
     if (kept[static_cast<size_t>(t)] && now.colors[static_cast<size_t>(t)] >= 0 &&
-        now.colors[static_cast<size_t>(t)] < kWearableColors && chromatic(hsvOf(now.colors[static_cast<size_t>(t)]))) {
+        now.colors[static_cast<size_t>(t)] < kWearableColors &&
+        chromatic(hsvOf(now.colors[static_cast<size_t>(t)]))) {
       base = now.colors[static_cast<size_t>(t)];
       break;
     }
@@ -105,23 +117,31 @@ void rollColors(GameRandom& rng, Look& look, const Look& now, const std::array<b
   };
   set(kShirtColor, base);
   set(kSkirtColor, accent());
-  set(kOuterColor, rng.chance(0.5) ? accent() : pickFrom(rng, colorsWhere([&](const Hsv& c) {
-                                                  return chromatic(c) && hueGap(c.h, hue) <= 30;
-                                                }), base));
+  set(kOuterColor, rng.chance(0.5) ? accent()
+                                   : pickFrom(rng, colorsWhere([&](const Hsv& c) {
+                                                return chromatic(c) && hueGap(c.h, hue) <= 30;
+                                              }),
+                                              base));
   set(kBackgroundColor, pickFrom(rng, colorsWhere([&](const Hsv& c) {
-                                   return c.v >= 0.85 && c.s <= 0.35 && (c.s < 0.1 || hueGap(c.h, hue) <= 60);
-                                 }), girl2::kDefaultBackgroundColor));
-  set(kEyesColor, rng.chance(kNoEyeColorChance)
-                      ? girl2::kNoEyeColor
-                      : pickFrom(rng, colorsWhere([](const Hsv& c) { return chromatic(c) && c.v >= 0.35; }), 14));
-  set(kHairColor, pickFrom(rng, rng.chance(kFantasyHairChance) ? fantasyHairColors() : naturalHairColors(),
-                           girl2::kDefaultHairColor));
+                                   return c.v >= 0.85 && c.s <= 0.35 &&
+                                          (c.s < 0.1 || hueGap(c.h, hue) <= 60);
+                                 }),
+                                 girl2::kDefaultBackgroundColor));
+  set(kEyesColor,
+      rng.chance(kNoEyeColorChance)
+          ? girl2::kNoEyeColor
+          : pickFrom(rng, colorsWhere([](const Hsv& c) { return chromatic(c) && c.v >= 0.35; }),
+                     14));
+  set(kHairColor,
+      pickFrom(rng, rng.chance(kFantasyHairChance) ? fantasyHairColors() : naturalHairColors(),
+               girl2::kDefaultHairColor));
 }
 
 }  // namespace
 
 std::string_view categoryName(int category) {
-  return category >= 0 && category < kCategoryCount ? kNames[static_cast<size_t>(category)] : std::string_view{};
+  return category >= 0 && category < kCategoryCount ? kNames[static_cast<size_t>(category)]
+                                                    : std::string_view{};
 }
 
 int categoryOf(std::string_view name) {
@@ -135,14 +155,22 @@ std::vector<int> colorTargetsOf(int category) {
     case kHairF:
     case kHairB:
     case kHairS:
-    case kHairE: return {kHairColor, kHairAccColor};
-    case kShirt: return {kShirtColor};
-    case kSkirt: return {kSkirtColor};
-    case kOuterwear: return {kOuterColor};
-    case kEyes: return {kEyesColor};
-    case kShoes: return {kShoesExColor};
-    case kBGpattern: return {kBackgroundColor};
-    default: return {};
+    case kHairE:
+      return {kHairColor, kHairAccColor};
+    case kShirt:
+      return {kShirtColor};
+    case kSkirt:
+      return {kSkirtColor};
+    case kOuterwear:
+      return {kOuterColor};
+    case kEyes:
+      return {kEyesColor};
+    case kShoes:
+      return {kShoesExColor};
+    case kBGpattern:
+      return {kBackgroundColor};
+    default:
+      return {};
   }
 }
 
@@ -169,18 +197,23 @@ Look roll(GameRandom& rng, const Offer& offer, const Look& now, const Locks& loc
   // Front hair: only items that draw hair.
   std::vector<int> fronts;
   for (int k = 0; k < count(kHairF); ++k)
-    if (static_cast<size_t>(k) >= offer.frontHairDrawn.size() || offer.frontHairDrawn[static_cast<size_t>(k)])
+    if (static_cast<size_t>(k) >= offer.frontHairDrawn.size() ||
+        offer.frontHairDrawn[static_cast<size_t>(k)])
       fronts.push_back(k);
   set(kHairF, pickFrom(rng, fronts, worn(kHairF)));
-  for (Category c : {kHairB, kHairS, kEyes, kMouth, kEyebrows, kBlush, kShoes}) set(c, anyItem(rng, count(c)));
+  for (Category c : {kHairB, kHairS, kEyes, kMouth, kEyebrows, kBlush, kShoes})
+    set(c, anyItem(rng, count(c)));
   for (const Wear& w : kOptional) set(w.category, optionalItem(rng, count(w.category), w.chance));
 
   // A dress, or a top with a skirt; what is locked decides first.
   const bool dressLocked = locked[kDress], topLocked = locked[kShirt], skirtLocked = locked[kSkirt];
   bool dress;
-  if (dressLocked) dress = worn(kDress) != 0;
-  else if ((topLocked && worn(kShirt) != 0) || (skirtLocked && worn(kSkirt) != 0)) dress = false;
-  else dress = rng.chance(kDressChance);
+  if (dressLocked)
+    dress = worn(kDress) != 0;
+  else if ((topLocked && worn(kShirt) != 0) || (skirtLocked && worn(kSkirt) != 0))
+    dress = false;
+  else
+    dress = rng.chance(kDressChance);
   if (dress) {
     set(kDress, someItem(rng, count(kDress)));
     set(kShirt, 0);

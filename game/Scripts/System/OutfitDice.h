@@ -13,8 +13,26 @@ namespace lumi::dice {
 
 // The twenty item categories, in the order of the item index fields (hairFint … glassesint).
 enum Category : int {
-  kHairF, kHairB, kHairS, kHairE, kDress, kShoes, kEars, kBag, kNecks, kSocks,
-  kMouth, kShirt, kEyes, kBlush, kSkirt, kBGpattern, kHat, kEyebrows, kOuterwear, kGlasses,
+  kHairF,
+  kHairB,
+  kHairS,
+  kHairE,
+  kDress,
+  kShoes,
+  kEars,
+  kBag,
+  kNecks,
+  kSocks,
+  kMouth,
+  kShirt,
+  kEyes,
+  kBlush,
+  kSkirt,
+  kBGpattern,
+  kHat,
+  kEyebrows,
+  kOuterwear,
+  kGlasses,
   kCategoryCount
 };
 // The category's item index field name ("hairFint"), which also names it in the preferences.
@@ -24,7 +42,16 @@ int categoryOf(std::string_view name);
 
 // Colour targets, numbered as the picker boards: 0 hair … 7 shoe detail.
 inline constexpr int kTargetCount = 8;
-enum Target : int { kHairColor, kShirtColor, kSkirtColor, kOuterColor, kEyesColor, kHairAccColor, kBackgroundColor, kShoesExColor };
+enum Target : int {
+  kHairColor,
+  kShirtColor,
+  kSkirtColor,
+  kOuterColor,
+  kEyesColor,
+  kHairAccColor,
+  kBackgroundColor,
+  kShoesExColor
+};
 // The colour target whose colour a locked category keeps (the four hair categories keep the
 // hair and hair-accessory colours), or -1 when the category has none.
 std::vector<int> colorTargetsOf(int category);
