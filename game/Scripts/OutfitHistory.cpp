@@ -181,13 +181,17 @@ void OutfitHistory::Commit() {
 void OutfitHistory::Undo() {
   if (!started_) return;
   Commit();  // a change not yet made a step becomes one first, so that undo takes it back
-  if (history_.canUndo()) walk(history_.undo());
+  if (!history_.canUndo()) return;
+  walk(history_.undo());
+  Log::info("되돌리기: 남은 " + std::to_string(history_.undoCount()) + "단계");
 }
 
 void OutfitHistory::Redo() {
   if (!started_) return;
   Commit();
-  if (history_.canRedo()) walk(history_.redo());
+  if (!history_.canRedo()) return;
+  walk(history_.redo());
+  Log::info("다시 하기: 남은 " + std::to_string(history_.redoCount()) + "단계");
 }
 
 void OutfitHistory::walk(const lumi::DressingLook* to) {
