@@ -53,6 +53,13 @@ class Input {
   // Window pixels, origin top-left.
   static Vec2 mousePosition() { return s().pointer; }
   static float mouseScrollDelta() { return s().wheel; }
+  // The keys pressed this frame, in order, each with the modifiers held at that moment: a
+  // chord typed faster than a frame (Ctrl down, Z down, Z up, Ctrl up) is still a Ctrl+Z.
+  struct KeyPress {
+    KeyCode key;
+    bool control = false, shift = false;
+  };
+  static const std::vector<KeyPress>& keyPresses() { return s().presses; }
   // Text typed this frame (UTF-8).
   static const std::string& inputString() { return s().text; }
   // The text an input method is composing now (not yet typed).
@@ -73,6 +80,7 @@ class Input {
     std::string text;
     std::string composition;
     std::vector<InputEvent> pending, applied;
+    std::vector<KeyPress> presses;
   };
   static State& s();
 

@@ -205,15 +205,14 @@ void OutfitHistory::shortcuts() {
   // Only while the dressing room's buttons are there, and not while a text is typed or
   // something is held.
   if (!undoBtn || !undoBtn->gameObject().activeInHierarchy() || TouchScreenKeyboard::isOpen() ||
-      Input::GetMouseButton(0) || !Input::GetKey(KeyCode::Control))
+      Input::GetMouseButton(0))
     return;
-  if (Input::GetKeyDown(KeyCode::Z)) {
-    if (Input::GetKey(KeyCode::Shift))
-      Redo();
-    else
+  for (const Input::KeyPress& p : Input::keyPresses()) {
+    if (!p.control) continue;
+    if (p.key == KeyCode::Z && !p.shift)
       Undo();
-  } else if (Input::GetKeyDown(KeyCode::Y)) {
-    Redo();
+    else if ((p.key == KeyCode::Z && p.shift) || p.key == KeyCode::Y)
+      Redo();
   }
 }
 

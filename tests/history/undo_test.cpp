@@ -191,6 +191,22 @@ TEST_F(UndoTest, KeepsTheLastHundredSteps) {
   EXPECT_FALSE(history->steps().canUndo());
 }
 
+TEST_F(UndoTest, AChordTypedWithinOneFrameCounts) {
+  pressItem(g->dressList, 2);
+  app->frames(1);
+  auto quick = [&](std::initializer_list<KeyCode> keys) {  // all down and up before one frame
+    for (KeyCode k : keys) Input::queue(InputEvent::keyEvent(InputEvent::Kind::KeyDown, k));
+    for (KeyCode k : keys) Input::queue(InputEvent::keyEvent(InputEvent::Kind::KeyUp, k));
+    app->frames(1);
+  };
+  quick({KeyCode::Control, KeyCode::Z});
+  EXPECT_EQ(g->dressint, 0);
+  quick({KeyCode::Control, KeyCode::Shift, KeyCode::Z});
+  EXPECT_EQ(g->dressint, 2);
+  quick({KeyCode::Z});  // without Control: nothing
+  EXPECT_EQ(g->dressint, 2);
+}
+
 TEST_F(UndoTest, ShortcutsWaitWhileTextIsTyped) {
   placeBalloon(0);
   app->frames(1);
