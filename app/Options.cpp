@@ -25,6 +25,9 @@ std::string usage() {
          "  --script FILE|-    run an automation script (- reads stdin)\n"
          "  --scene NAME       start in this scene\n"
          "  --seed N           fix the seed of the random looks (a whole number)\n"
+         "  --remote-settings URL  read the update check's settings from URL for this run\n"
+         "                     (https:// or file://; http:// only to this machine)\n"
+         "  --messaging URL    listen for push messages at URL for this run (same rules)\n"
          "  --version          print the version\n"
          "  --help             print this help\n";
 }
@@ -48,6 +51,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
     else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+    else if (a == "--remote-settings") { if (!value(o.remoteSettings)) return std::nullopt; }
+    else if (a == "--messaging") { if (!value(o.messaging)) return std::nullopt; }
     else if (a == "--seed") {
       std::optional<std::string> s;
       if (!value(s)) return std::nullopt;

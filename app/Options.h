@@ -11,6 +11,8 @@ struct Options {
   std::optional<std::string> logFile;
   std::optional<std::string> script;
   std::optional<std::string> scene;
+  std::optional<std::string> remoteSettings;  // an address for this run
+  std::optional<std::string> messaging;
   // Fixes the seed of the game's random choices (the dice), for scripts and tests.
   std::optional<std::uint64_t> seed;
   int width = 540;
