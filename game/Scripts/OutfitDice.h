@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "game/Scripts/System/GameRandom.h"
-#include "game/Scripts/System/OutfitDice.h"
+#include "game/Scripts/System/DiceRoll.h"
 
 namespace eng {
 class Button;

@@ -1,4 +1,4 @@
-#include "game/Scripts/System/OutfitDice.h"
+#include "game/Scripts/System/DiceRoll.h"
 
 #include <algorithm>
 #include <cmath>
