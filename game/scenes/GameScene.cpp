@@ -15,6 +15,7 @@
 #include "game/scenes/DressingRoomStart.h"
 #include "game/scenes/FigureRig.h"
 #include "game/scenes/LookPictureBoard.h"
+#include "game/scenes/OutfitTools.h"
 #include "game/scenes/PaletteContent.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiKit.h"
@@ -274,6 +275,7 @@ SceneBuild buildGameScene(Scene& scene) {
   buildClosetBoard(scene, room, c);
   buildClosetTransfer(scene, *room.closetBd, room, c);
   buildLookPicture(scene, canvas, *c.moreBtn->findChild("captureChoices"), c);
+  buildOutfitTools(scene, list2, room, c);
   // The swatches are collected at start-up from shown lists; the lists close right after.
   for (GameObject* list : {room.haircolorList, room.shirtcolorList, room.skirtcolorList, room.eyescolorList,
                            room.outercolorList, room.backgroundcolorList})
