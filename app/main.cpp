@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileChooser.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Messaging.h"
 #include "engine/platform/Net.h"
@@ -15,6 +16,7 @@
 #include "engine/presentation.h"
 #include "engine/render/Assets.h"
 #include "engine/sample/SampleScene.h"
+#include "game/Scripts/System/GameRandom.h"
 #include "game/scenes/Scenes.h"
 #include "lumidoll/art/figure_layout.h"
 
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
                                                  : std::nullopt);
   eng::Prefs::instance().open(eng::Application::prefsFile());
   if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
+  if (opts->headless) eng::setFileChooser(eng::makeNoFileChooser("a headless run shows no file dialog"));
 
   // Without its art the game cannot show anything: say where it looked and stop.
   auto art = eng::Assets::locate(eng::Assets::defaultSearch());
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  lumi::GameRandom::fixSeed(opts->seed);
   eng::Engine::installSignalHandlers();
 
   // Declared before the engine, so ended after it: the network clients stop (their threads

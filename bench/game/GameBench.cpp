@@ -1,5 +1,5 @@
-// The game scene: its start-up (build plus the dressing room's start) and one frame while the
-// player dresses the figure.
+// The game scene: its start-up (build plus the dressing room's start), one frame while the
+// player dresses the figure, and a clean picture of the look.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -12,6 +12,7 @@
 #include "engine/platform/ScriptRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "game/Scripts/LookPicture.h"
 #include "game/Scripts/Outfit.h"
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/System/TextInput.h"
@@ -164,6 +165,31 @@ void BM_TypingTwoThousandLettersPeakMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TypingTwoThousandLettersPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A clean picture of the look drawn off-screen, with the background, at 1x and 2x; and its
+// PNG encoding.
+void BM_LookPicture(benchmark::State& state) {
+  auto& a = app();
+  a.engine().loadSceneNow("GameScene");
+  a.frames(3);
+  auto* picture = GameObject::Find("LookPicture")->getComponent<LookPicture>();
+  picture->scale = int(state.range(0));
+  picture->withBackground = true;
+  for (auto _ : state) benchmark::DoNotOptimize(picture->DrawLook());
+}
+BENCHMARK(BM_LookPicture)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_LookPictureEncode(benchmark::State& state) {
+  auto& a = app();
+  a.engine().loadSceneNow("GameScene");
+  a.frames(3);
+  auto* picture = GameObject::Find("LookPicture")->getComponent<LookPicture>();
+  picture->scale = int(state.range(0));
+  picture->withBackground = false;
+  std::optional<RgbaImage> img = picture->DrawLook();
+  for (auto _ : state) benchmark::DoNotOptimize(encodePngRgba(*img));
+}
+BENCHMARK(BM_LookPictureEncode)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,6 +15,8 @@
 #include "game/scenes/DressingRoom.h"
 #include "game/scenes/DressingRoomStart.h"
 #include "game/scenes/FigureRig.h"
+#include "game/scenes/LookPictureBoard.h"
+#include "game/scenes/OutfitTools.h"
 #include "game/scenes/PaletteContent.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiKit.h"
@@ -154,8 +156,9 @@ void buildBoards(GameObject& canvas, Control& c) {
                                         &Control::ShowCustomShoesExColorResetUI);
 }
 
-// The choices behind moreBtn in the finished look: save the picture to the camera roll, save
-// it into the gallery album, or share it. They are moreBtn's children, so they leave with it, and replay closes them so
+// The choices behind moreBtn in the finished look: save the picture to the camera roll or
+// into the gallery album, share it, or save a clean picture of the look (LookPictureBoard.cpp).
+// They are moreBtn's children, so they leave with it, and replay closes them so
 // that the next finished look starts with them closed. Opening them also prepares the share
 // picture (taken 0.8 s later), so that it is ready by the time share is pressed.
 void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBtn, Control& c) {
@@ -164,22 +167,22 @@ void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBt
   capture.addComponent<Screenshot>();
 
   GameObject& choices = ui::elementPivot(moreBtn, "captureChoices", {0.5f, 1.0f}, {0.5f, 0.0f}, {150, 30},
-                                          {600, 170});
+                                          {800, 170});
   GameObject* row = &choices;
   Screenshot* album = capture.getComponent<Screenshot>();
-  ui::button(choices, "captureBtn", art::ui::kBtnCapture, {0.5f, 0.5f}, {-200, 0}, {170, 170},
+  ui::button(choices, "captureBtn", art::ui::kBtnCapture, {0.5f, 0.5f}, {-300, 0}, {170, 170},
              [row, &manager] {
                manager.PressBtnCapture();
                row->SetActive(false);
              },
              &c);
-  ui::button(choices, "albumBtn", art::ui::kBtnAlbum, {0.5f, 0.5f}, {0, 0}, {170, 170},
+  ui::button(choices, "albumBtn", art::ui::kBtnAlbum, {0.5f, 0.5f}, {-100, 0}, {170, 170},
              [row, album] {
                album->Capture_Button();  // taken 0.8 s later, once the choices are gone
                row->SetActive(false);
              },
              &c);
-  ui::button(choices, "shareBtn", art::ui::kBtnShare, {0.5f, 0.5f}, {200, 0}, {170, 170},
+  ui::button(choices, "shareBtn", art::ui::kBtnShare, {0.5f, 0.5f}, {100, 0}, {170, 170},
              [row, &c] {
                c.ImgShareBtn();
                row->SetActive(false);
@@ -292,6 +295,9 @@ SceneBuild buildGameScene(Scene& scene) {
   ui::button(list2, "closetBtn", art::ui::kBtnCloset, {1.0f, 1.0f}, {-30, 1025}, {150, 150},
              [&room] { room.ShowClosetBd(); }, &c);
   buildClosetBoard(scene, room, c);
+  buildClosetTransfer(scene, *room.closetBd, room, c);
+  buildLookPicture(scene, canvas, *c.moreBtn->findChild("captureChoices"), c);
+  buildOutfitTools(scene, list2, room, c);
   // The swatches are collected at start-up from shown lists; the lists close right after.
   for (GameObject* list : {room.haircolorList, room.shirtcolorList, room.skirtcolorList, room.eyescolorList,
                            room.outercolorList, room.backgroundcolorList})
@@ -301,6 +307,7 @@ SceneBuild buildGameScene(Scene& scene) {
   for (GameObject* bd : {c.modelLookNotice, c.menuBd, c.exitBd, c.BGItemBd, c.EventXmasBd,
                          c.customHairAccColorResetBd, c.customShoesExColorResetBd})
     if (bd) bd->setAsLastSibling();
+  buildToast(scene);
 }
 
 }  // namespace lumi

@@ -11,7 +11,9 @@
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/Services.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/Control.h"
 #include "game/scenes/Scenes.h"
@@ -69,12 +71,24 @@ struct ShellTest : ::testing::Test {
     auto* o = find(path);
     return o && o->activeInHierarchy();
   }
+  // As a player would, scrolls what holds an element until the element is in view.
+  static void reveal(eng::GameObject& o) {
+    auto* rt = o.getComponent<eng::RectTransform>();
+    if (!rt) return;
+    eng::Canvas::layoutAll();
+    for (eng::GameObject* up = o.parent(); up; up = up->parent())
+      if (auto* scroll = up->getComponent<eng::ScrollRect>()) {
+        scroll->reveal(*rt);
+        eng::Canvas::layoutAll();
+      }
+  }
   // Presses and releases the pointer over an element, through the normal input path.
   void click(const std::string& path) {
     auto* o = find(path);
     ASSERT_TRUE(o);
     auto* rt = o->getComponent<eng::RectTransform>();
     ASSERT_TRUE(rt) << path;
+    reveal(*o);
     app->click(rt->canvasRect().center());
   }
   Control& control() { return *Control::instance; }
