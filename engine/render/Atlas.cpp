@@ -63,6 +63,11 @@ const Sprite* Atlas::find(const std::string& name) const {
   return nullptr;
 }
 
+void Atlas::setSolidWhite(const std::string& name, bool solid) {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) it->second.solidWhite = solid;
+}
+
 const std::vector<std::string>& Atlas::catalogue(const std::string& name) const {
   static const std::vector<std::string> empty;
   auto it = catalogues_.find(name);

@@ -16,6 +16,9 @@ struct Sprite {
   Vec2 pivot;           // pixels from the rect's top-left corner
   float ppu = 100;      // pixels per world unit
   float border[4] = {0, 0, 0, 0};  // nine-slice borders l, t, r, b in pixels
+  // Every pixel opaque white (found when its page is decoded): an opaque tint of it paints
+  // exactly the tint's colour, so it is drawn as a fill, however far it is stretched.
+  bool solidWhite = false;
   Vec2 worldSize() const { return {rect.w / ppu, rect.h / ppu}; }
 };
 
@@ -35,6 +38,8 @@ class Atlas {
   // A catalogue's ordered sprite names; empty when there is none.
   const std::vector<std::string>& catalogue(const std::string& name) const;
   const std::map<std::string, Sprite>& sprites() const { return sprites_; }
+  // Set by the renderer once it has seen the sprite's pixels.
+  void setSolidWhite(const std::string& name, bool solid);
 
  private:
   std::filesystem::path dir_;

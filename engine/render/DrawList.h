@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@ class DrawList final : public Renderer2D {
   void popClip() override;
 
   void replay(Renderer2D& target) const;
+
+  // Redrawing only part of the window. changedArea() is a rectangle of whole window pixels
+  // outside which this list paints exactly what `before` paints (nullopt: the same
+  // everywhere). replayArea() grows the area until no copy that samples its picture at a
+  // scale (stretched, mirrored, nine-sliced) is cut by its edge, since a cut scaled copy
+  // samples its source differently; then it replays, clipped to the area, every command
+  // that paints inside it. On a target that still shows `before`, the result is the same
+  // pixels as a whole replay.
+  std::optional<Rect> changedArea(const DrawList& before) const;
+  void replayArea(Renderer2D& target, Rect& area) const;
   // Covers every command with its parameters and the output size.
   uint64_t hash() const;
   size_t size() const { return commands_.size(); }
@@ -51,6 +62,17 @@ class DrawList final : public Renderer2D {
     float lineSpacing = 1;
   };
   static Command command(Op op);
+  bool sameCommand(size_t i, const DrawList& other, size_t j) const;
+  // Per command: the clip in force (whole pixels) and a rectangle that holds every pixel it
+  // may paint (already clipped).
+  struct Footprint {
+    Rect clip;
+    Rect paint;
+    bool wholeOnly = false;  // must not be cut: a scaled, mirrored or sliced copy
+  };
+  std::vector<Footprint> footprints() const;
+  TextParams textParams(const Command& c) const;
+  void replayOne(Renderer2D& target, const Command& c) const;
   int width_ = 0, height_ = 0;
   Renderer2D* measurer_ = nullptr;
   std::vector<Command> commands_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,9 @@ class Renderer2D {
   virtual void drawText(const TextParams& params) = 0;
   // Size the text needs (window pixels) when wrapped at maxWidth (0: no wrapping).
   virtual Vec2 measureText(const TextParams& params, float maxWidth) = 0;
+  // The window pixels drawText(params) may paint, when the renderer can tell; nullopt: it
+  // cannot, and a caller must assume the whole clip.
+  virtual std::optional<Rect> textBounds(const TextParams&) { return std::nullopt; }
   // Clipping rectangles nest: each push intersects with the current one.
   virtual void pushClip(const Rect& rect) = 0;
   virtual void popClip() = 0;

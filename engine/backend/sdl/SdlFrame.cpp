@@ -36,12 +36,14 @@ SdlFrame::~SdlFrame() {
 }
 
 void SdlFrame::render() {
+  SDL_Renderer* r = platform_.renderer();
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(platform_.renderer(), &w, &h);
+  SDL_GetRendererOutputSize(r, &w, &h);
   FrameRenderer::record(engine_, recording_, w, h, renderer_.get());
   uint64_t hash = recording_.hash();
   bool redraw = platform_.consumeRedrawRequest();
-  drawnThisFrame_ = forceDraw_ || redraw || !haveOnScreen_ || hash != onScreenHash_;
+  bool whole = forceDraw_ || redraw || !haveOnScreen_ || !keepsPixels();
+  drawnThisFrame_ = whole || hash != onScreenHash_;
   forceDraw_ = false;
   if (!drawnThisFrame_) {
     ++stats_.skipped;
@@ -49,14 +51,32 @@ void SdlFrame::render() {
     return;
   }
   idleFrames_ = 0;
+  renderer_->loadPages();  // all at once, decoded side by side, before the first drawing
   renderer_->beginFrame();
-  SDL_SetRenderDrawColor(platform_.renderer(), 0, 0, 0, 255);
-  SDL_RenderClear(platform_.renderer());
-  recording_.replay(*renderer_);
+  std::optional<Rect> area;
+  if (!whole) area = recording_.changedArea(onScreen_);
+  if (whole || (area && area->w >= w && area->h >= h)) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    recording_.replay(*renderer_);
+  } else if (area) {
+    // The screen still shows the last frame: draw again only where this one differs.
+    renderer_->fillRect(*area, Color::black());
+    recording_.replayArea(*renderer_, *area);
+  }
   onScreen_.swap(recording_);
   onScreenHash_ = hash;
   haveOnScreen_ = true;
+  lastRead_.reset();
   ++stats_.drawn;
+}
+
+bool SdlFrame::keepsPixels() const {
+  // The software renderer draws into memory that presenting leaves as it is; other
+  // renderers may hand back any back buffer after a present.
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(platform_.renderer(), &info) == 0 &&
+         (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SdlFrame::present() {
@@ -79,24 +99,34 @@ std::optional<CapturedImage> SdlFrame::readFrame() {
   SDL_Renderer* r = platform_.renderer();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
-  if (!haveOnScreen_ || onScreen_.width() != w || onScreen_.height() != h) {
+  // A second read of an unchanged screen (a share right after a capture) gets the same pixels.
+  if (lastRead_ && lastRead_->width == w && lastRead_->height == h && !forceDraw_)
+    return *lastRead_;
+  bool current = haveOnScreen_ && onScreen_.width() == w && onScreen_.height() == h;
+  if (!current) {
     FrameRenderer::record(engine_, onScreen_, w, h, renderer_.get());
     onScreenHash_ = onScreen_.hash();
     haveOnScreen_ = true;
     forceDraw_ = true;  // the screen itself may still show something older
   }
-  renderer_->beginFrame();
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  onScreen_.replay(*renderer_);
+  if (!current || !keepsPixels()) {
+    // Only the software renderer's pixels are sure to be the frame drawn last.
+    renderer_->loadPages();
+    renderer_->beginFrame();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    onScreen_.replay(*renderer_);
+  }
   CapturedImage img;
   img.width = w;
   img.height = h;
   img.rgb.resize(size_t(w) * h * 3);
+  SDL_RenderSetClipRect(r, nullptr);
   if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, img.rgb.data(), w * 3) != 0) {
     Log::error(std::string("the screen could not be read: ") + SDL_GetError());
     return std::nullopt;
   }
+  if (!forceDraw_) lastRead_ = img;
   return img;
 }
 

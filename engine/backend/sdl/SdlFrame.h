@@ -36,7 +36,8 @@ class SdlFrame {
   void render();
   // Present phase: present a drawn frame; pace the loop in a real window.
   void present();
-  // Draws the frame on screen again into the back buffer and reads it (RGB24).
+  // The frame on screen (RGB24): read as it is where the renderer keeps its pixels, else
+  // drawn again into the back buffer first. Reads of an unchanged screen share the pixels.
   std::optional<CapturedImage> readFrame();
 
   const FrameStats& stats() const { return stats_; }
@@ -45,6 +46,8 @@ class SdlFrame {
   void invalidate() { forceDraw_ = true; }
 
  private:
+  bool keepsPixels() const;
+
   Engine& engine_;
   SdlPlatform& platform_;
   std::unique_ptr<SdlRenderer2D> renderer_;
@@ -56,6 +59,7 @@ class SdlFrame {
   FrameStats stats_;
   long long idleFrames_ = 0;  // frames skipped in a row
   uint64_t lastFrameStart_ = 0;
+  std::optional<CapturedImage> lastRead_;  // the last read, until the screen changes
 };
 
 }  // namespace eng

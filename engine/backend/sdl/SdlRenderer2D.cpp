@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+
+#include "engine/backend/sdl/Png.h"
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -215,29 +218,136 @@ SDL_Texture* SdlRenderer2D::pageTexture(int page) {
     pageFailed_.resize(page + 1, false);
   }
   if (pages_[page] || pageFailed_[page]) return pages_[page];
-  const Atlas& atlas = Atlas::instance();
-  if (size_t(page) >= atlas.pages().size()) {
+  if (size_t(page) >= Atlas::instance().pages().size()) {
     pageFailed_[page] = true;
     Log::error("the atlas has no page " + std::to_string(page));
     return nullptr;
   }
-  std::filesystem::path path = atlas.dir() / atlas.pages()[page];
-  SDL_Surface* surface = IMG_Load(path.c_str());
-  if (!surface) {
-    pageFailed_[page] = true;
-    Log::error("the atlas page " + path.string() + " could not be loaded: " + IMG_GetError());
-    return nullptr;
+  loadPageTextures({page});
+  return pages_[page];
+}
+
+void SdlRenderer2D::loadPages() {
+  std::vector<int> todo;
+  for (size_t i = 0; i < Atlas::instance().pages().size(); ++i) {
+    if (i >= pages_.size()) {
+      pages_.resize(i + 1, nullptr);
+      pageFailed_.resize(i + 1, false);
+    }
+    if (!pages_[i] && !pageFailed_[i]) todo.push_back(int(i));
   }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
-  if (!tex) {
-    pageFailed_[page] = true;
-    Log::error(std::string("the atlas page texture could not be made: ") + SDL_GetError());
-    return nullptr;
+  if (!todo.empty()) loadPageTextures(todo);
+}
+
+namespace {
+
+// Marks the small sprites of a page whose pixels are all opaque white.
+void findSolidSprites(int page, const uint8_t* pixels, int pitch, int w, int h) {
+  Atlas& atlas = Atlas::instance();
+  for (const auto& [name, sp] : atlas.sprites()) {
+    if (sp.page != page) continue;
+    int x0 = int(sp.rect.x), y0 = int(sp.rect.y), sw = int(sp.rect.w), sh = int(sp.rect.h);
+    if (sw <= 0 || sh <= 0 || sw * sh > 64 * 64 || x0 < 0 || y0 < 0 || x0 + sw > w || y0 + sh > h)
+      continue;
+    bool white = true;
+    for (int y = y0; y < y0 + sh && white; ++y) {
+      const uint8_t* row = pixels + size_t(y) * pitch + size_t(x0) * 4;
+      for (int k = 0; k < sw * 4; ++k)
+        if (row[k] != 255) {
+          white = false;
+          break;
+        }
+    }
+    if (white != sp.solidWhite) atlas.setSolidWhite(name, white);
   }
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  pages_[page] = tex;
-  return tex;
+}
+
+}  // namespace
+
+void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
+  const Atlas& atlas = Atlas::instance();
+  // The decoder writes the byte order of a texture format the renderer keeps as it is, so
+  // nothing converts the pixels afterwards. The software renderer's streaming textures are
+  // plain pixel memory that the decoder fills in place; other renderers get the pixels
+  // uploaded from a buffer that is freed at once.
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  Uint32 format = SDL_PIXELFORMAT_ABGR8888;
+  png::Order order = png::Order::RGBA;
+  bool found = false;
+  for (Uint32 i = 0; i < info.num_texture_formats && !found; ++i)
+    if (info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888) found = true;
+  for (Uint32 i = 0; i < info.num_texture_formats && !found; ++i)
+    if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) {
+      format = SDL_PIXELFORMAT_ARGB8888;
+      order = png::Order::BGRA;
+      found = true;
+    }
+  const bool inPlace = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+
+  struct Job {
+    int page = 0;
+    std::filesystem::path path;
+    SDL_Texture* texture = nullptr;
+    std::vector<uint8_t> buffer;
+    uint8_t* pixels = nullptr;
+    int pitch = 0, w = 0, h = 0;
+    bool ok = false;
+    std::string error;
+  };
+  std::vector<Job> jobs(pages.size());
+  for (size_t k = 0; k < pages.size(); ++k) {
+    Job& j = jobs[k];
+    j.page = pages[k];
+    j.path = atlas.dir() / atlas.pages()[size_t(j.page)];
+    if (!found) {
+      j.error = "the renderer has no 32-bit texture format";
+      continue;
+    }
+    if (!png::readSize(j.path, j.w, j.h, &j.error)) continue;
+    j.texture = SDL_CreateTexture(renderer_, format,
+                                  inPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                  j.w, j.h);
+    if (!j.texture) {
+      j.error = std::string("the texture could not be made: ") + SDL_GetError();
+      continue;
+    }
+    void* locked = nullptr;
+    if (inPlace && SDL_LockTexture(j.texture, nullptr, &locked, &j.pitch) == 0) {
+      j.pixels = static_cast<uint8_t*>(locked);
+    } else {
+      j.buffer.resize(size_t(j.w) * j.h * 4);
+      j.pixels = j.buffer.data();
+      j.pitch = j.w * 4;
+    }
+  }
+  auto decode = [order](Job& j) {
+    if (j.pixels) j.ok = png::readInto(j.path, order, j.pixels, j.pitch, j.w, j.h, &j.error);
+  };
+  {
+    std::vector<std::thread> workers;
+    for (size_t k = 1; k < jobs.size(); ++k) workers.emplace_back(decode, std::ref(jobs[k]));
+    if (!jobs.empty()) decode(jobs[0]);
+    for (auto& t : workers) t.join();
+  }
+  for (Job& j : jobs) {
+    if (j.ok) findSolidSprites(j.page, j.pixels, j.pitch, j.w, j.h);
+    if (j.texture && j.buffer.empty()) SDL_UnlockTexture(j.texture);
+    if (j.ok && !j.buffer.empty() &&
+        SDL_UpdateTexture(j.texture, nullptr, j.buffer.data(), j.pitch) != 0) {
+      j.ok = false;
+      j.error = std::string("the texture could not be filled: ") + SDL_GetError();
+    }
+    std::vector<uint8_t>().swap(j.buffer);
+    if (!j.ok) {
+      if (j.texture) SDL_DestroyTexture(j.texture);
+      pageFailed_[size_t(j.page)] = true;
+      Log::error("the atlas page " + j.path.string() + " could not be loaded: " + j.error);
+      continue;
+    }
+    SDL_SetTextureBlendMode(j.texture, SDL_BLENDMODE_BLEND);
+    pages_[size_t(j.page)] = j.texture;
+  }
 }
 
 void SdlRenderer2D::copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Color tint) {
@@ -266,6 +376,10 @@ void SdlRenderer2D::copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Col
 
 void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) {
   if (tint.a <= 0) return;
+  if (sprite.solidWhite && Color::toByte(tint.a) == 255 && dst.w > 0 && dst.h > 0) {
+    fillRect(dst, {tint.r, tint.g, tint.b, 1});  // the same pixels, without the stretching
+    return;
+  }
   SDL_Texture* tex = pageTexture(sprite.page);
   if (!tex) return;
   Rect s = sprite.rect;
@@ -507,6 +621,35 @@ void SdlRenderer2D::drawText(const TextParams& p) {
     }
     y += lay.lineHeight;
   }
+}
+
+std::optional<Rect> SdlRenderer2D::textBounds(const TextParams& p) {
+  if (p.color.a <= 0 || p.text.empty() || !hasFont()) return Rect{};
+  // The same placement as drawText, run by run.
+  float wrapWidth = p.wrap ? p.box.w : 0;
+  const Layout& lay = layout(p, wrapWidth);
+  int h = static_cast<int>(p.align) % 3, v = static_cast<int>(p.align) / 3;
+  float y = p.box.y + (p.box.h - lay.height) * (v * 0.5f);
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  for (const Line& line : lay.lines) {
+    float x = p.box.x + (p.box.w - line.width) * (h * 0.5f);
+    for (const Run& run : line.runs) {
+      RunTexture* rt = runTexture(run, lay.fontSize);
+      if (!rt) continue;
+      float rx = std::round(x + run.x), ry = std::round(y);
+      if (!any) {
+        x0 = rx, y0 = ry, x1 = rx + rt->w, y1 = ry + rt->h;
+        any = true;
+      }
+      x0 = std::min(x0, rx);
+      y0 = std::min(y0, ry);
+      x1 = std::max(x1, rx + rt->w);
+      y1 = std::max(y1, ry + rt->h);
+    }
+    y += lay.lineHeight;
+  }
+  return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
 }
 
 Vec2 SdlRenderer2D::measureText(const TextParams& p, float maxWidth) {
