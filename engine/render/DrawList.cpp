@@ -92,6 +92,7 @@ void DrawList::reset(int width, int height, Renderer2D* measurer) {
   measurer_ = measurer;
   commands_.clear();
   text_.clear();
+  footprintsValid_ = false;
 }
 
 void DrawList::drawSprite(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) {
@@ -213,8 +214,10 @@ bool DrawList::sameCommand(size_t i, const DrawList& other, size_t j) const {
   return true;
 }
 
-std::vector<DrawList::Footprint> DrawList::footprints() const {
-  std::vector<Footprint> out(commands_.size());
+const std::vector<DrawList::Footprint>& DrawList::footprints() const {
+  if (footprintsValid_) return footprints_;
+  std::vector<Footprint>& out = footprints_;
+  out.assign(commands_.size(), Footprint{});
   const Rect window{0, 0, float(width_), float(height_)};
   std::vector<Rect> clips;  // as pushed, before rounding
   auto current = [&] { return clips.empty() ? window : intersect(wholeClip(clips.back()), window); };
@@ -259,14 +262,19 @@ std::vector<DrawList::Footprint> DrawList::footprints() const {
     }
     f.paint = intersect(paint, f.clip);
   }
+  footprintsValid_ = true;
   return out;
 }
 
-std::optional<Rect> DrawList::changedArea(const DrawList& before) const {
+std::vector<Rect> DrawList::changedAreas(const DrawList& before) const {
   const Rect window{0, 0, float(width_), float(height_)};
-  if (width_ != before.width_ || height_ != before.height_) return window;
-  const std::vector<Footprint> now = footprints(), was = before.footprints();
-  Rect area;
+  if (width_ != before.width_ || height_ != before.height_) return {window};
+  const std::vector<Footprint>& now = footprints();
+  const std::vector<Footprint>& was = before.footprints();
+  std::vector<Rect> areas;
+  auto add = [&](const Rect& r) {
+    if (!isEmpty(r)) areas.push_back(r);
+  };
   // Match the two lists in order, allowing for commands that appeared or went away; a
   // command paints something new when it is unmatched or drawn under another clip.
   constexpr size_t kLookAhead = 48;
@@ -274,7 +282,10 @@ std::optional<Rect> DrawList::changedArea(const DrawList& before) const {
   const size_t n = commands_.size(), m = before.commands_.size();
   while (i < n && j < m) {
     if (sameCommand(i, before, j)) {
-      if (!(now[i].clip == was[j].clip)) area = unite(unite(area, now[i].paint), was[j].paint);
+      if (!(now[i].clip == was[j].clip)) {
+        add(now[i].paint);
+        add(was[j].paint);
+      }
       ++i;
       ++j;
       continue;
@@ -285,30 +296,62 @@ std::optional<Rect> DrawList::changedArea(const DrawList& before) const {
       else if (j + d < m && sameCommand(i, before, j + d)) skipOld = d;
     }
     if (!skipNew && !skipOld) skipNew = skipOld = 1;
-    for (size_t k = 0; k < skipNew; ++k) area = unite(area, now[i + k].paint);
-    for (size_t k = 0; k < skipOld; ++k) area = unite(area, was[j + k].paint);
+    for (size_t k = 0; k < skipNew; ++k) add(now[i + k].paint);
+    for (size_t k = 0; k < skipOld; ++k) add(was[j + k].paint);
     i += skipNew;
     j += skipOld;
   }
-  for (; i < n; ++i) area = unite(area, now[i].paint);
-  for (; j < m; ++j) area = unite(area, was[j].paint);
-  area = intersect(area, window);
-  if (isEmpty(area)) return std::nullopt;
-  return area;
+  for (; i < n; ++i) add(now[i].paint);
+  for (; j < m; ++j) add(was[j].paint);
+  // Rectangles that touch become one; many small ones become their bounding box.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t a = 0; a < areas.size() && !merged; ++a)
+      for (size_t b = a + 1; b < areas.size(); ++b)
+        if (overlaps(padded(areas[a], 8), areas[b])) {
+          areas[a] = unite(areas[a], areas[b]);
+          areas.erase(areas.begin() + long(b));
+          merged = true;
+          break;
+        }
+  }
+  if (areas.size() > 8) {
+    Rect all;
+    for (const Rect& r : areas) all = unite(all, r);
+    areas = {all};
+  }
+  for (Rect& r : areas) r = intersect(r, window);
+  std::erase_if(areas, isEmpty);
+  return areas;
 }
 
-void DrawList::replayArea(Renderer2D& target, Rect& area) const {
+void DrawList::growAreas(std::vector<Rect>& areas) const {
   const Rect window{0, 0, float(width_), float(height_)};
-  const std::vector<Footprint> fp = footprints();
+  const std::vector<Footprint>& fp = footprints();
   for (bool grown = true; grown;) {
     grown = false;
-    for (const Footprint& f : fp)
-      if (f.wholeOnly && overlaps(f.paint, area) && !holds(area, f.paint)) {
-        area = unite(area, f.paint);
-        grown = true;
-      }
+    for (Rect& area : areas)
+      for (const Footprint& f : fp)
+        if (f.wholeOnly && overlaps(f.paint, area) && !holds(area, f.paint)) {
+          area = unite(area, f.paint);
+          grown = true;
+        }
+    // Areas that have grown into each other are drawn once, as one.
+    for (size_t a = 0; a < areas.size(); ++a)
+      for (size_t b = a + 1; b < areas.size();)
+        if (overlaps(areas[a], areas[b])) {
+          areas[a] = unite(areas[a], areas[b]);
+          areas.erase(areas.begin() + long(b));
+          grown = true;
+        } else {
+          ++b;
+        }
   }
-  area = intersect(area, window);
+  for (Rect& area : areas) area = intersect(area, window);
+}
+
+void DrawList::replayArea(Renderer2D& target, const Rect& area) const {
+  const std::vector<Footprint>& fp = footprints();
   target.pushClip(area);
   for (size_t i = 0; i < commands_.size(); ++i) {
     const Command& c = commands_[i];
@@ -343,6 +386,8 @@ void DrawList::swap(DrawList& other) noexcept {
   std::swap(measurer_, other.measurer_);
   commands_.swap(other.commands_);
   text_.swap(other.text_);
+  footprints_.swap(other.footprints_);
+  std::swap(footprintsValid_, other.footprintsValid_);
 }
 
 }  // namespace eng

@@ -31,15 +31,16 @@ class DrawList final : public Renderer2D {
 
   void replay(Renderer2D& target) const;
 
-  // Redrawing only part of the window. changedArea() is a rectangle of whole window pixels
-  // outside which this list paints exactly what `before` paints (nullopt: the same
-  // everywhere). replayArea() grows the area until no copy that samples its picture at a
+  // Redrawing only part of the window. changedAreas() are rectangles of whole window pixels
+  // outside which this list paints exactly what `before` paints (none: the same everywhere);
+  // they may overlap. growAreas() grows them until no copy that samples its picture at a
   // scale (stretched, mirrored, nine-sliced) is cut by its edge, since a cut scaled copy
-  // samples its source differently; then it replays, clipped to the area, every command
-  // that paints inside it. On a target that still shows `before`, the result is the same
+  // samples its source differently, and joins those that then
+  // overlap. replayArea() replays, clipped to a grown area, every command that paints in it. On a target that still shows `before`, the result is the same
   // pixels as a whole replay.
-  std::optional<Rect> changedArea(const DrawList& before) const;
-  void replayArea(Renderer2D& target, Rect& area) const;
+  std::vector<Rect> changedAreas(const DrawList& before) const;
+  void growAreas(std::vector<Rect>& areas) const;
+  void replayArea(Renderer2D& target, const Rect& area) const;
   // Covers every command with its parameters and the output size.
   uint64_t hash() const;
   size_t size() const { return commands_.size(); }
@@ -70,13 +71,15 @@ class DrawList final : public Renderer2D {
     Rect paint;
     bool wholeOnly = false;  // must not be cut: a scaled, mirrored or sliced copy
   };
-  std::vector<Footprint> footprints() const;
+  const std::vector<Footprint>& footprints() const;
   TextParams textParams(const Command& c) const;
   void replayOne(Renderer2D& target, const Command& c) const;
   int width_ = 0, height_ = 0;
   Renderer2D* measurer_ = nullptr;
   std::vector<Command> commands_;
   std::string text_;
+  mutable std::vector<Footprint> footprints_;  // worked out once per recording
+  mutable bool footprintsValid_ = false;
 };
 
 }  // namespace eng

@@ -53,16 +53,21 @@ void SdlFrame::render() {
   idleFrames_ = 0;
   renderer_->loadPages();  // all at once, decoded side by side, before the first drawing
   renderer_->beginFrame();
-  std::optional<Rect> area;
-  if (!whole) area = recording_.changedArea(onScreen_);
-  if (whole || (area && area->w >= w && area->h >= h)) {
+  std::vector<Rect> areas;
+  if (!whole) {
+    areas = recording_.changedAreas(onScreen_);
+    recording_.growAreas(areas);
+  }
+  if (whole || (areas.size() == 1 && areas[0].w >= w && areas[0].h >= h)) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     recording_.replay(*renderer_);
-  } else if (area) {
+  } else {
     // The screen still shows the last frame: draw again only where this one differs.
-    renderer_->fillRect(*area, Color::black());
-    recording_.replayArea(*renderer_, *area);
+    for (const Rect& area : areas) {
+      renderer_->fillRect(area, Color::black());
+      recording_.replayArea(*renderer_, area);
+    }
   }
   onScreen_.swap(recording_);
   onScreenHash_ = hash;
