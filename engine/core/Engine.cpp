@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <limits>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/input/Input.h"
@@ -14,6 +16,8 @@ namespace eng {
 namespace {
 Engine* g_current = nullptr;
 std::atomic<bool> g_signalQuit{false};
+std::mutex g_wakerMutex;
+std::function<void()> g_waker;
 
 double steadySeconds() {
   using namespace std::chrono;
@@ -327,6 +331,44 @@ void Engine::deliverQuit() {
   quitDone_ = true;
 }
 
+// ---- idle ----
+double Engine::secondsUntilWork() const {
+  if (!pendingStarts_.empty() || !pendingLoad_.empty() || asyncOp_ || !pendingDestroy_.empty() ||
+      quitRequested_ || g_signalQuit)
+    return 0;
+  double soonest = std::numeric_limits<double>::infinity();
+  const float scale = Time::timeScale();
+  const double now = Time::timeExact();
+  std::vector<GameObject*> stack{&persistent_->container()};
+  if (active_) stack.push_back(&active_->container());
+  while (!stack.empty() && soonest > 0) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_) {
+      if (c->destroyed_) continue;
+      for (auto& slot : c->routines_)
+        if (!slot->stopped && !slot->routine.done())
+          soonest = std::min(soonest, slot->routine.secondsUntilReady());
+      for (auto& call : c->invokes_)
+        if (scale > 0) soonest = std::min(soonest, std::max(0.0, (call.due - now) / scale));
+    }
+    for (auto& ch : o->children_) stack.push_back(ch.get());
+  }
+  for (const Routine& r : engineRoutines_)
+    if (!r.done()) soonest = std::min(soonest, r.secondsUntilReady());
+  return soonest;
+}
+
+void Engine::wakeMainLoop() {
+  std::lock_guard<std::mutex> lock(g_wakerMutex);
+  if (g_waker) g_waker();
+}
+
+void Engine::setMainLoopWaker(std::function<void()> waker) {
+  std::lock_guard<std::mutex> lock(g_wakerMutex);
+  g_waker = std::move(waker);
+}
+
 // ---- the frame ----
 void Engine::advanceClock() {
   auto& t = Time::s();
@@ -338,10 +380,14 @@ void Engine::advanceClock() {
     double now = options_.realClock ? options_.realClock() : steadySeconds();
     if (lastClock_ < 0) lastClock_ = now - options_.fixedDelta;
     // A long stall (debugger, suspended window) must not make one giant step.
-    unscaled = static_cast<float>(std::clamp(now - lastClock_, 0.0, 0.1));
+    double elapsed = std::max(0.0, now - lastClock_);
+    unscaled = static_cast<float>(std::min(elapsed, 0.1));
+    // A wait the loop chose passes in full, so that what was due at its end is due now.
+    if (sleptOnPurpose_) t.time += (elapsed - unscaled) * t.timeScale;
     lastClock_ = now;
     t.realtime = now;
   }
+  sleptOnPurpose_ = false;
   t.unscaledDelta = unscaled;
   t.delta = unscaled * t.timeScale;
   t.time += t.delta;

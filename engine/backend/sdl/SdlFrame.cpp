@@ -4,6 +4,7 @@
 
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer2D.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FrameRenderer.h"
 
@@ -11,11 +12,10 @@ namespace eng {
 namespace {
 SdlFrame* g_frame = nullptr;
 constexpr double kFramePeriod = 1.0 / 60.0;
-// After a second without a visible change the loop slows to 15 frames a second, waking at
-// once for any input; routines and timers then resume at most a fifteenth of a second late,
-// and the first frame that changes something brings the full rate back.
-constexpr long long kIdleFramesBeforeSlowing = 60;
-constexpr double kIdleFramePeriod = 1.0 / 15.0;
+// After a second without a visible change the loop stops running frames: it blocks until
+// input, a wake-up, or the moment the next routine or scheduled call is due, and the first
+// frame that changes something brings the full rate back.
+constexpr long long kIdleFramesBeforeWaiting = 60;
 }  // namespace
 
 SdlFrame* SdlFrame::current() {
@@ -88,13 +88,27 @@ void SdlFrame::present() {
   if (drawnThisFrame_) SDL_RenderPresent(platform_.renderer());
   drawnThisFrame_ = false;
   if (platform_.headless()) return;
-  // Wait for the next frame time, waking early for input; a vsynced present has usually
-  // used the time up already.
+  idleWait();
+}
+
+// The one place the loop waits (a browser build hands the loop to the browser instead):
+// until the next frame time, waking early for input, or when still, until there is work.
+void SdlFrame::idleWait() {
   const double freq = double(SDL_GetPerformanceFrequency());
   double elapsed = double(SDL_GetPerformanceCounter() - lastFrameStart_) / freq;
-  double period = idleFrames_ >= kIdleFramesBeforeSlowing ? kIdleFramePeriod : kFramePeriod;
-  if (elapsed < period) {
-    int ms = int((period - elapsed) * 1000.0);
+  double wait = kFramePeriod - elapsed;
+  if (idleFrames_ >= kIdleFramesBeforeWaiting) {
+    double work = engine_.secondsUntilWork();
+    if (work > wait) {
+      platform_.waitForEvent(work);
+      engine_.noteIdleSleep();
+      lastFrameStart_ = SDL_GetPerformanceCounter();
+      return;
+    }
+  }
+  // A vsynced present has usually used the time up already.
+  if (wait > 0) {
+    int ms = int(wait * 1000.0);
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
   }
   lastFrameStart_ = SDL_GetPerformanceCounter();

@@ -21,8 +21,8 @@ struct FrameStats {
 // The frame renderer on SDL: records the frame, draws and presents it only when it differs
 // from the one on screen (or the window asked for a redraw), and otherwise lets the frame
 // pass without drawing. In a real window the loop then waits for the next event or frame
-// time instead of spinning (a slower frame time once the screen has been still for a
-// second); headless runs never wait.
+// time instead of spinning, and once the screen has been still for a second it blocks until
+// input, a wake-up (Engine::wakeMainLoop) or the next due routine; headless runs never wait.
 class SdlFrame {
  public:
   SdlFrame(Engine& engine, SdlPlatform& platform, const std::filesystem::path& assetDir);
@@ -47,6 +47,7 @@ class SdlFrame {
 
  private:
   bool keepsPixels() const;
+  void idleWait();
 
   Engine& engine_;
   SdlPlatform& platform_;
