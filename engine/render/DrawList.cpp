@@ -218,6 +218,12 @@ const std::vector<DrawList::Footprint>& DrawList::footprints() const {
   if (footprintsValid_) return footprints_;
   std::vector<Footprint>& out = footprints_;
   out.assign(commands_.size(), Footprint{});
+  uncuttable_.clear();
+  std::vector<SlicePiece> pieces;
+  auto keepWhole = [&](const Rect& r, const Rect& clip) {
+    Rect c = intersect(r, clip);
+    if (!isEmpty(c)) uncuttable_.push_back(c);
+  };
   const Rect window{0, 0, float(width_), float(height_)};
   std::vector<Rect> clips;  // as pushed, before rounding
   auto current = [&] { return clips.empty() ? window : intersect(wholeClip(clips.back()), window); };
@@ -242,14 +248,21 @@ const std::vector<DrawList::Footprint>& DrawList::footprints() const {
           sw *= c.src.w;
           sh *= c.src.h;
         }
-        f.wholeOnly = c.rect.w < 0 || c.rect.h < 0 ||
-                      int(std::abs(c.rect.w)) != std::max(1L, std::lround(sw)) ||
-                      int(std::abs(c.rect.h)) != std::max(1L, std::lround(sh));
+        if (c.rect.w < 0 || c.rect.h < 0 ||
+            int(std::abs(c.rect.w)) != std::max(1L, std::lround(sw)) ||
+            int(std::abs(c.rect.h)) != std::max(1L, std::lround(sh)))
+          keepWhole(paint, f.clip);
         break;
       }
       case Op::Sliced:
         paint = padded(c.rect);
-        f.wholeOnly = true;
+        if (measurer_) {
+          measurer_->slicePieces(*c.sprite, c.rect, c.scalar, pieces);
+        } else {
+          pieces.assign(1, SlicePiece{c.rect, false});
+        }
+        for (const SlicePiece& piece : pieces)
+          if (!piece.cutSafe) keepWhole(padded(piece.dst), f.clip);
         break;
       case Op::Text: {
         std::optional<Rect> b = measurer_ ? measurer_->textBounds(textParams(c)) : std::nullopt;
@@ -327,13 +340,13 @@ std::vector<Rect> DrawList::changedAreas(const DrawList& before) const {
 
 void DrawList::growAreas(std::vector<Rect>& areas) const {
   const Rect window{0, 0, float(width_), float(height_)};
-  const std::vector<Footprint>& fp = footprints();
+  footprints();
   for (bool grown = true; grown;) {
     grown = false;
     for (Rect& area : areas)
-      for (const Footprint& f : fp)
-        if (f.wholeOnly && overlaps(f.paint, area) && !holds(area, f.paint)) {
-          area = unite(area, f.paint);
+      for (const Rect& whole : uncuttable_)
+        if (overlaps(whole, area) && !holds(area, whole)) {
+          area = unite(area, whole);
           grown = true;
         }
     // Areas that have grown into each other are drawn once, as one.
@@ -387,6 +400,7 @@ void DrawList::swap(DrawList& other) noexcept {
   commands_.swap(other.commands_);
   text_.swap(other.text_);
   footprints_.swap(other.footprints_);
+  uncuttable_.swap(other.uncuttable_);
   std::swap(footprintsValid_, other.footprintsValid_);
 }
 

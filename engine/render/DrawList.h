@@ -69,7 +69,6 @@ class DrawList final : public Renderer2D {
   struct Footprint {
     Rect clip;
     Rect paint;
-    bool wholeOnly = false;  // must not be cut: a scaled, mirrored or sliced copy
   };
   const std::vector<Footprint>& footprints() const;
   TextParams textParams(const Command& c) const;
@@ -79,6 +78,9 @@ class DrawList final : public Renderer2D {
   std::vector<Command> commands_;
   std::string text_;
   mutable std::vector<Footprint> footprints_;  // worked out once per recording
+  // Parts of commands that a redraw must not cut: scaled or mirrored copies, stretched
+  // nine-slice pieces that do not repeat the way they stretch.
+  mutable std::vector<Rect> uncuttable_;
   mutable bool footprintsValid_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "engine/backend/sdl/Png.h"
@@ -167,6 +168,47 @@ std::vector<Token> tokenize(const std::vector<Piece>& pieces) {
   return out;
 }
 
+// The nine pieces of a sliced sprite, row by row from the top left: where each comes from in
+// the page and where it goes in the window.
+struct Slices {
+  Rect src[9], dst[9];
+};
+
+Slices sliceSprite(const Sprite& sprite, const Rect& dst, float borderScale) {
+  const Rect& r = sprite.rect;
+  float l = sprite.border[0], t = sprite.border[1], rt = sprite.border[2], b = sprite.border[3];
+  float dl = l * borderScale, dt = t * borderScale, dr = rt * borderScale, db = b * borderScale;
+  // Borders wider than the target shrink together so that they still meet.
+  float w = std::abs(dst.w), h = std::abs(dst.h);
+  if (dl + dr > w && dl + dr > 0) {
+    float k = w / (dl + dr);
+    dl *= k;
+    dr *= k;
+  }
+  if (dt + db > h && dt + db > 0) {
+    float k = h / (dt + db);
+    dt *= k;
+    db *= k;
+  }
+  float sx[4] = {r.x, r.x + l, r.x + r.w - rt, r.x + r.w};
+  float sy[4] = {r.y, r.y + t, r.y + r.h - b, r.y + r.h};
+  float dx[4] = {dst.x, dst.x + dl, dst.x + w - dr, dst.x + w};
+  float dy[4] = {dst.y, dst.y + dt, dst.y + h - db, dst.y + h};
+  Slices out;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      out.src[j * 3 + i] = {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      out.dst[j * 3 + i] = {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+    }
+  return out;
+}
+
+// The whole source pixels copy() takes for a source rectangle.
+SDL_Rect sourcePixels(const Rect& src) {
+  return {int(std::lround(src.x)), int(std::lround(src.y)), std::max(1, int(std::lround(src.w))),
+          std::max(1, int(std::lround(src.h)))};
+}
+
 }  // namespace
 
 SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontRegular,
@@ -241,11 +283,41 @@ void SdlRenderer2D::loadPages() {
 
 namespace {
 
-// Marks the small sprites of a page whose pixels are all opaque white.
+// Which pieces of a sliced sprite repeat along x or y (see Sprite::pieceRepeats).
+uint32_t pieceRepeats(const Sprite& sp, const uint8_t* pixels, int pitch, int w, int h) {
+  Slices s = sliceSprite(sp, sp.rect, 1);
+  uint32_t bits = 0;
+  for (int k = 0; k < 9; ++k) {
+    SDL_Rect r = sourcePixels(s.src[k]);
+    if (r.x < 0 || r.y < 0 || r.x + r.w > w || r.y + r.h > h) continue;
+    auto at = [&](int x, int y) {
+      uint32_t v;
+      std::memcpy(&v, pixels + size_t(y) * pitch + size_t(x) * 4, 4);
+      return v;
+    };
+    bool rows = true, cols = true;
+    for (int y = r.y; y < r.y + r.h && (rows || cols); ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        if (rows && at(x, y) != at(r.x, y)) rows = false;
+        if (cols && at(x, y) != at(x, r.y)) cols = false;
+        if (!rows && !cols) break;
+      }
+    if (rows) bits |= 1u << (2 * k);
+    if (cols) bits |= 1u << (2 * k + 1);
+  }
+  return bits;
+}
+
+// Marks the small sprites of a page whose pixels are all opaque white, and works out which
+// pieces of its sliced sprites repeat.
 void findSolidSprites(int page, const uint8_t* pixels, int pitch, int w, int h) {
   Atlas& atlas = Atlas::instance();
   for (const auto& [name, sp] : atlas.sprites()) {
     if (sp.page != page) continue;
+    if (sp.border[0] > 0 || sp.border[1] > 0 || sp.border[2] > 0 || sp.border[3] > 0) {
+      uint32_t bits = pieceRepeats(sp, pixels, pitch, w, h);
+      if (bits != sp.pieceRepeats) atlas.setPieceRepeats(name, bits);
+    }
     int x0 = int(sp.rect.x), y0 = int(sp.rect.y), sw = int(sp.rect.w), sh = int(sp.rect.h);
     if (sw <= 0 || sh <= 0 || sw * sh > 64 * 64 || x0 < 0 || y0 < 0 || x0 + sw > w || y0 + sh > h)
       continue;
@@ -396,29 +468,22 @@ void SdlRenderer2D::drawSpriteSliced(const Sprite& sprite, const Rect& dst, Colo
   if (tint.a <= 0) return;
   SDL_Texture* tex = pageTexture(sprite.page);
   if (!tex) return;
-  const Rect& r = sprite.rect;
-  float l = sprite.border[0], t = sprite.border[1], rt = sprite.border[2], b = sprite.border[3];
-  float dl = l * borderScale, dt = t * borderScale, dr = rt * borderScale, db = b * borderScale;
-  // Borders wider than the target shrink together so that they still meet.
-  float w = std::abs(dst.w), h = std::abs(dst.h);
-  if (dl + dr > w && dl + dr > 0) {
-    float k = w / (dl + dr);
-    dl *= k;
-    dr *= k;
+  Slices s = sliceSprite(sprite, dst, borderScale);
+  for (int k = 0; k < 9; ++k) copy(tex, s.src[k], s.dst[k], tint);
+}
+
+void SdlRenderer2D::slicePieces(const Sprite& sprite, const Rect& dst, float borderScale,
+                                std::vector<SlicePiece>& out) {
+  Slices s = sliceSprite(sprite, dst, borderScale);
+  out.resize(9);
+  for (int k = 0; k < 9; ++k) {
+    SDL_Rect src = sourcePixels(s.src[k]);
+    // The software renderer cuts a destination to whole pixels by truncation.
+    bool stretchedX = int(s.dst[k].w) != src.w, stretchedY = int(s.dst[k].h) != src.h;
+    bool repeatsX = sprite.pieceRepeats & (1u << (2 * k));
+    bool repeatsY = sprite.pieceRepeats & (1u << (2 * k + 1));
+    out[size_t(k)] = {s.dst[k], (!stretchedX || repeatsX) && (!stretchedY || repeatsY)};
   }
-  if (dt + db > h && dt + db > 0) {
-    float k = h / (dt + db);
-    dt *= k;
-    db *= k;
-  }
-  float sx[4] = {r.x, r.x + l, r.x + r.w - rt, r.x + r.w};
-  float sy[4] = {r.y, r.y + t, r.y + r.h - b, r.y + r.h};
-  float dx[4] = {dst.x, dst.x + dl, dst.x + w - dr, dst.x + w};
-  float dy[4] = {dst.y, dst.y + dt, dst.y + h - db, dst.y + h};
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i)
-      copy(tex, {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
-           {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, tint);
 }
 
 void SdlRenderer2D::fillRect(const Rect& dst, Color color) {

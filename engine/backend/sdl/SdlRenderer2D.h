@@ -43,6 +43,8 @@ class SdlRenderer2D final : public Renderer2D {
   void drawText(const TextParams& params) override;
   Vec2 measureText(const TextParams& params, float maxWidth) override;
   std::optional<Rect> textBounds(const TextParams& params) override;
+  void slicePieces(const Sprite& sprite, const Rect& dst, float borderScale,
+                   std::vector<SlicePiece>& out) override;
   void pushClip(const Rect& rect) override;
   void popClip() override;
 
