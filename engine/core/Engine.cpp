@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
+
+#include <unistd.h>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
@@ -59,10 +63,32 @@ bool Engine::hasCurrent() { return g_current != nullptr; }
 void Engine::signalQuit() { g_signalQuit = true; }
 
 namespace {
-extern "C" void onQuitSignal(int) { g_signalQuit = true; }
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void onQuitSignal(int) {
+  g_signalQuit = true;
+  // A loop blocked in its idle wait must see the quit: a thread of our own wakes it, since
+  // a signal handler may call almost nothing itself (write is one of the few).
+  if (g_signalPipe[1] >= 0) {
+    char b = 1;
+    ssize_t n = ::write(g_signalPipe[1], &b, 1);
+    (void)n;
+  }
+}
 }  // namespace
 
 void Engine::installSignalHandlers() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    if (::pipe(g_signalPipe) != 0) return;
+    std::thread([] {
+      for (char b;;) {
+        ssize_t n = ::read(g_signalPipe[0], &b, 1);
+        if (n > 0) wakeMainLoop();
+        else if (n == 0 || errno != EINTR) break;
+      }
+    }).detach();
+  });
   struct sigaction sa {};
   sa.sa_handler = onQuitSignal;
   sigemptyset(&sa.sa_mask);

@@ -42,8 +42,9 @@ void SdlFrame::render() {
   FrameRenderer::record(engine_, recording_, w, h, renderer_.get());
   uint64_t hash = recording_.hash();
   bool redraw = platform_.consumeRedrawRequest();
-  bool whole = forceDraw_ || redraw || !haveOnScreen_ || !keepsPixels();
+  bool whole = forceDraw_ || redraw || !haveOnScreen_;
   drawnThisFrame_ = whole || hash != onScreenHash_;
+  whole = whole || !keepsPixels();
   forceDraw_ = false;
   if (!drawnThisFrame_) {
     ++stats_.skipped;
