@@ -306,16 +306,19 @@ void Engine::destroyPending() {
   for (GameObject* o : tops) destroyTree(*o);
 }
 
-void Engine::collectComponents(GameObject& root, std::vector<Component*>& out, bool activeOnly) {
+void Engine::collectComponents(GameObject& root, std::vector<Component*>& out, bool activeOnly,
+                               Wanted wanted) {
   if (activeOnly && !root.isContainer_ && !root.active_) return;
-  for (auto& c : root.components_) out.push_back(c.get());
-  for (auto& ch : root.children_) collectComponents(*ch, out, activeOnly);
+  for (auto& c : root.components_)
+    if (!wanted || wanted(*c)) out.push_back(c.get());
+  for (auto& ch : root.children_) collectComponents(*ch, out, activeOnly, wanted);
 }
 
-void Engine::forEachLiveComponent(const std::function<void(Component&)>& fn, bool activeOnly) {
+void Engine::forEachLiveComponent(const std::function<void(Component&)>& fn, bool activeOnly,
+                                  Wanted wanted) {
   std::vector<Component*> comps;
-  collectComponents(persistent_->container(), comps, activeOnly);
-  if (active_) collectComponents(active_->container(), comps, activeOnly);
+  collectComponents(persistent_->container(), comps, activeOnly, wanted);
+  if (active_) collectComponents(active_->container(), comps, activeOnly, wanted);
   std::vector<std::weak_ptr<void>> tokens;
   tokens.reserve(comps.size());
   for (auto* c : comps) tokens.push_back(c->life_);
@@ -324,12 +327,14 @@ void Engine::forEachLiveComponent(const std::function<void(Component&)>& fn, boo
 }
 
 void Engine::pollRoutines(bool endOfFrame) {
+  // Routines and calls started during the walk cannot be due before the next frame, so the
+  // components that have none when it begins are left out.
   forEachLiveComponent(
       [&](Component& c) {
         if (!c.routines_.empty()) c.pollRoutines(endOfFrame);
         if (!endOfFrame) c.runDueInvokes();
       },
-      false);
+      false, [](const Component& c) { return !c.routines_.empty() || !c.invokes_.empty(); });
   for (size_t i = 0; i < engineRoutines_.size(); ++i) engineRoutines_[i].poll(endOfFrame);
   std::erase_if(engineRoutines_, [](const Routine& r) { return r.done(); });
 }
@@ -440,7 +445,7 @@ void Engine::frame() {
         [](Component& c) {
           if (c.enabledState_ && c.started_) c.FixedUpdate();
         },
-        true);
+        true, [](const Component& c) { return (c.frameHooks() & Component::kFixedUpdateHook) != 0; });
     runPhase(Phase::FixedStep);
   }
   if (steps == 8) fixedAccumulator_ = 0;
@@ -450,7 +455,7 @@ void Engine::frame() {
       [](Component& c) {
         if (c.enabledState_ && c.started_) c.Update();
       },
-      true);
+      true, [](const Component& c) { return (c.frameHooks() & Component::kUpdateHook) != 0; });
 
   pollRoutines(false);
   runPhase(Phase::Render);

@@ -105,8 +105,12 @@ class Engine {
   void advanceClock();
   void runPhase(Phase phase);
   void runStarts();
-  void forEachLiveComponent(const std::function<void(Component&)>& fn, bool activeOnly);
-  void collectComponents(GameObject& root, std::vector<Component*>& out, bool activeOnly);
+  // wanted, when given, picks the components the walk calls (the others cost no call).
+  using Wanted = bool (*)(const Component&);
+  void forEachLiveComponent(const std::function<void(Component&)>& fn, bool activeOnly,
+                            Wanted wanted = nullptr);
+  void collectComponents(GameObject& root, std::vector<Component*>& out, bool activeOnly,
+                         Wanted wanted = nullptr);
   void destroyPending();
   void destroyTree(GameObject& obj);
   void applySceneChange();

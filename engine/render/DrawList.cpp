@@ -96,7 +96,8 @@ void DrawList::reset(int width, int height, Renderer2D* measurer) {
 }
 
 void DrawList::drawSprite(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) {
-  if (sprite.solidWhite && Color::toByte(tint.a) == 255 && dst.w > 0 && dst.h > 0) {
+  if (sprite.solidWhite && Color::toByte(tint.a) == 255 && dst.w > 0 && dst.h > 0 &&
+      (!src || (src->w > 0 && src->h > 0))) {
     fillRect(dst, {tint.r, tint.g, tint.b, 1});
     return;
   }

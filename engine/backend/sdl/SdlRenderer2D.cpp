@@ -448,7 +448,8 @@ void SdlRenderer2D::copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Col
 
 void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) {
   if (tint.a <= 0) return;
-  if (sprite.solidWhite && Color::toByte(tint.a) == 255 && dst.w > 0 && dst.h > 0) {
+  if (sprite.solidWhite && Color::toByte(tint.a) == 255 && dst.w > 0 && dst.h > 0 &&
+      (!src || (src->w > 0 && src->h > 0))) {
     fillRect(dst, {tint.r, tint.g, tint.b, 1});  // the same pixels, without the stretching
     return;
   }
