@@ -72,18 +72,20 @@ void BM_GameSceneStartUpWithCloset_Warm(benchmark::State& state) {
   data.colorPaletteRecovery = 1;
   for (int i = 0; i < state.range(0); ++i) {
     lumi::Outfit o;
-    o.hairFint = o.hairBint = o.hairSint = o.hairEint = o.dressint = o.shirtint = o.skirtint = i % 5;
+    o.hairFint = o.hairBint = o.hairSint = o.hairEint = o.dressint = o.shirtint = o.skirtint =
+        i % 5;
     o.hatint = o.eyesint = o.blushint = o.outerwearint = i % 4;
     o.colors[lumi::kHair] = {-1, Color{0.25f, 0.5f, 0.75f, 1}};
     o.colors[lumi::kShirt] = {i % 43};
     o.SkirtSortingOrderint = i % 2 ? 35 : 30;
-    for (int k = 0; k < 20; ++k) o.stickers.push_back({k % 10, {k * 0.37f - 3.1f, 2.5f - k * 0.29f, 0}});
+    for (int k = 0; k < 20; ++k)
+      o.stickers.push_back({k % 10, {k * 0.37f - 3.1f, 2.5f - k * 0.29f, 0}});
     lumi::WriteClosetSlot(data, i, o);
     data.closetSaveDate[static_cast<size_t>(i)] = "24/05/17";
   }
   store.SaveGameData();
   for (auto _ : state) {
-    store._gameData.reset();                // a new run reads the save file
+    store._gameData.reset();               // a new run reads the save file
     a.engine().loadSceneNow("GameScene");  // build and activate
     a.frames(1);                           // the start-up of every component, one drawn frame
   }
@@ -124,7 +126,8 @@ class BareReplay final : public Renderer2D {
     for (auto& page : Atlas::instance().pages())
       pages_.push_back(IMG_LoadTexture(r_, (Atlas::instance().dir() / page).c_str()));
     for (SDL_Texture* t : pages_) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    target_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    target_ =
+        SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
   }
   ~BareReplay() override {
     for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
@@ -147,7 +150,9 @@ class BareReplay final : public Renderer2D {
   int height() const override { return kHeight; }
   void drawSprite(const Sprite& s, const Rect& dst, Color tint, const Rect* src) override {
     Rect sr = s.rect;
-    if (src) sr = {s.rect.x + src->x * s.rect.w, s.rect.y + src->y * s.rect.h, src->w * s.rect.w, src->h * s.rect.h};
+    if (src)
+      sr = {s.rect.x + src->x * s.rect.w, s.rect.y + src->y * s.rect.h, src->w * s.rect.w,
+            src->h * s.rect.h};
     copy(pages_[s.page], sr, dst, tint);
   }
   void drawSpriteSliced(const Sprite& s, const Rect& dst, Color tint, float k) override {
@@ -164,7 +169,8 @@ class BareReplay final : public Renderer2D {
   }
   void fillRect(const Rect& d, Color c) override {
     SDL_SetRenderDrawBlendMode(r_, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a));
+    SDL_SetRenderDrawColor(r_, Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b),
+                           Color::toByte(c.a));
     SDL_FRect f{d.x, d.y, d.w, d.h};
     SDL_RenderFillRectF(r_, &f);
   }
@@ -174,7 +180,8 @@ class BareReplay final : public Renderer2D {
     const TextTexture& t = it->second;
     int h = int(p.align) % 3, v = int(p.align) / 3;
     copy(t.tex, {0, 0, float(t.w), float(t.h)},
-         {p.box.x + (p.box.w - t.w) * h * 0.5f, p.box.y + (p.box.h - t.h) * v * 0.5f, float(t.w), float(t.h)},
+         {p.box.x + (p.box.w - t.w) * h * 0.5f, p.box.y + (p.box.h - t.h) * v * 0.5f, float(t.w),
+          float(t.h)},
          p.color);
   }
   Vec2 measureText(const TextParams&, float) override { return {}; }

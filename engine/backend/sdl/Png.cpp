@@ -94,7 +94,8 @@ bool encode(png_structp p, png_infop info, const uint8_t* rgb, int width, int he
 
 }  // namespace
 
-static bool readTo(const std::filesystem::path& path, Order order, Target& target, std::string* error) {
+static bool readTo(const std::filesystem::path& path, Order order, Target& target,
+                   std::string* error) {
   std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
   if (!f) {
     if (error) *error = "cannot open " + path.string();
@@ -118,8 +119,8 @@ bool readFile(const std::filesystem::path& path, Order order, Pixels& out, std::
   return false;
 }
 
-bool readInto(const std::filesystem::path& path, Order order, uint8_t* pixels, int pitch,
-              int width, int height, std::string* error) {
+bool readInto(const std::filesystem::path& path, Order order, uint8_t* pixels, int pitch, int width,
+              int height, std::string* error) {
   Target t;
   t.fixed = pixels;
   t.pitch = pitch;

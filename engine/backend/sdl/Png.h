@@ -22,8 +22,8 @@ bool readFile(const std::filesystem::path& path, Order order, Pixels& out, std::
 bool readSize(const std::filesystem::path& path, int& width, int& height, std::string* error);
 // Decodes into rows of four bytes a pixel that the caller provides (pitch bytes apart), for a
 // picture of exactly width x height. Safe to call from several threads at once.
-bool readInto(const std::filesystem::path& path, Order order, uint8_t* pixels, int pitch,
-              int width, int height, std::string* error);
+bool readInto(const std::filesystem::path& path, Order order, uint8_t* pixels, int pitch, int width,
+              int height, std::string* error);
 
 // RGB24 rows (no padding) as PNG bytes; empty with the reason in *error when encoding fails.
 std::vector<uint8_t> encodeRgb(const uint8_t* rgb, int width, int height, std::string* error);
