@@ -36,6 +36,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   g_current = this;
   g_signalQuit = false;
   MainThread::clear();  // work meant for an earlier engine's objects
+  // Work posted from another thread ends the loop's idle wait.
+  MainThread::setWakeHandler([] { wakeMainLoop(); });
   Time::s() = Time::State{};
   Input::reset();
   active_ = std::make_unique<Scene>("");
@@ -54,6 +56,7 @@ Engine::~Engine() {
   if (persistent_) destroyTree(persistent_->container());
   persistent_.reset();
   engineRoutines_.clear();
+  MainThread::setWakeHandler(nullptr);
   MainThread::clear();
   g_current = nullptr;
 }
@@ -368,7 +371,7 @@ void Engine::deliverQuit() {
 // ---- idle ----
 double Engine::secondsUntilWork() const {
   if (!pendingStarts_.empty() || !pendingLoad_.empty() || asyncOp_ || !pendingDestroy_.empty() ||
-      quitRequested_ || g_signalQuit)
+      quitRequested_ || g_signalQuit || MainThread::pending() > 0)
     return 0;
   double soonest = std::numeric_limits<double>::infinity();
   const float scale = Time::timeScale();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/MainThread.h"
 
 using namespace eng;
 
@@ -257,7 +258,13 @@ TEST_F(RoutineTest, WakeMainLoopCallsTheInstalledWakerFromAnyThread) {
   std::thread([] { Engine::wakeMainLoop(); }).join();
   Engine::wakeMainLoop();
   EXPECT_EQ(woken, 2);
+  // Work posted for the main thread wakes it too, and the loop then has work at once.
+  std::thread([] { MainThread::post([] {}); }).join();
+  EXPECT_EQ(woken, 3);
+  EXPECT_EQ(engine.secondsUntilWork(), 0);
+  engine.frame();  // drains it
+  EXPECT_EQ(engine.secondsUntilWork(), std::numeric_limits<double>::infinity());
   Engine::setMainLoopWaker(nullptr);
   Engine::wakeMainLoop();  // none installed: nothing happens
-  EXPECT_EQ(woken, 2);
+  EXPECT_EQ(woken, 3);
 }
