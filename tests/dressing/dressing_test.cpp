@@ -324,6 +324,7 @@ TEST_F(DressingTest, PartialRedrawsLeaveTheSamePixelsAsWholeFrames) {
     for (size_t i = 0; i < whole.rgb.size(); ++i) differing += partial.rgb[i] != whole.rgb[i];
     EXPECT_EQ(differing, 0u) << "after " << step;
   }
+}
 
 TEST_F(DressingTest, TintedListsShowTheirItemsInTheColourTheyAreWornIn) {
   struct Case {
