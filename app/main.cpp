@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileChooser.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Messaging.h"
 #include "engine/platform/Net.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
                                                  : std::nullopt);
   eng::Prefs::instance().open(eng::Application::prefsFile());
   if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
+  if (opts->headless) eng::setFileChooser(eng::makeNoFileChooser("a headless run shows no file dialog"));
 
   // Without its art the game cannot show anything: say where it looked and stop.
   auto art = eng::Assets::locate(eng::Assets::defaultSearch());

@@ -1,6 +1,6 @@
 // The game scene at the canvas's full 1080 x 1920: its start-up in a warm process (build plus
 // the dressing room's start), frames while the player dresses the figure, and a tap on an item
-// beside a bare SDL replay of the same draw calls.
+// beside a bare SDL replay of the same draw calls, and a clean picture of the look.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -22,6 +22,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/Scripts/LookPicture.h"
 #include "game/Scripts/Outfit.h"
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/girl2.h"
@@ -312,6 +313,31 @@ void BM_DressingTapOverBareReplay(benchmark::State& state) {
   state.counters["ratio"] = floor > 0 ? game / floor : 0;
 }
 BENCHMARK(BM_DressingTapOverBareReplay)->Unit(benchmark::kMillisecond);
+
+// A clean picture of the look drawn off-screen, with the background, at 1x and 2x; and its
+// PNG encoding.
+void BM_LookPicture(benchmark::State& state) {
+  auto& a = app();
+  a.engine().loadSceneNow("GameScene");
+  a.frames(3);
+  auto* picture = GameObject::Find("LookPicture")->getComponent<LookPicture>();
+  picture->scale = int(state.range(0));
+  picture->withBackground = true;
+  for (auto _ : state) benchmark::DoNotOptimize(picture->DrawLook());
+}
+BENCHMARK(BM_LookPicture)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_LookPictureEncode(benchmark::State& state) {
+  auto& a = app();
+  a.engine().loadSceneNow("GameScene");
+  a.frames(3);
+  auto* picture = GameObject::Find("LookPicture")->getComponent<LookPicture>();
+  picture->scale = int(state.range(0));
+  picture->withBackground = false;
+  std::optional<RgbaImage> img = picture->DrawLook();
+  for (auto _ : state) benchmark::DoNotOptimize(encodePngRgba(*img));
+}
+BENCHMARK(BM_LookPictureEncode)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

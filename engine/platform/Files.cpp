@@ -73,6 +73,39 @@ bool writeWhole(const fs::path& path, std::string_view bytes, std::string* error
   return true;
 }
 
+std::optional<std::string> writeNew(const fs::path& dir, const std::string& stem,
+                                    const std::string& ext, std::string_view bytes,
+                                    std::string* error) {
+  fs::path tmp = dir / ("." + stem + ext + ".new-" + std::to_string(::getpid()));
+  if (!writeWhole(tmp, bytes, error)) return std::nullopt;
+  constexpr int kMaxTries = 10000;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    std::string name = n == 1 ? stem + ext : stem + "-" + std::to_string(n) + ext;
+    fs::path file = dir / name;
+    // A hard link gives the finished file its name only when the name is free.
+    if (::link(tmp.c_str(), file.c_str()) == 0) {
+      ::unlink(tmp.c_str());
+      return name;
+    }
+    if (errno == EEXIST) continue;
+    // A file system without hard links: claim the name first, then move the content in.
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) {
+      int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd >= 0) {
+        ::close(fd);
+        if (::rename(tmp.c_str(), file.c_str()) == 0) return name;
+      }
+    }
+    if (error) *error = "cannot name " + file.string() + ": " + std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return std::nullopt;
+  }
+  if (error) *error = "every name for " + stem + ext + " is taken";
+  ::unlink(tmp.c_str());
+  return std::nullopt;
+}
+
 std::optional<fs::path> setAside(const fs::path& path, std::string_view tag, std::string* error) {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm tm{};

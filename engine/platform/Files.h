@@ -15,6 +15,13 @@ std::optional<std::string> read(const std::filesystem::path& path, std::string* 
 bool writeWhole(const std::filesystem::path& path, std::string_view bytes,
                 std::string* error = nullptr);
 
+// Writes a new file in dir, never replacing one: stem + ext, or stem + "-2" + ext, "-3", ...
+// for the first free name, written whole first and then given its name in one step. Returns
+// the file name used, or nullopt with the reason in *error.
+std::optional<std::string> writeNew(const std::filesystem::path& dir, const std::string& stem,
+                                    const std::string& ext, std::string_view bytes,
+                                    std::string* error = nullptr);
+
 // Moves a file aside to "<name>.<tag>-<yyyyMMdd-HHmmss>[-n]" beside it; returns the new path,
 // or nullopt with the reason in *error.
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& path,

@@ -1,6 +1,7 @@
 #include "engine/platform/Gallery.h"
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -34,6 +35,28 @@ class DesktopGallery : public Gallery {
     else if (!ScreenCapture::savePng(image, dir / fileName, &error))
       Log::error("the picture " + (dir / fileName).string() + " was not saved: " + error);
     return kGranted;  // a desktop needs no permission for its own pictures folder
+  }
+
+  std::string addPicture(const RgbaImage& image, const std::string& album, const std::string& stem,
+                         std::string* error) override {
+    auto fail = [&](const std::string& why) {
+      Log::error("the picture was not saved: " + why);
+      if (error) *error = why;
+      return std::string();
+    };
+    fs::path dir = albumDirectory(album);
+    if (dir.empty() || !isPlainName(stem + ".png")) return fail("the album or file name is not plain");
+    std::vector<uint8_t> png = encodePngRgba(image);
+    if (png.empty()) return fail("the picture could not be encoded");
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return fail("the folder " + dir.string() + " cannot be made (" + ec.message() + ")");
+    std::string why;
+    auto name = files::writeNew(
+        dir, stem, ".png",
+        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &why);
+    if (!name) return fail(why);
+    return *name;
   }
 
   fs::path albumDirectory(const std::string& album) override {

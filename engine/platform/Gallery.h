@@ -1,9 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/Picture.h"
 #include "engine/render/ScreenCapture.h"
 
 namespace eng {
@@ -24,6 +26,12 @@ class Gallery {
                                 const std::string& fileName) = 0;
   // The folder of an album; empty when the album name cannot be one.
   virtual std::filesystem::path albumDirectory(const std::string& album) = 0;
+  // Files a picture with alpha as PNG into an album under a new name: stem + ".png", or
+  // stem + "-2.png", "-3.png", ... when that is taken, so an earlier picture is never
+  // replaced. Returns the file name used; empty, with the reason in plain words in *error,
+  // when it was not saved.
+  virtual std::string addPicture(const RgbaImage& image, const std::string& album,
+                                 const std::string& stem, std::string* error) = 0;
 };
 
 // An album or file name is one plain path part: not empty, no separator, not "." or "..".
@@ -59,6 +67,28 @@ class RecordingGallery : public Gallery {
     return albumRoot.empty() ? std::filesystem::path() : albumRoot / album;
   }
 
+  std::string addPicture(const RgbaImage& image, const std::string& album, const std::string& stem,
+                         std::string* error) override {
+    if (!failWith.empty()) {
+      if (error) *error = failWith;
+      return {};
+    }
+    std::string name = stem + ".png";
+    for (int n = 2; std::any_of(added.begin(), added.end(), [&](const Added& a) {
+           return a.album == album && a.fileName == name;
+         });
+         ++n)
+      name = stem + "-" + std::to_string(n) + ".png";
+    added.push_back({album, name, image});
+    return name;
+  }
+
+  struct Added {
+    std::string album, fileName;
+    RgbaImage image;
+  };
+  std::vector<Added> added;
+  std::string failWith;  // when set, addPicture fails with this reason
   std::filesystem::path cameraRoll;
   std::filesystem::path albumRoot;
   std::string permissionState = "Granted";

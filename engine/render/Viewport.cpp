@@ -18,6 +18,26 @@ void Viewport::setWindowSize(int width, int height) {
   st.canvas = {(st.w - cw) / 2, (st.h - ch) / 2, cw, ch};
 }
 
+Viewport::PictureView::PictureView(Rect area, int width, int height) {
+  auto& st = s();
+  saved_ = {st.w, st.h, st.scale, st.canvas};
+  st.w = std::max(1, width);
+  st.h = std::max(1, height);
+  st.scale = area.w > 0 ? st.w / area.w : 1.0f;
+  // The area's top-left corner is the picture's origin. Whole canvas units at a whole scale
+  // keep every sprite on the same pixel grid as on a window of the canvas's size.
+  st.canvas = {-area.x * st.scale, (area.y + area.h - kCanvasHeight) * st.scale,
+               kCanvasWidth * st.scale, kCanvasHeight * st.scale};
+}
+
+Viewport::PictureView::~PictureView() {
+  auto& st = s();
+  st.w = saved_.w;
+  st.h = saved_.h;
+  st.scale = saved_.scale;
+  st.canvas = saved_.canvas;
+}
+
 Vec2 Viewport::canvasToWindow(Vec2 c) {
   auto& st = s();
   return {st.canvas.x + c.x * st.scale, st.canvas.y + (kCanvasHeight - c.y) * st.scale};

@@ -36,6 +36,26 @@ class Viewport {
   static Vec2 worldToWindow(Vec2 w) { return canvasToWindow(worldToCanvas(w)); }
   static Vec2 windowToWorld(Vec2 p) { return canvasToWorld(windowToCanvas(p)); }
 
+  // While it lives, the "window" is a picture of width x height pixels that shows the canvas
+  // rectangle `area` (canvas units, x, y bottom-left; it may reach past the canvas) and
+  // nothing else, so that renderables draw into an
+  // off-screen picture exactly as they draw on screen, at any resolution. The window's own
+  // view comes back when it ends.
+  class PictureView {
+   public:
+    PictureView(Rect area, int width, int height);
+    ~PictureView();
+    PictureView(const PictureView&) = delete;
+    PictureView& operator=(const PictureView&) = delete;
+
+   private:
+    struct Saved {
+      int w, h;
+      float scale;
+      Rect canvas;
+    } saved_;
+  };
+
  private:
   struct State {
     int w = 540, h = 960;

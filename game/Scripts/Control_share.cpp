@@ -10,6 +10,7 @@
 #include "engine/platform/ShareSheet.h"
 #include "engine/render/ScreenCapture.h"
 #include "game/Scripts/Control.h"
+#include "game/Scripts/Toast.h"
 
 using namespace eng;
 
@@ -39,8 +40,10 @@ Routine Control::ImgShareReady2() {
   if (!frame) co_return;  // readFrame has logged why
   Log::info("공유이미지생성!");
   std::string error;
-  if (!ScreenCapture::savePng(*frame, shareImagePath(), &error))
+  if (!ScreenCapture::savePng(*frame, shareImagePath(), &error)) {
     Log::error("the share picture was not saved: " + error);
+    Toast::Say("공유할 그림을 저장하지 못했어요 (" + error + ")");
+  }
   Log::info("이미지Destroy");
 }
 
@@ -49,4 +52,7 @@ Routine Control::ImgShare1() {
   ShareRequest request;
   request.setText(shareText()).setTitle(" ").setSubject("루미돌").addFile(shareImagePath());
   shareSheet().open(request);
+  std::error_code ec;
+  Toast::Say(std::filesystem::exists(shareImagePath(), ec) ? "공유할 그림을 보냈어요"
+                                                            : "공유할 그림이 아직 없어요");
 }

@@ -5,6 +5,7 @@
 #include "engine/platform/Gallery.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ScreenCapture.h"
+#include "game/Scripts/Toast.h"
 
 using namespace eng;
 
@@ -33,6 +34,11 @@ Routine Screenshot::captureScreenshot() {
 
 void Screenshot::ScreenshotAndGallery() {
   std::optional<CapturedImage> frame = ScreenCapture::readFrame();
-  if (!frame) return;  // readFrame has logged why
-  Log::info(gallery().saveImage(*frame, albumName, pictureFileName(localNow())));
+  if (!frame) {  // readFrame has logged why
+    Toast::Say("화면을 읽지 못해 저장하지 못했어요");
+    return;
+  }
+  std::string state = gallery().saveImage(*frame, albumName, pictureFileName(localNow()));
+  Log::info(state);
+  Toast::Say(state == "Denied" ? "저장 권한이 없어 그림을 저장하지 못했어요" : "저장했어요");
 }

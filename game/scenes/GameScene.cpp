@@ -14,6 +14,7 @@
 #include "game/scenes/DressingRoom.h"
 #include "game/scenes/DressingRoomStart.h"
 #include "game/scenes/FigureRig.h"
+#include "game/scenes/LookPictureBoard.h"
 #include "game/scenes/OutfitTools.h"
 #include "game/scenes/PaletteContent.h"
 #include "game/scenes/SceneParts.h"
@@ -144,8 +145,8 @@ void buildBoards(GameObject& canvas, Control& c) {
                                         &Control::ShowCustomShoesExColorResetUI);
 }
 
-// The choices behind moreBtn in the finished look: save the picture to the camera roll, or
-// share it. They are moreBtn's children, so they leave with it, and replay closes them so
+// The choices behind moreBtn in the finished look: save the picture to the camera roll,
+// share it, or save a clean picture of the look (LookPictureBoard.cpp). They are moreBtn's children, so they leave with it, and replay closes them so
 // that the next finished look starts with them closed. Opening them also prepares the share
 // picture (taken 0.8 s later), so that it is ready by the time share is pressed.
 void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBtn, Control& c) {
@@ -154,15 +155,15 @@ void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBt
   capture.addComponent<Screenshot>();
 
   GameObject& choices = ui::elementPivot(moreBtn, "captureChoices", {0.5f, 1.0f}, {0.5f, 0.0f}, {150, 30},
-                                          {400, 170});
+                                          {600, 170});
   GameObject* row = &choices;
-  ui::button(choices, "captureBtn", art::ui::kBtnCapture, {0.5f, 0.5f}, {-100, 0}, {170, 170},
+  ui::button(choices, "captureBtn", art::ui::kBtnCapture, {0.5f, 0.5f}, {-200, 0}, {170, 170},
              [row, &manager] {
                manager.PressBtnCapture();
                row->SetActive(false);
              },
              &c);
-  ui::button(choices, "shareBtn", art::ui::kBtnShare, {0.5f, 0.5f}, {100, 0}, {170, 170},
+  ui::button(choices, "shareBtn", art::ui::kBtnShare, {0.5f, 0.5f}, {0, 0}, {170, 170},
              [row, &c] {
                c.ImgShareBtn();
                row->SetActive(false);
@@ -272,6 +273,8 @@ SceneBuild buildGameScene(Scene& scene) {
   ui::button(list2, "closetBtn", art::ui::kBtnCloset, {1.0f, 1.0f}, {-30, 1025}, {150, 150},
              [&room] { room.ShowClosetBd(); }, &c);
   buildClosetBoard(scene, room, c);
+  buildClosetTransfer(scene, *room.closetBd, room, c);
+  buildLookPicture(scene, canvas, *c.moreBtn->findChild("captureChoices"), c);
   buildOutfitTools(scene, list2, room, c);
   // The swatches are collected at start-up from shown lists; the lists close right after.
   for (GameObject* list : {room.haircolorList, room.shirtcolorList, room.skirtcolorList, room.eyescolorList,
@@ -282,6 +285,7 @@ SceneBuild buildGameScene(Scene& scene) {
   for (GameObject* bd : {c.menuBd, c.exitBd, c.BGItemBd, c.EventXmasBd, c.customHairAccColorResetBd,
                          c.customShoesExColorResetBd})
     if (bd) bd->setAsLastSibling();
+  buildToast(scene);
 }
 
 }  // namespace lumi

@@ -42,6 +42,7 @@ class SdlFrame {
 
   const FrameStats& stats() const { return stats_; }
   SdlRenderer2D& renderer2D() { return *renderer_; }
+  SdlPlatform& platform() { return platform_; }
   // Forces the next frame to be drawn even when it looks the same.
   void invalidate() { forceDraw_ = true; }
 

@@ -1,0 +1,198 @@
+#include "game/Scripts/ClosetTransfer.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/FileChooser.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Atlas.h"
+#include "game/Scripts/Outfit.h"
+#include "game/Scripts/System/DataController.h"
+#include "game/Scripts/Toast.h"
+#include "game/Scripts/girl2.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace lumi {
+
+// Here rather than beside the closet file's reader, which needs no engine at all.
+OutfitNames OutfitNames::fromAtlas() {
+  OutfitNames n;
+  const auto& keys = closetItemKeys();
+  for (size_t c = 0; c < keys.size(); ++c) n.items[c] = eng::Atlas::instance().catalogue(keys[c].catalogue);
+  n.stickers = eng::Atlas::instance().catalogue("Sticker");
+  return n;
+}
+
+std::vector<ClosetLook> SavedLooks(const GameData& data, int slotCount) {
+  std::vector<ClosetLook> looks;
+  int n = std::clamp(slotCount, 0, GameData::kSlotCount);
+  for (int i = 0; i < n; ++i)
+    if (data.closetSlotSaved.at(static_cast<size_t>(i)))
+      looks.push_back({data.closetSaveDate.at(static_cast<size_t>(i)), ReadClosetSlot(data, i)});
+  return looks;
+}
+
+ClosetImport PutIntoEmptySlots(GameData& data, int slotCount, const std::vector<ClosetLook>& looks) {
+  ClosetImport result;
+  int n = std::clamp(slotCount, 0, GameData::kSlotCount);
+  int slot = 0;
+  for (const ClosetLook& look : looks) {
+    while (slot < n && data.closetSlotSaved.at(static_cast<size_t>(slot))) ++slot;
+    if (slot >= n) {
+      ++result.notFit;
+      continue;
+    }
+    WriteClosetSlot(data, slot, look.outfit);
+    data.closetSaveDate.at(static_cast<size_t>(slot)) = look.date;
+    result.slots.push_back(slot);
+    ++result.taken;
+  }
+  return result;
+}
+
+std::string ImportMessage(const ClosetImport& r, int unknownNames) {
+  std::string m;
+  if (r.taken == 0 && r.notFit == 0) return "파일에 옷이 없어요";
+  if (r.taken == 0)
+    m = "옷장에 빈 자리가 없어 " + std::to_string(r.notFit) + "벌 모두 가져오지 못했어요";
+  else
+    m = std::to_string(r.taken) + "벌을 가져왔어요";
+  if (r.taken > 0 && r.notFit > 0)
+    m += " (빈 자리가 없어 " + std::to_string(r.notFit) + "벌은 못 가져왔어요)";
+  if (unknownNames > 0) m += "\n모르는 아이템 " + std::to_string(unknownNames) + "개는 빼고 가져왔어요";
+  return m;
+}
+
+}  // namespace lumi
+
+namespace {
+
+int slotsInUse(const girl2* room) {
+  int n = room ? room->defaultSlotCount + 12 : lumi::GameData::kSlotCount;
+  return std::clamp(n, 0, lumi::GameData::kSlotCount);
+}
+
+FileRequest closetRequest(FileRequest::Purpose purpose) {
+  FileRequest r;
+  r.purpose = purpose;
+  r.title = purpose == FileRequest::Purpose::Save ? "옷장 내보내기" : "옷장 가져오기";
+  r.suggestedName = ClosetTransfer::kFixedFileName;
+  r.filterName = "옷장 파일";
+  r.pattern = "*.json";
+  r.startFolder = Application::picturesPath();
+  return r;
+}
+
+// Where the file was when no dialog could ask: said on screen with every message.
+std::string where(bool fixed) {
+  return fixed ? "\n(파일 창이 없어 그림 폴더의 " + std::string(ClosetTransfer::kFixedFileName) + " 파일)"
+               : "";
+}
+
+}  // namespace
+
+fs::path ClosetTransfer::fixedFile() {
+  return Application::picturesPath() / kFixedFileName;
+}
+
+void ClosetTransfer::ExportCloset() {
+  if (busy_) return;
+  StartCoroutine(exportRoutine());
+}
+
+void ClosetTransfer::ImportCloset() {
+  if (busy_) return;
+  StartCoroutine(importRoutine());
+}
+
+Routine ClosetTransfer::exportRoutine() {
+  if (lumi::SavedLooks(lumi::DataController::Instance().gameData(), slotsInUse(room)).empty()) {
+    Toast::Say("옷장에 저장된 옷이 없어요");
+    co_return;
+  }
+  busy_ = true;
+  std::shared_future<FileChoice> answer = fileChooser().ask(closetRequest(FileRequest::Purpose::Save));
+  co_await Until{[&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+  FileChoice choice = answer.get();
+  busy_ = false;
+  if (choice.outcome == FileChoice::Outcome::Cancelled) co_return;
+  if (choice.outcome == FileChoice::Outcome::Chosen)
+    exportTo(choice.path, false);
+  else
+    exportTo(fixedFile(), true);
+}
+
+Routine ClosetTransfer::importRoutine() {
+  busy_ = true;
+  std::shared_future<FileChoice> answer = fileChooser().ask(closetRequest(FileRequest::Purpose::Open));
+  co_await Until{[&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+  FileChoice choice = answer.get();
+  busy_ = false;
+  if (choice.outcome == FileChoice::Outcome::Cancelled) co_return;
+  if (choice.outcome == FileChoice::Outcome::Chosen)
+    importFrom(choice.path, false);
+  else
+    importFrom(fixedFile(), true);
+}
+
+bool ClosetTransfer::exportTo(const fs::path& file, bool fixed) {
+  std::vector<lumi::ClosetLook> looks =
+      lumi::SavedLooks(lumi::DataController::Instance().gameData(), slotsInUse(room));
+  std::string text = lumi::WriteClosetFile(looks, lumi::OutfitNames::fromAtlas());
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  std::string error;
+  if (!files::writeWhole(file, text, &error)) {
+    Log::error("the closet file was not written: " + error);
+    Toast::Say("옷장을 내보내지 못했어요" + where(fixed) + "\n" + error);
+    return false;
+  }
+  Log::info("closet written to " + file.string());
+  Toast::Say(std::to_string(looks.size()) + "벌을 내보냈어요" + where(fixed));
+  return true;
+}
+
+bool ClosetTransfer::importFrom(const fs::path& file, bool fixed) {
+  // The size is checked before anything is read, so no file is ever read whole when it
+  // cannot be a closet file.
+  std::error_code ec;
+  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+    Toast::Say("옷장 파일이 아니에요" + where(fixed));
+    return false;
+  }
+  auto size = fs::file_size(file, ec);
+  if (ec) {
+    Toast::Say("가져올 옷장 파일이 없어요" + where(fixed));
+    Log::error("the closet file " + file.string() + " cannot be read: " + ec.message());
+    return false;
+  }
+  if (size > lumi::kClosetFileMaxBytes) {
+    Toast::Say("옷장 파일이 아니에요: 파일이 너무 커요" + where(fixed));
+    return false;
+  }
+  std::string error;
+  std::optional<std::string> bytes = files::read(file, &error);
+  if (!bytes) {
+    Toast::Say("옷장 파일을 읽지 못했어요" + where(fixed));
+    Log::error("the closet file cannot be read: " + error);
+    return false;
+  }
+  lumi::ClosetFileContent content = lumi::ReadClosetFile(*bytes, lumi::OutfitNames::fromAtlas());
+  if (!content.ok) {
+    Log::error("the closet file " + file.string() + " was not taken: " + content.error);
+    Toast::Say("옷장 파일을 가져오지 못했어요: " + content.error);
+    return false;
+  }
+  for (const std::string& note : content.notes) Log::warning("closet file: " + note);
+  lumi::GameData& data = lumi::DataController::Instance().gameData();
+  lumi::ClosetImport result = lumi::PutIntoEmptySlots(data, slotsInUse(room), content.looks);
+  // The new slots show their previews and dates on the board at once.
+  if (room && !result.slots.empty()) room->slotImgLoad();
+  if (!result.slots.empty()) lumi::DataController::Instance().SaveGameData();
+  Toast::Say(lumi::ImportMessage(result, content.unknownNames) + where(fixed));
+  return result.taken > 0;
+}

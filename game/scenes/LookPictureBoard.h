@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Scene.h"
+
+class Control;
+class girl2;
+
+namespace lumi {
+
+// The toast over every canvas of the game scene: the root "ToastCanvas" with the message
+// "toastMsg" (hidden until a message comes).
+void buildToast(eng::Scene& scene);
+
+// The clean picture of the finished look: "pictureBtn" in the capture row opens the board
+// "pictureBd" with its options ("pictureBackgroundBtn", "pictureDecorationsBtn",
+// "pictureScaleBtn", each showing its state) and "pictureSaveBtn". The component
+// LookPicture sits on the root "LookPicture".
+void buildLookPicture(eng::Scene& scene, eng::GameObject& canvas, eng::GameObject& captureRow,
+                      Control& c);
+
+// "closetExportBtn" and "closetImportBtn" under the closet board's frame, bound to the
+// component ClosetTransfer on the root "ClosetTransfer".
+void buildClosetTransfer(eng::Scene& scene, eng::GameObject& closetBoard, girl2& g, Control& c);
+
+}  // namespace lumi
