@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <chrono>
 #include <random>
@@ -248,6 +249,62 @@ void BM_CaptureAndEncodePng(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CaptureAndEncodePng)->Unit(benchmark::kMillisecond);
+
+// The floor of a capture: the pixels read straight from the renderer and written by libpng at
+// level 1 with one fixed filter, with nothing around it.
+std::vector<uint8_t> bareCapture() {
+  SDL_Renderer* r = app().platform().renderer();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  std::vector<uint8_t> rgb(size_t(w) * h * 3), out;
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3);
+  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(p);
+  png_set_write_fn(
+      p, &out,
+      [](png_structp pp, png_bytep d, png_size_t n) {
+        auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(pp));
+        o->insert(o->end(), d, d + n);
+      },
+      nullptr);
+  png_set_compression_level(p, 1);
+  png_set_filter(p, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_IHDR(p, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(p, info);
+  for (int y = 0; y < h; ++y) png_write_row(p, rgb.data() + size_t(y) * w * 3);
+  png_write_end(p, nullptr);
+  png_destroy_write_struct(&p, &info);
+  return out;
+}
+
+// A capture right after a frame that changed something, as the game's capture does it (the
+// frame just drawn, read and written as PNG), beside the bare floor in the same run.
+void BM_CaptureOverBareLibpng(benchmark::State& state) {
+  BusyScene& b = busy();
+  using clock = std::chrono::steady_clock;
+  double game = 0, floor = 0;
+  size_t bytes = 0;
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engineFrame(b, i++);
+    state.ResumeTiming();
+    auto t0 = clock::now();
+    auto img = ScreenCapture::readFrame();
+    bytes = ScreenCapture::encodePng(*img).size();
+    auto t1 = clock::now();
+    benchmark::DoNotOptimize(bareCapture());
+    auto t2 = clock::now();
+    game += std::chrono::duration<double>(t1 - t0).count();
+    floor += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["game_ms"] = game * 1000 / std::max(1, i);
+  state.counters["bare_ms"] = floor * 1000 / std::max(1, i);
+  state.counters["ratio"] = floor > 0 ? game / floor : 0;
+  state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(BM_CaptureOverBareLibpng)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

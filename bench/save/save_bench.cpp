@@ -1,8 +1,11 @@
 // Saving and loading a full closet (40 saved slots, each with 20 stickers and custom colours),
 // beside the bare AES-256-CBC work on the same plaintext in the same run.
 //   SaveText / BareEncrypt: the price of a save beyond the cipher (no files).
-//   SaveGameData: a whole save (preferences in memory); FileWrite: the file write alone.
-//   DecodeRecord / BareDecrypt, LoadGameData: the same for loading.
+//   SaveGameData: a real save, both flushed writes (the preferences with the new IV, then the
+//   save file); FileWrite: one flushed file write alone.
+//   DecodeRecord / BareDecrypt, LoadGameData: the same for loading; LoadOverBareFloor puts a
+//   whole load beside its floor (Base64 decoding and decryption of the same file) in one run.
+#include <chrono>
 #include <benchmark/benchmark.h>
 #include <lumidoll/settings.h>
 #include <unistd.h>
@@ -59,7 +62,7 @@ struct Rig {
   Rig() {
     eng::Log::setStderr(false);
     eng::Application::configurePaths(dir);
-    eng::Prefs::instance().open("");  // in memory: a whole save then writes only the save file
+    eng::Prefs::instance().open(eng::Application::prefsFile());  // on disk, as in the game
     DataController::ResetIvForTests();
   }
   ~Rig() {
@@ -107,6 +110,7 @@ void BM_SaveGameData(benchmark::State& state) {
   DataController& store = DataController::Instance();
   store.gameData() = fullCloset();
   for (auto _ : state) store.SaveGameData();
+  state.counters["flushed_writes"] = 2;  // preferences and save file, each fsynced and renamed
 }
 BENCHMARK(BM_SaveGameData);
 
@@ -146,6 +150,33 @@ void BM_LoadGameData(benchmark::State& state) {
   for (auto _ : state) store.LoadGameData();
 }
 BENCHMARK(BM_LoadGameData);
+
+void BM_LoadOverBareFloor(benchmark::State& state) {
+  Rig rig;
+  DataController& store = DataController::Instance();
+  store.gameData() = fullCloset();
+  store.SaveGameData();
+  const std::string iv = eng::Prefs::instance().getString("IVstr");
+  const std::string text = *eng::files::read(store.saveFilePath());
+  using clock = std::chrono::steady_clock;
+  double load = 0, floor = 0;
+  long n = 0;
+  for (auto _ : state) {
+    auto t0 = clock::now();
+    store.LoadGameData();
+    auto t1 = clock::now();
+    // The floor: the same file's text (read beforehand) decoded and decrypted, nothing more.
+    benchmark::DoNotOptimize(sc::decryptCbc(*sc::base64Decode(text), lumi::settings::kSaveKey, iv));
+    auto t2 = clock::now();
+    load += std::chrono::duration<double>(t1 - t0).count();
+    floor += std::chrono::duration<double>(t2 - t1).count();
+    ++n;
+  }
+  state.counters["load_us"] = load * 1e6 / double(std::max(1L, n));
+  state.counters["floor_us"] = floor * 1e6 / double(std::max(1L, n));
+  state.counters["ratio"] = floor > 0 ? load / floor : 0;
+}
+BENCHMARK(BM_LoadOverBareFloor);
 
 }  // namespace
 

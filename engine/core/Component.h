@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ class Component {
   // After a copy: re-point fields at the copy's own objects.
   virtual void remap(const CloneMap& /*map*/) {}
   virtual const char* typeName() const { return "Component"; }
+  // Which per-frame hooks the class overrides, so that the frame loop calls only those that
+  // do something; ENG_COMPONENT works it out, and a class without it gets every call.
+  enum FrameHook : unsigned { kUpdateHook = 1, kFixedUpdateHook = 2 };
+  virtual unsigned frameHooks() const { return kUpdateHook | kFixedUpdateHook; }
   // State for the automation dump.
   virtual void dump(nlohmann::json& /*out*/) const {}
 
@@ -112,6 +117,26 @@ class Component {
   std::vector<ScheduledCall> invokes_;
 };
 
+// The hooks a component class overrides: a hook it does not declare resolves to Component's
+// own; one it declares where it cannot be seen from here counts as overridden.
+template <class T>
+constexpr unsigned frameHooksOf() {
+  using Plain = void (Component::*)();
+  unsigned hooks = 0;
+  if constexpr (requires { &T::Update; }) {
+    if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) hooks |= Component::kUpdateHook;
+  } else {
+    hooks |= Component::kUpdateHook;
+  }
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>)
+      hooks |= Component::kFixedUpdateHook;
+  } else {
+    hooks |= Component::kFixedUpdateHook;
+  }
+  return hooks;
+}
+
 // Inside a component class: makes it copyable by Instantiate and names it in dumps.
 #define ENG_COMPONENT(Type)                                          \
  public:                                                             \
@@ -119,6 +144,9 @@ class Component {
     return std::make_unique<Type>(*this);                            \
   }                                                                  \
   const char* typeName() const override { return #Type; }            \
+  unsigned frameHooks() const override {                             \
+    return ::eng::frameHooksOf<Type>();                              \
+  }                                                                  \
                                                                      \
  private:
 

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <limits>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+
+#include <unistd.h>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
@@ -15,6 +21,8 @@ namespace eng {
 namespace {
 Engine* g_current = nullptr;
 std::atomic<bool> g_signalQuit{false};
+std::mutex g_wakerMutex;
+std::function<void()> g_waker;
 
 double steadySeconds() {
   using namespace std::chrono;
@@ -28,6 +36,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   g_current = this;
   g_signalQuit = false;
   MainThread::clear();  // work meant for an earlier engine's objects
+  // Work posted from another thread ends the loop's idle wait.
+  MainThread::setWakeHandler([] { wakeMainLoop(); });
   Time::s() = Time::State{};
   Input::reset();
   active_ = std::make_unique<Scene>("");
@@ -46,6 +56,7 @@ Engine::~Engine() {
   if (persistent_) destroyTree(persistent_->container());
   persistent_.reset();
   engineRoutines_.clear();
+  MainThread::setWakeHandler(nullptr);
   MainThread::clear();
   g_current = nullptr;
 }
@@ -58,10 +69,32 @@ bool Engine::hasCurrent() { return g_current != nullptr; }
 void Engine::signalQuit() { g_signalQuit = true; }
 
 namespace {
-extern "C" void onQuitSignal(int) { g_signalQuit = true; }
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void onQuitSignal(int) {
+  g_signalQuit = true;
+  // A loop blocked in its idle wait must see the quit: a thread of our own wakes it, since
+  // a signal handler may call almost nothing itself (write is one of the few).
+  if (g_signalPipe[1] >= 0) {
+    char b = 1;
+    ssize_t n = ::write(g_signalPipe[1], &b, 1);
+    (void)n;
+  }
+}
 }  // namespace
 
 void Engine::installSignalHandlers() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    if (::pipe(g_signalPipe) != 0) return;
+    std::thread([] {
+      for (char b;;) {
+        ssize_t n = ::read(g_signalPipe[0], &b, 1);
+        if (n > 0) wakeMainLoop();
+        else if (n == 0 || errno != EINTR) break;
+      }
+    }).detach();
+  });
   struct sigaction sa {};
   sa.sa_handler = onQuitSignal;
   sigemptyset(&sa.sa_mask);
@@ -279,16 +312,19 @@ void Engine::destroyPending() {
   for (GameObject* o : tops) destroyTree(*o);
 }
 
-void Engine::collectComponents(GameObject& root, std::vector<Component*>& out, bool activeOnly) {
+void Engine::collectComponents(GameObject& root, std::vector<Component*>& out, bool activeOnly,
+                               Wanted wanted) {
   if (activeOnly && !root.isContainer_ && !root.active_) return;
-  for (auto& c : root.components_) out.push_back(c.get());
-  for (auto& ch : root.children_) collectComponents(*ch, out, activeOnly);
+  for (auto& c : root.components_)
+    if (!wanted || wanted(*c)) out.push_back(c.get());
+  for (auto& ch : root.children_) collectComponents(*ch, out, activeOnly, wanted);
 }
 
-void Engine::forEachLiveComponent(const std::function<void(Component&)>& fn, bool activeOnly) {
+void Engine::forEachLiveComponent(const std::function<void(Component&)>& fn, bool activeOnly,
+                                  Wanted wanted) {
   std::vector<Component*> comps;
-  collectComponents(persistent_->container(), comps, activeOnly);
-  if (active_) collectComponents(active_->container(), comps, activeOnly);
+  collectComponents(persistent_->container(), comps, activeOnly, wanted);
+  if (active_) collectComponents(active_->container(), comps, activeOnly, wanted);
   std::vector<std::weak_ptr<void>> tokens;
   tokens.reserve(comps.size());
   for (auto* c : comps) tokens.push_back(c->life_);
@@ -297,12 +333,14 @@ void Engine::forEachLiveComponent(const std::function<void(Component&)>& fn, boo
 }
 
 void Engine::pollRoutines(bool endOfFrame) {
+  // Routines and calls started during the walk cannot be due before the next frame, so the
+  // components that have none when it begins are left out.
   forEachLiveComponent(
       [&](Component& c) {
         if (!c.routines_.empty()) c.pollRoutines(endOfFrame);
         if (!endOfFrame) c.runDueInvokes();
       },
-      false);
+      false, [](const Component& c) { return !c.routines_.empty() || !c.invokes_.empty(); });
   for (size_t i = 0; i < engineRoutines_.size(); ++i) engineRoutines_[i].poll(endOfFrame);
   std::erase_if(engineRoutines_, [](const Routine& r) { return r.done(); });
 }
@@ -330,6 +368,44 @@ void Engine::deliverQuit() {
   quitDone_ = true;
 }
 
+// ---- idle ----
+double Engine::secondsUntilWork() const {
+  if (!pendingStarts_.empty() || !pendingLoad_.empty() || asyncOp_ || !pendingDestroy_.empty() ||
+      quitRequested_ || g_signalQuit || MainThread::pending() > 0)
+    return 0;
+  double soonest = std::numeric_limits<double>::infinity();
+  const float scale = Time::timeScale();
+  const double now = Time::timeExact();
+  std::vector<GameObject*> stack{&persistent_->container()};
+  if (active_) stack.push_back(&active_->container());
+  while (!stack.empty() && soonest > 0) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_) {
+      if (c->destroyed_) continue;
+      for (auto& slot : c->routines_)
+        if (!slot->stopped && !slot->routine.done())
+          soonest = std::min(soonest, slot->routine.secondsUntilReady());
+      for (auto& call : c->invokes_)
+        if (scale > 0) soonest = std::min(soonest, std::max(0.0, (call.due - now) / scale));
+    }
+    for (auto& ch : o->children_) stack.push_back(ch.get());
+  }
+  for (const Routine& r : engineRoutines_)
+    if (!r.done()) soonest = std::min(soonest, r.secondsUntilReady());
+  return soonest;
+}
+
+void Engine::wakeMainLoop() {
+  std::lock_guard<std::mutex> lock(g_wakerMutex);
+  if (g_waker) g_waker();
+}
+
+void Engine::setMainLoopWaker(std::function<void()> waker) {
+  std::lock_guard<std::mutex> lock(g_wakerMutex);
+  g_waker = std::move(waker);
+}
+
 // ---- the frame ----
 void Engine::advanceClock() {
   auto& t = Time::s();
@@ -341,10 +417,14 @@ void Engine::advanceClock() {
     double now = options_.realClock ? options_.realClock() : steadySeconds();
     if (lastClock_ < 0) lastClock_ = now - options_.fixedDelta;
     // A long stall (debugger, suspended window) must not make one giant step.
-    unscaled = static_cast<float>(std::clamp(now - lastClock_, 0.0, 0.1));
+    double elapsed = std::max(0.0, now - lastClock_);
+    unscaled = static_cast<float>(std::min(elapsed, 0.1));
+    // A wait the loop chose passes in full, so that what was due at its end is due now.
+    if (sleptOnPurpose_) t.time += (elapsed - unscaled) * t.timeScale;
     lastClock_ = now;
     t.realtime = now;
   }
+  sleptOnPurpose_ = false;
   t.unscaledDelta = unscaled;
   t.delta = unscaled * t.timeScale;
   t.time += t.delta;
@@ -371,7 +451,7 @@ void Engine::frame() {
         [](Component& c) {
           if (c.enabledState_ && c.started_) c.FixedUpdate();
         },
-        true);
+        true, [](const Component& c) { return (c.frameHooks() & Component::kFixedUpdateHook) != 0; });
     runPhase(Phase::FixedStep);
   }
   if (steps == 8) fixedAccumulator_ = 0;
@@ -382,7 +462,7 @@ void Engine::frame() {
       [](Component& c) {
         if (c.enabledState_ && c.started_) c.Update();
       },
-      true);
+      true, [](const Component& c) { return (c.frameHooks() & Component::kUpdateHook) != 0; });
 
   pollRoutines(false);
   runPhase(Phase::Render);

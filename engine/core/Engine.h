@@ -83,6 +83,19 @@ class Engine {
   void scheduleDestroy(GameObject& obj);
   void queueStart(Component& c);
 
+  // Idle waiting. Real seconds until the next routine or scheduled call is due: 0 when the
+  // next frame has work anyway (a start, a load, a wait for a frame or a condition), infinity
+  // when only input or a wake-up can bring any. A loop with nothing to draw blocks this long.
+  double secondsUntilWork() const;
+  // After the loop slept on purpose, the time that passed counts in full for game time and
+  // deadlines at the next frame, though that frame's delta stays the usual one.
+  void noteIdleSleep() { sleptOnPurpose_ = true; }
+  // Wakes a loop blocked in its idle wait, from any thread (a queue of work for the main
+  // thread calls it after adding to the queue). The platform installs how; without one it
+  // does nothing.
+  static void wakeMainLoop();
+  static void setMainLoopWaker(std::function<void()> waker);
+
   // A counter that goes up whenever the tree, shown states or components change; the
   // renderer uses it to skip frames that change nothing.
   unsigned long long changeStamp() const { return changeStamp_; }
@@ -92,8 +105,12 @@ class Engine {
   void advanceClock();
   void runPhase(Phase phase);
   void runStarts();
-  void forEachLiveComponent(const std::function<void(Component&)>& fn, bool activeOnly);
-  void collectComponents(GameObject& root, std::vector<Component*>& out, bool activeOnly);
+  // wanted, when given, picks the components the walk calls (the others cost no call).
+  using Wanted = bool (*)(const Component&);
+  void forEachLiveComponent(const std::function<void(Component&)>& fn, bool activeOnly,
+                            Wanted wanted = nullptr);
+  void collectComponents(GameObject& root, std::vector<Component*>& out, bool activeOnly,
+                         Wanted wanted = nullptr);
   void destroyPending();
   void destroyTree(GameObject& obj);
   void applySceneChange();
@@ -126,6 +143,7 @@ class Engine {
   bool quitRequested_ = false;
   bool quitDone_ = false;
   unsigned long long changeStamp_ = 0;
+  bool sleptOnPurpose_ = false;
 };
 
 }  // namespace eng

@@ -67,6 +67,16 @@ const Sprite* Atlas::find(const std::string& name) const {
   return nullptr;
 }
 
+void Atlas::setSolidWhite(const std::string& name, bool solid) {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) it->second.solidWhite = solid;
+}
+
+void Atlas::setPieceRepeats(const std::string& name, uint32_t bits) {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) it->second.pieceRepeats = bits;
+}
+
 const std::vector<std::string>& Atlas::catalogue(const std::string& name) const {
   static const std::vector<std::string> empty;
   auto it = catalogues_.find(name);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -18,6 +19,13 @@ struct Sprite {
   float border[4] = {0, 0, 0, 0};  // nine-slice borders l, t, r, b in pixels
   Color tone = Color::white();     // the sprite's own colour (mean of its pixels), when known
   bool hasTone = false;
+  // Every pixel opaque white (found when its page is decoded): an opaque tint of it paints
+  // exactly the tint's colour, so it is drawn as a fill, however far it is stretched.
+  bool solidWhite = false;
+  // Nine-slice pieces (row by row, top-left first) whose pixels repeat along x (bit 2k: each
+  // row one colour) or along y (bit 2k+1: each column one colour): stretching such a piece
+  // that way gives the same pixels however it is cut. Found when the page is decoded.
+  uint32_t pieceRepeats = 0;
   Vec2 worldSize() const { return {rect.w / ppu, rect.h / ppu}; }
 };
 
@@ -37,6 +45,9 @@ class Atlas {
   // A catalogue's ordered sprite names; empty when there is none.
   const std::vector<std::string>& catalogue(const std::string& name) const;
   const std::map<std::string, Sprite>& sprites() const { return sprites_; }
+  // Set by the renderer once it has seen the sprite's pixels.
+  void setSolidWhite(const std::string& name, bool solid);
+  void setPieceRepeats(const std::string& name, uint32_t bits);
 
  private:
   std::filesystem::path dir_;

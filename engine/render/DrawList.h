@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ class DrawList final : public Renderer2D {
   void popClip() override;
 
   void replay(Renderer2D& target) const;
+
+  // Redrawing only part of the window. changedAreas() are rectangles of whole window pixels
+  // outside which this list paints exactly what `before` paints (none: the same everywhere);
+  // they may overlap. growAreas() grows them until no copy that samples its picture at a
+  // scale (stretched, mirrored, nine-sliced) is cut by its edge, since a cut scaled copy
+  // samples its source differently, and joins those that then
+  // overlap. replayArea() replays, clipped to a grown area, every command that paints in it. On a target that still shows `before`, the result is the same
+  // pixels as a whole replay.
+  std::vector<Rect> changedAreas(const DrawList& before) const;
+  void growAreas(std::vector<Rect>& areas) const;
+  void replayArea(Renderer2D& target, const Rect& area) const;
   // Covers every command with its parameters and the output size.
   uint64_t hash() const;
   size_t size() const { return commands_.size(); }
@@ -51,10 +63,25 @@ class DrawList final : public Renderer2D {
     float lineSpacing = 1;
   };
   static Command command(Op op);
+  bool sameCommand(size_t i, const DrawList& other, size_t j) const;
+  // Per command: the clip in force (whole pixels) and a rectangle that holds every pixel it
+  // may paint (already clipped).
+  struct Footprint {
+    Rect clip;
+    Rect paint;
+  };
+  const std::vector<Footprint>& footprints() const;
+  TextParams textParams(const Command& c) const;
+  void replayOne(Renderer2D& target, const Command& c) const;
   int width_ = 0, height_ = 0;
   Renderer2D* measurer_ = nullptr;
   std::vector<Command> commands_;
   std::string text_;
+  mutable std::vector<Footprint> footprints_;  // worked out once per recording
+  // Parts of commands that a redraw must not cut: scaled or mirrored copies, stretched
+  // nine-slice pieces that do not repeat the way they stretch.
+  mutable std::vector<Rect> uncuttable_;
+  mutable bool footprintsValid_ = false;
 };
 
 }  // namespace eng

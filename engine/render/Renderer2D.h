@@ -1,6 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -43,6 +45,20 @@ class Renderer2D {
   virtual void drawText(const TextParams& params) = 0;
   // Size the text needs (window pixels) when wrapped at maxWidth (0: no wrapping).
   virtual Vec2 measureText(const TextParams& params, float maxWidth) = 0;
+  // The window pixels drawText(params) may paint, when the renderer can tell; nullopt: it
+  // cannot, and a caller must assume the whole clip.
+  virtual std::optional<Rect> textBounds(const TextParams&) { return std::nullopt; }
+  // The pieces drawSpriteSliced(sprite, dst, ...) copies, each with whether it paints the
+  // same pixels when cut by a clip (false: a redraw must take the piece whole). The default
+  // is one piece, the whole rectangle, that may not be cut.
+  struct SlicePiece {
+    Rect dst;
+    bool cutSafe = false;
+  };
+  virtual void slicePieces(const Sprite&, const Rect& dst, float /*borderScale*/,
+                           std::vector<SlicePiece>& out) {
+    out.assign(1, SlicePiece{dst, false});
+  }
   // Clipping rectangles nest: each push intersects with the current one.
   virtual void pushClip(const Rect& rect) = 0;
   virtual void popClip() = 0;

@@ -1,5 +1,8 @@
 #include "engine/time/Routine.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace eng {
 
 void Routine::destroy() {
@@ -24,6 +27,21 @@ Routine::Handle Routine::leaf() const {
 bool Routine::waitsForEndOfFrame() const {
   Handle h = leaf();
   return h && h.promise().wait == WaitKind::EndOfFrame;
+}
+
+double Routine::secondsUntilReady() const {
+  Handle h = leaf();
+  if (!h || h.done()) return std::numeric_limits<double>::infinity();
+  const auto& p = h.promise();
+  switch (p.wait) {
+    case WaitKind::GameTime: {
+      float scale = Time::timeScale();
+      if (scale <= 0) return std::numeric_limits<double>::infinity();
+      return std::max(0.0, (p.until - Time::timeExact()) / scale);
+    }
+    case WaitKind::RealTime: return std::max(0.0, p.until - Time::realtimeExact());
+    default: return 0;
+  }
 }
 
 bool Routine::ready(bool endOfFrame) const {

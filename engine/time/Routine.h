@@ -87,6 +87,9 @@ class Routine {
   void poll(bool endOfFrame);
   // Which phase the innermost wait belongs to.
   bool waitsForEndOfFrame() const;
+  // Real seconds until the innermost wait may be over at the present time scale: 0 for a wait
+  // of a frame or a condition, infinity for game time that stands still or a finished routine.
+  double secondsUntilReady() const;
 
  private:
   Handle leaf() const;

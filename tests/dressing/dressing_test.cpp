@@ -1,6 +1,7 @@
 // The dressing room, driven through the real game scene built headless.
 #include <lumidoll/art/figure_layout.h>
 
+#include "engine/backend/sdl/SdlFrame.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/EventSystem.h"
@@ -454,6 +455,40 @@ TEST_F(DressingTest, CategoryTabsAreLargeNamedAndReachableByScrolling) {
   app->click(tabRect().center());
   EXPECT_TRUE(g->menuTgle[21]->isOn());
   EXPECT_TRUE(g->itemList->child(21)->activeSelf());
+}
+
+// Frames that change part of the screen draw only that part again; what they leave on the
+// screen is the same, pixel for pixel, as the whole frame drawn afresh.
+TEST_F(DressingTest, PartialRedrawsLeaveTheSamePixelsAsWholeFrames) {
+  const char* steps[] = {
+      "Canvas/GirlList2/menuBar/menuList/menu11",
+      "Canvas/GirlList2/itemList/panel11/dressList/DressGrid/item3",
+      "Canvas/GirlList2/menuBar/menuList/menu0",
+      "Canvas/GirlList2/itemList/panel0/hair_F_List/HairFGrid/3",
+      "Canvas/GirlList2/HCCBtn",
+      "Canvas/GirlList2/colorlist/palettecolorlist_hair/Viewport/Swatches/14",
+      "Canvas/GirlList2/HCCBtn",
+      "Canvas/GirlList2/menuBar/menuList/menu19",
+      "Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item3",
+      "Canvas/GirlList2/menuBar/menuList/menu21",
+      "Canvas/GirlList2/itemList/panel21/BGcList/BGcGrid/item2",
+  };
+  auto* frame = SdlFrame::current();
+  ASSERT_TRUE(frame);
+  for (const char* step : steps) {
+    long long drawn = app->frameStats().drawn;
+    click(step);
+    app->frames(1);
+    ASSERT_GT(app->frameStats().drawn, drawn) << step;
+    CapturedImage partial = app->capture();
+    frame->invalidate();
+    app->frames(1);
+    CapturedImage whole = app->capture();
+    ASSERT_EQ(partial.rgb.size(), whole.rgb.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.rgb.size(); ++i) differing += partial.rgb[i] != whole.rgb[i];
+    EXPECT_EQ(differing, 0u) << "after " << step;
+  }
 }
 
 TEST_F(DressingTest, TintedListsShowTheirItemsInTheColourTheyAreWornIn) {

@@ -204,3 +204,47 @@ TEST_F(CoreTest, EventConnectionsDieWithTheirOwner) {
   ev.emit(0);
   EXPECT_EQ(calls, 2);
 }
+
+namespace {
+struct NoHooks : eng::Component {
+  ENG_COMPONENT(NoHooks)
+};
+struct Updates : eng::Component {
+  ENG_COMPONENT(Updates)
+ public:
+  int calls = 0;
+  void Update() override { ++calls; }
+};
+struct InheritsUpdate : Updates {
+  ENG_COMPONENT(InheritsUpdate)
+};
+struct Steps : eng::Component {
+  ENG_COMPONENT(Steps)
+ public:
+  void FixedUpdate() override {}
+};
+struct WithoutMacro : eng::Component {
+  int calls = 0;
+  void Update() override { ++calls; }
+};
+}  // namespace
+
+// The frame loop calls Update and FixedUpdate only where a class overrides them; a class
+// that does not say (no ENG_COMPONENT) gets every call.
+TEST(FrameHooks, FollowWhatTheClassOverrides) {
+  using C = eng::Component;
+  EXPECT_EQ(NoHooks{}.frameHooks(), 0u);
+  EXPECT_EQ(Updates{}.frameHooks(), unsigned(C::kUpdateHook));
+  EXPECT_EQ(InheritsUpdate{}.frameHooks(), unsigned(C::kUpdateHook));
+  EXPECT_EQ(Steps{}.frameHooks(), unsigned(C::kFixedUpdateHook));
+  EXPECT_EQ(WithoutMacro{}.frameHooks(), unsigned(C::kUpdateHook | C::kFixedUpdateHook));
+
+  eng::Engine engine;
+  auto& root = engine.activeScene()->createRoot("root");
+  root.addComponent<NoHooks>();
+  auto& inherited = root.addComponent<InheritsUpdate>();
+  auto& plain = root.addComponent<WithoutMacro>();
+  engine.runFrames(3);
+  EXPECT_EQ(inherited.calls, 3);
+  EXPECT_EQ(plain.calls, 3);
+}

@@ -1,7 +1,12 @@
 // Routines and scheduled calls, with exact frame timing.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <limits>
+#include <thread>
+
 #include "engine/core/Engine.h"
+#include "engine/platform/MainThread.h"
 
 using namespace eng;
 
@@ -190,4 +195,76 @@ TEST_F(RoutineTest, ScheduledCallsRunAfterTheirDelayAndReportPending) {
   host.CancelInvoke("Ready");
   engine.runFrames(10);
   EXPECT_EQ(calls, 1);
+}
+
+namespace {
+Routine waitForever(std::function<Routine()> wait) { co_await wait(); }
+Routine gameSeconds(float s) { co_await Seconds{s}; }
+Routine realSeconds(float s) { co_await RealSeconds{s}; }
+Routine oneFrame() { co_await NextFrame{}; }
+Routine untilFalse() { co_await Until{[] { return false; }}; }
+}  // namespace
+
+// What an idle loop may sleep for: until the soonest timed wait or scheduled call, not at all
+// while something waits for a frame or a condition, and without end when nothing waits.
+TEST_F(RoutineTest, SecondsUntilWorkIsTheSoonestDueWait) {
+  engine.frame();  // the host has started
+  EXPECT_EQ(engine.secondsUntilWork(), std::numeric_limits<double>::infinity());
+  struct Case {
+    const char* what;
+    std::function<void()> start;
+    float timeScale;
+    double want;
+  };
+  const Case cases[] = {
+      {"game seconds", [&] { host.StartCoroutine(gameSeconds(2)); }, 1, 2},
+      {"game seconds at half speed", [&] { host.StartCoroutine(gameSeconds(2)); }, 0.5f, 4},
+      {"game time standing still", [&] { host.StartCoroutine(gameSeconds(2)); }, 0, -1},
+      {"real seconds", [&] { host.StartCoroutine(realSeconds(1.5f)); }, 0, 1.5},
+      {"a scheduled call", [&] { host.Invoke("later", 3, [] {}); }, 1, 3},
+      {"the soonest of two", [&] {
+         host.StartCoroutine(gameSeconds(5));
+         host.Invoke("sooner", 0.25f, [] {});
+       }, 1, 0.25},
+      {"a frame", [&] { host.StartCoroutine(oneFrame()); }, 1, 0},
+      {"a condition", [&] { host.StartCoroutine(untilFalse()); }, 1, 0},
+      {"nested", [&] { host.StartCoroutine(waitForever([] { return gameSeconds(1); })); }, 1, 1},
+  };
+  for (const Case& c : cases) {
+    host.StopAllCoroutines();
+    host.CancelInvoke();
+    Time::setTimeScale(c.timeScale);
+    c.start();
+    double got = engine.secondsUntilWork();
+    if (c.want < 0)
+      EXPECT_EQ(got, std::numeric_limits<double>::infinity()) << c.what;
+    else
+      EXPECT_NEAR(got, c.want, 1e-6) << c.what;
+  }
+  Time::setTimeScale(1);
+}
+
+TEST_F(RoutineTest, AStartOrALoadMeansWorkInTheNextFrame) {
+  engine.activeScene()->createRoot("late").addComponent<Host>();
+  EXPECT_EQ(engine.secondsUntilWork(), 0);  // its Start is due
+  engine.frame();
+  EXPECT_EQ(engine.secondsUntilWork(), std::numeric_limits<double>::infinity());
+}
+
+// A thread that queues work for the main thread wakes the waiting loop.
+TEST_F(RoutineTest, WakeMainLoopCallsTheInstalledWakerFromAnyThread) {
+  std::atomic<int> woken{0};
+  Engine::setMainLoopWaker([&] { ++woken; });
+  std::thread([] { Engine::wakeMainLoop(); }).join();
+  Engine::wakeMainLoop();
+  EXPECT_EQ(woken, 2);
+  // Work posted for the main thread wakes it too, and the loop then has work at once.
+  std::thread([] { MainThread::post([] {}); }).join();
+  EXPECT_EQ(woken, 3);
+  EXPECT_EQ(engine.secondsUntilWork(), 0);
+  engine.frame();  // drains it
+  EXPECT_EQ(engine.secondsUntilWork(), std::numeric_limits<double>::infinity());
+  Engine::setMainLoopWaker(nullptr);
+  Engine::wakeMainLoop();  // none installed: nothing happens
+  EXPECT_EQ(woken, 3);
 }

@@ -157,11 +157,41 @@ TEST(GameDataTest, TextsThatAreNotARecordAreRejected) {
       R"({"AttendanceCheckTime":null})",
       "{\"AttendanceCheckTime\":\"\xff\"}",
       "{\"AttendanceCheckTime\":\"a\nb\"}",
+      // Near misses of plain JSON.
+      R"({"AttendanceDay":01})",
+      R"({"AttendanceDay":-})",
+      R"({"AttendanceDay":1e2})",
+      R"({"AttendanceCheckTime":"\x"})",
+      R"({"other":tru})",
+      R"({"other":[1,]})",
+      R"({"other":{"a":1,}})",
+      R"({"other":1,})",
   };
   for (const char* text : cases)
     EXPECT_THROW(lumi::GameDataFromJson(text), std::runtime_error) << text;
   EXPECT_EQ(lumi::GameDataFromJson(R"({"AttendanceDay":-2147483648})").AttendanceDay, INT_MIN);
   EXPECT_EQ(lumi::GameDataFromJson(R"({"AttendanceDay":2147483647})").AttendanceDay, INT_MAX);
+}
+
+// Escapes, \u sequences and raw UTF-8 read the same, in plain texts and in texts only the
+// full parser takes.
+TEST(GameDataTest, TextsReadTheSameWhicheverWayTheyAreWritten) {
+  struct Case {
+    const char* json;
+    std::string want;
+  };
+  const Case cases[] = {
+      {R"("plain")", "plain"},
+      {R"("a\"b\\c\/d\nf\tg\r\b\f")", "a\"b\\c/d\nf\tg\r\b\f"},
+      {R"("\u00e9\ud83c\udf80")", "\xc3\xa9\xf0\x9f\x8e\x80"},
+      {"\"\xc3\xa9\"", "\xc3\xa9"},
+      {R"("{\"x\":1.5}")", R"({"x":1.5})"},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string(" {\r\n\t\"AttendanceCheckTime\" :\n") + c.json + " } \n";
+    EXPECT_EQ(lumi::GameDataFromJson(text).AttendanceCheckTime, c.want) << text;
+  }
+  EXPECT_EQ(lumi::GameDataFromJson(R"({"AttendanceDay":-0})").AttendanceDay, 0);
 }
 
 TEST(GameDataTest, NormalizingBringsSlotArraysTo40AndCountsToTheirStickers) {

@@ -4,6 +4,7 @@
 
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer2D.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FrameRenderer.h"
 
@@ -11,11 +12,10 @@ namespace eng {
 namespace {
 SdlFrame* g_frame = nullptr;
 constexpr double kFramePeriod = 1.0 / 60.0;
-// After a second without a visible change the loop slows to 15 frames a second, waking at
-// once for any input; routines and timers then resume at most a fifteenth of a second late,
-// and the first frame that changes something brings the full rate back.
-constexpr long long kIdleFramesBeforeSlowing = 60;
-constexpr double kIdleFramePeriod = 1.0 / 15.0;
+// After a second without a visible change the loop stops running frames: it blocks until
+// input, a wake-up, or the moment the next routine or scheduled call is due, and the first
+// frame that changes something brings the full rate back.
+constexpr long long kIdleFramesBeforeWaiting = 60;
 }  // namespace
 
 SdlFrame* SdlFrame::current() {
@@ -36,12 +36,15 @@ SdlFrame::~SdlFrame() {
 }
 
 void SdlFrame::render() {
+  SDL_Renderer* r = platform_.renderer();
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(platform_.renderer(), &w, &h);
+  SDL_GetRendererOutputSize(r, &w, &h);
   FrameRenderer::record(engine_, recording_, w, h, renderer_.get());
   uint64_t hash = recording_.hash();
   bool redraw = platform_.consumeRedrawRequest();
-  drawnThisFrame_ = forceDraw_ || redraw || !haveOnScreen_ || hash != onScreenHash_;
+  bool whole = forceDraw_ || redraw || !haveOnScreen_;
+  drawnThisFrame_ = whole || hash != onScreenHash_;
+  whole = whole || !keepsPixels();
   forceDraw_ = false;
   if (!drawnThisFrame_) {
     ++stats_.skipped;
@@ -49,27 +52,64 @@ void SdlFrame::render() {
     return;
   }
   idleFrames_ = 0;
+  renderer_->loadPages();  // all at once, decoded side by side, before the first drawing
   renderer_->beginFrame();
-  SDL_SetRenderDrawColor(platform_.renderer(), 0, 0, 0, 255);
-  SDL_RenderClear(platform_.renderer());
-  recording_.replay(*renderer_);
+  std::vector<Rect> areas;
+  if (!whole) {
+    areas = recording_.changedAreas(onScreen_);
+    recording_.growAreas(areas);
+  }
+  if (whole || (areas.size() == 1 && areas[0].w >= w && areas[0].h >= h)) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    recording_.replay(*renderer_);
+  } else {
+    // The screen still shows the last frame: draw again only where this one differs.
+    for (const Rect& area : areas) {
+      renderer_->fillRect(area, Color::black());
+      recording_.replayArea(*renderer_, area);
+    }
+  }
   onScreen_.swap(recording_);
   onScreenHash_ = hash;
   haveOnScreen_ = true;
+  lastRead_.reset();
   ++stats_.drawn;
+}
+
+bool SdlFrame::keepsPixels() const {
+  // The software renderer draws into memory that presenting leaves as it is; other
+  // renderers may hand back any back buffer after a present.
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(platform_.renderer(), &info) == 0 &&
+         (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SdlFrame::present() {
   if (drawnThisFrame_) SDL_RenderPresent(platform_.renderer());
   drawnThisFrame_ = false;
   if (platform_.headless()) return;
-  // Wait for the next frame time, waking early for input; a vsynced present has usually
-  // used the time up already.
+  idleWait();
+}
+
+// The one place the loop waits (a browser build hands the loop to the browser instead):
+// until the next frame time, waking early for input, or when still, until there is work.
+void SdlFrame::idleWait() {
   const double freq = double(SDL_GetPerformanceFrequency());
   double elapsed = double(SDL_GetPerformanceCounter() - lastFrameStart_) / freq;
-  double period = idleFrames_ >= kIdleFramesBeforeSlowing ? kIdleFramePeriod : kFramePeriod;
-  if (elapsed < period) {
-    int ms = int((period - elapsed) * 1000.0);
+  double wait = kFramePeriod - elapsed;
+  if (idleFrames_ >= kIdleFramesBeforeWaiting) {
+    double work = engine_.secondsUntilWork();
+    if (work > wait) {
+      platform_.waitForEvent(work);
+      engine_.noteIdleSleep();
+      lastFrameStart_ = SDL_GetPerformanceCounter();
+      return;
+    }
+  }
+  // A vsynced present has usually used the time up already.
+  if (wait > 0) {
+    int ms = int(wait * 1000.0);
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
   }
   lastFrameStart_ = SDL_GetPerformanceCounter();
@@ -79,24 +119,34 @@ std::optional<CapturedImage> SdlFrame::readFrame() {
   SDL_Renderer* r = platform_.renderer();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
-  if (!haveOnScreen_ || onScreen_.width() != w || onScreen_.height() != h) {
+  // A second read of an unchanged screen (a share right after a capture) gets the same pixels.
+  if (lastRead_ && lastRead_->width == w && lastRead_->height == h && !forceDraw_)
+    return *lastRead_;
+  bool current = haveOnScreen_ && onScreen_.width() == w && onScreen_.height() == h;
+  if (!current) {
     FrameRenderer::record(engine_, onScreen_, w, h, renderer_.get());
     onScreenHash_ = onScreen_.hash();
     haveOnScreen_ = true;
     forceDraw_ = true;  // the screen itself may still show something older
   }
-  renderer_->beginFrame();
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  onScreen_.replay(*renderer_);
+  if (!current || !keepsPixels()) {
+    // Only the software renderer's pixels are sure to be the frame drawn last.
+    renderer_->loadPages();
+    renderer_->beginFrame();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    onScreen_.replay(*renderer_);
+  }
   CapturedImage img;
   img.width = w;
   img.height = h;
   img.rgb.resize(size_t(w) * h * 3);
+  SDL_RenderSetClipRect(r, nullptr);
   if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, img.rgb.data(), w * 3) != 0) {
     Log::error(std::string("the screen could not be read: ") + SDL_GetError());
     return std::nullopt;
   }
+  if (!forceDraw_) lastRead_ = img;
   return img;
 }
 

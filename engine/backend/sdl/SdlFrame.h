@@ -21,8 +21,8 @@ struct FrameStats {
 // The frame renderer on SDL: records the frame, draws and presents it only when it differs
 // from the one on screen (or the window asked for a redraw), and otherwise lets the frame
 // pass without drawing. In a real window the loop then waits for the next event or frame
-// time instead of spinning (a slower frame time once the screen has been still for a
-// second); headless runs never wait.
+// time instead of spinning, and once the screen has been still for a second it blocks until
+// input, a wake-up (Engine::wakeMainLoop) or the next due routine; headless runs never wait.
 class SdlFrame {
  public:
   SdlFrame(Engine& engine, SdlPlatform& platform, const std::filesystem::path& assetDir);
@@ -36,7 +36,8 @@ class SdlFrame {
   void render();
   // Present phase: present a drawn frame; pace the loop in a real window.
   void present();
-  // Draws the frame on screen again into the back buffer and reads it (RGB24).
+  // The frame on screen (RGB24): read as it is where the renderer keeps its pixels, else
+  // drawn again into the back buffer first. Reads of an unchanged screen share the pixels.
   std::optional<CapturedImage> readFrame();
 
   const FrameStats& stats() const { return stats_; }
@@ -46,6 +47,9 @@ class SdlFrame {
   void invalidate() { forceDraw_ = true; }
 
  private:
+  bool keepsPixels() const;
+  void idleWait();
+
   Engine& engine_;
   SdlPlatform& platform_;
   std::unique_ptr<SdlRenderer2D> renderer_;
@@ -57,6 +61,7 @@ class SdlFrame {
   FrameStats stats_;
   long long idleFrames_ = 0;  // frames skipped in a row
   uint64_t lastFrameStart_ = 0;
+  std::optional<CapturedImage> lastRead_;  // the last read, until the screen changes
 };
 
 }  // namespace eng

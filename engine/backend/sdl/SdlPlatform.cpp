@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -73,6 +75,23 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
   if (!headless_ && !options.icon.empty()) setIcon(options.icon);
   g_platform = this;
   pollSystem_ = engine_.addSystem(Phase::PollEvents, [this] { pumpEvents(); });
+  // An event of our own, pushed from any thread, ends an idle wait; the frame then ignores it.
+  const Uint32 wake = SDL_RegisterEvents(1);
+  if (wake != Uint32(-1))
+    Engine::setMainLoopWaker([wake] {
+      SDL_Event e{};
+      e.type = wake;
+      SDL_PushEvent(&e);
+    });
+}
+
+void SdlPlatform::waitForEvent(double seconds) {
+  if (!(seconds > 0)) return;
+  int ms = seconds >= INT_MAX / 1000.0 ? -1 : int(std::ceil(seconds * 1000.0));
+  if (ms < 0)
+    SDL_WaitEvent(nullptr);
+  else
+    SDL_WaitEventTimeout(nullptr, ms);
 }
 
 // The task bar and window switcher show it where the desktop does not match the window
@@ -88,6 +107,7 @@ void SdlPlatform::setIcon(const std::filesystem::path& file) {
 }
 
 SdlPlatform::~SdlPlatform() {
+  Engine::setMainLoopWaker(nullptr);
   if (Engine::hasCurrent()) engine_.removeSystem(pollSystem_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);

@@ -40,6 +40,9 @@ class SdlPlatform {
   // (expose, resize, focus); the renderer clears it.
   bool consumeRedrawRequest();
   void requestRedraw() { redraw_ = true; }
+  // Blocks until an event arrives (input, window, or Engine::wakeMainLoop from any thread)
+  // or the time is up; infinity waits for an event alone.
+  void waitForEvent(double seconds);
 
  private:
   void pumpEvents();

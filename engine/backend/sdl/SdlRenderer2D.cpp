@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "engine/backend/sdl/Png.h"
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -164,6 +168,51 @@ std::vector<Token> tokenize(const std::vector<Piece>& pieces) {
   return out;
 }
 
+// The nine pieces of a sliced sprite, row by row from the top left: where each comes from in
+// the page and where it goes in the window.
+struct Slices {
+  Rect src[9], dst[9];
+};
+
+Slices sliceSprite(const Sprite& sprite, const Rect& dst, float borderScale) {
+  const Rect& r = sprite.rect;
+  float l = sprite.border[0], t = sprite.border[1], rt = sprite.border[2], b = sprite.border[3];
+  float dl = l * borderScale, dt = t * borderScale, dr = rt * borderScale, db = b * borderScale;
+  // Borders wider than the target shrink together so that they still meet.
+  float w = std::abs(dst.w), h = std::abs(dst.h);
+  if (dl + dr > w && dl + dr > 0) {
+    float k = w / (dl + dr);
+    dl *= k;
+    dr *= k;
+  }
+  if (dt + db > h && dt + db > 0) {
+    float k = h / (dt + db);
+    dt *= k;
+    db *= k;
+  }
+  float sx[4] = {r.x, r.x + l, r.x + r.w - rt, r.x + r.w};
+  float sy[4] = {r.y, r.y + t, r.y + r.h - b, r.y + r.h};
+  float dx[4] = {dst.x, dst.x + dl, dst.x + w - dr, dst.x + w};
+  float dy[4] = {dst.y, dst.y + dt, dst.y + h - db, dst.y + h};
+  // The slices meet on whole pixels: each edge is rounded once and shared by the slices on
+  // both sides of it, so no rounding of one slice can open a seam against the next.
+  for (float* e : {dx, dy})
+    for (int k = 0; k < 4; ++k) e[k] = std::round(e[k]);
+  Slices out;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      out.src[j * 3 + i] = {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      out.dst[j * 3 + i] = {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+    }
+  return out;
+}
+
+// The whole source pixels copy() takes for a source rectangle.
+SDL_Rect sourcePixels(const Rect& src) {
+  return {int(std::lround(src.x)), int(std::lround(src.y)), std::max(1, int(std::lround(src.w))),
+          std::max(1, int(std::lround(src.h)))};
+}
+
 }  // namespace
 
 SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontRegular,
@@ -215,29 +264,166 @@ SDL_Texture* SdlRenderer2D::pageTexture(int page) {
     pageFailed_.resize(page + 1, false);
   }
   if (pages_[page] || pageFailed_[page]) return pages_[page];
-  const Atlas& atlas = Atlas::instance();
-  if (size_t(page) >= atlas.pages().size()) {
+  if (size_t(page) >= Atlas::instance().pages().size()) {
     pageFailed_[page] = true;
     Log::error("the atlas has no page " + std::to_string(page));
     return nullptr;
   }
-  std::filesystem::path path = atlas.dir() / atlas.pages()[page];
-  SDL_Surface* surface = IMG_Load(path.c_str());
-  if (!surface) {
-    pageFailed_[page] = true;
-    Log::error("the atlas page " + path.string() + " could not be loaded: " + IMG_GetError());
-    return nullptr;
+  loadPageTextures({page});
+  return pages_[page];
+}
+
+void SdlRenderer2D::loadPages() {
+  std::vector<int> todo;
+  for (size_t i = 0; i < Atlas::instance().pages().size(); ++i) {
+    if (i >= pages_.size()) {
+      pages_.resize(i + 1, nullptr);
+      pageFailed_.resize(i + 1, false);
+    }
+    if (!pages_[i] && !pageFailed_[i]) todo.push_back(int(i));
   }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
-  if (!tex) {
-    pageFailed_[page] = true;
-    Log::error(std::string("the atlas page texture could not be made: ") + SDL_GetError());
-    return nullptr;
+  if (!todo.empty()) loadPageTextures(todo);
+}
+
+namespace {
+
+// Which pieces of a sliced sprite repeat along x or y (see Sprite::pieceRepeats).
+uint32_t pieceRepeats(const Sprite& sp, const uint8_t* pixels, int pitch, int w, int h) {
+  Slices s = sliceSprite(sp, sp.rect, 1);
+  uint32_t bits = 0;
+  for (int k = 0; k < 9; ++k) {
+    SDL_Rect r = sourcePixels(s.src[k]);
+    if (r.x < 0 || r.y < 0 || r.x + r.w > w || r.y + r.h > h) continue;
+    auto at = [&](int x, int y) {
+      uint32_t v;
+      std::memcpy(&v, pixels + size_t(y) * pitch + size_t(x) * 4, 4);
+      return v;
+    };
+    bool rows = true, cols = true;
+    for (int y = r.y; y < r.y + r.h && (rows || cols); ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        if (rows && at(x, y) != at(r.x, y)) rows = false;
+        if (cols && at(x, y) != at(x, r.y)) cols = false;
+        if (!rows && !cols) break;
+      }
+    if (rows) bits |= 1u << (2 * k);
+    if (cols) bits |= 1u << (2 * k + 1);
   }
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  pages_[page] = tex;
-  return tex;
+  return bits;
+}
+
+// Marks the small sprites of a page whose pixels are all opaque white, and works out which
+// pieces of its sliced sprites repeat.
+void findSolidSprites(int page, const uint8_t* pixels, int pitch, int w, int h) {
+  Atlas& atlas = Atlas::instance();
+  for (const auto& [name, sp] : atlas.sprites()) {
+    if (sp.page != page) continue;
+    if (sp.border[0] > 0 || sp.border[1] > 0 || sp.border[2] > 0 || sp.border[3] > 0) {
+      uint32_t bits = pieceRepeats(sp, pixels, pitch, w, h);
+      if (bits != sp.pieceRepeats) atlas.setPieceRepeats(name, bits);
+    }
+    int x0 = int(sp.rect.x), y0 = int(sp.rect.y), sw = int(sp.rect.w), sh = int(sp.rect.h);
+    if (sw <= 0 || sh <= 0 || sw * sh > 64 * 64 || x0 < 0 || y0 < 0 || x0 + sw > w || y0 + sh > h)
+      continue;
+    bool white = true;
+    for (int y = y0; y < y0 + sh && white; ++y) {
+      const uint8_t* row = pixels + size_t(y) * pitch + size_t(x0) * 4;
+      for (int k = 0; k < sw * 4; ++k)
+        if (row[k] != 255) {
+          white = false;
+          break;
+        }
+    }
+    if (white != sp.solidWhite) atlas.setSolidWhite(name, white);
+  }
+}
+
+}  // namespace
+
+void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
+  const Atlas& atlas = Atlas::instance();
+  // The decoder writes the byte order of a texture format the renderer keeps as it is, so
+  // nothing converts the pixels afterwards. The software renderer's streaming textures are
+  // plain pixel memory that the decoder fills in place; other renderers get the pixels
+  // uploaded from a buffer that is freed at once.
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  Uint32 format = SDL_PIXELFORMAT_ABGR8888;
+  png::Order order = png::Order::RGBA;
+  bool found = false;
+  for (Uint32 i = 0; i < info.num_texture_formats && !found; ++i)
+    if (info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888) found = true;
+  for (Uint32 i = 0; i < info.num_texture_formats && !found; ++i)
+    if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888) {
+      format = SDL_PIXELFORMAT_ARGB8888;
+      order = png::Order::BGRA;
+      found = true;
+    }
+  const bool inPlace = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+
+  struct Job {
+    int page = 0;
+    std::filesystem::path path;
+    SDL_Texture* texture = nullptr;
+    std::vector<uint8_t> buffer;
+    uint8_t* pixels = nullptr;
+    int pitch = 0, w = 0, h = 0;
+    bool ok = false;
+    std::string error;
+  };
+  std::vector<Job> jobs(pages.size());
+  for (size_t k = 0; k < pages.size(); ++k) {
+    Job& j = jobs[k];
+    j.page = pages[k];
+    j.path = atlas.dir() / atlas.pages()[size_t(j.page)];
+    if (!found) {
+      j.error = "the renderer has no 32-bit texture format";
+      continue;
+    }
+    if (!png::readSize(j.path, j.w, j.h, &j.error)) continue;
+    j.texture = SDL_CreateTexture(renderer_, format,
+                                  inPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                  j.w, j.h);
+    if (!j.texture) {
+      j.error = std::string("the texture could not be made: ") + SDL_GetError();
+      continue;
+    }
+    void* locked = nullptr;
+    if (inPlace && SDL_LockTexture(j.texture, nullptr, &locked, &j.pitch) == 0) {
+      j.pixels = static_cast<uint8_t*>(locked);
+    } else {
+      j.buffer.resize(size_t(j.w) * j.h * 4);
+      j.pixels = j.buffer.data();
+      j.pitch = j.w * 4;
+    }
+  }
+  auto decode = [order](Job& j) {
+    if (j.pixels) j.ok = png::readInto(j.path, order, j.pixels, j.pitch, j.w, j.h, &j.error);
+  };
+  {
+    std::vector<std::thread> workers;
+    for (size_t k = 1; k < jobs.size(); ++k) workers.emplace_back(decode, std::ref(jobs[k]));
+    if (!jobs.empty()) decode(jobs[0]);
+    for (auto& t : workers) t.join();
+  }
+  for (Job& j : jobs) {
+    if (j.ok) findSolidSprites(j.page, j.pixels, j.pitch, j.w, j.h);
+    if (j.texture && j.buffer.empty()) SDL_UnlockTexture(j.texture);
+    if (j.ok && !j.buffer.empty() &&
+        SDL_UpdateTexture(j.texture, nullptr, j.buffer.data(), j.pitch) != 0) {
+      j.ok = false;
+      j.error = std::string("the texture could not be filled: ") + SDL_GetError();
+    }
+    std::vector<uint8_t>().swap(j.buffer);
+    if (!j.ok) {
+      if (j.texture) SDL_DestroyTexture(j.texture);
+      pageFailed_[size_t(j.page)] = true;
+      Log::error("the atlas page " + j.path.string() + " could not be loaded: " + j.error);
+      continue;
+    }
+    SDL_SetTextureBlendMode(j.texture, SDL_BLENDMODE_BLEND);
+    pages_[size_t(j.page)] = j.texture;
+  }
 }
 
 void SdlRenderer2D::copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Color tint) {
@@ -266,6 +452,11 @@ void SdlRenderer2D::copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Col
 
 void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) {
   if (tint.a <= 0) return;
+  if (sprite.solidWhite && Color::toByte(tint.a) == 255 && dst.w > 0 && dst.h > 0 &&
+      (!src || (src->w > 0 && src->h > 0))) {
+    fillRect(dst, {tint.r, tint.g, tint.b, 1});  // the same pixels, without the stretching
+    return;
+  }
   SDL_Texture* tex = pageTexture(sprite.page);
   if (!tex) return;
   Rect s = sprite.rect;
@@ -282,33 +473,22 @@ void SdlRenderer2D::drawSpriteSliced(const Sprite& sprite, const Rect& dst, Colo
   if (tint.a <= 0) return;
   SDL_Texture* tex = pageTexture(sprite.page);
   if (!tex) return;
-  const Rect& r = sprite.rect;
-  float l = sprite.border[0], t = sprite.border[1], rt = sprite.border[2], b = sprite.border[3];
-  float dl = l * borderScale, dt = t * borderScale, dr = rt * borderScale, db = b * borderScale;
-  // Borders wider than the target shrink together so that they still meet.
-  float w = std::abs(dst.w), h = std::abs(dst.h);
-  if (dl + dr > w && dl + dr > 0) {
-    float k = w / (dl + dr);
-    dl *= k;
-    dr *= k;
+  Slices s = sliceSprite(sprite, dst, borderScale);
+  for (int k = 0; k < 9; ++k) copy(tex, s.src[k], s.dst[k], tint);
+}
+
+void SdlRenderer2D::slicePieces(const Sprite& sprite, const Rect& dst, float borderScale,
+                                std::vector<SlicePiece>& out) {
+  Slices s = sliceSprite(sprite, dst, borderScale);
+  out.resize(9);
+  for (int k = 0; k < 9; ++k) {
+    SDL_Rect src = sourcePixels(s.src[k]);
+    // The software renderer cuts a destination to whole pixels by truncation.
+    bool stretchedX = int(s.dst[k].w) != src.w, stretchedY = int(s.dst[k].h) != src.h;
+    bool repeatsX = sprite.pieceRepeats & (1u << (2 * k));
+    bool repeatsY = sprite.pieceRepeats & (1u << (2 * k + 1));
+    out[size_t(k)] = {s.dst[k], (!stretchedX || repeatsX) && (!stretchedY || repeatsY)};
   }
-  if (dt + db > h && dt + db > 0) {
-    float k = h / (dt + db);
-    dt *= k;
-    db *= k;
-  }
-  float sx[4] = {r.x, r.x + l, r.x + r.w - rt, r.x + r.w};
-  float sy[4] = {r.y, r.y + t, r.y + r.h - b, r.y + r.h};
-  // The slices meet on whole pixels: each edge is rounded once and shared by the slices on
-  // both sides of it, so no rounding of one slice can open a seam against the next.
-  float dx[4] = {dst.x, dst.x + dl, dst.x + w - dr, dst.x + w};
-  float dy[4] = {dst.y, dst.y + dt, dst.y + h - db, dst.y + h};
-  for (float* e : {dx, dy})
-    for (int k = 0; k < 4; ++k) e[k] = std::round(e[k]);
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i)
-      copy(tex, {sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
-           {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, tint);
 }
 
 void SdlRenderer2D::fillRect(const Rect& dst, Color color) {
@@ -544,6 +724,35 @@ void SdlRenderer2D::drawText(const TextParams& p) {
     }
     y += lay.lineHeight;
   }
+}
+
+std::optional<Rect> SdlRenderer2D::textBounds(const TextParams& p) {
+  if (p.color.a <= 0 || p.text.empty() || !hasFont()) return Rect{};
+  // The same placement as drawText, run by run.
+  float wrapWidth = p.wrap ? p.box.w : 0;
+  const Layout& lay = layout(p, wrapWidth);
+  int h = static_cast<int>(p.align) % 3, v = static_cast<int>(p.align) / 3;
+  float y = p.box.y + (p.box.h - lay.height) * (v * 0.5f);
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  for (const Line& line : lay.lines) {
+    float x = p.box.x + (p.box.w - line.width) * (h * 0.5f);
+    for (const Run& run : line.runs) {
+      RunTexture* rt = runTexture(run, lay.fontSize);
+      if (!rt) continue;
+      float rx = std::round(x + run.x), ry = std::round(y);
+      if (!any) {
+        x0 = rx, y0 = ry, x1 = rx + rt->w, y1 = ry + rt->h;
+        any = true;
+      }
+      x0 = std::min(x0, rx);
+      y0 = std::min(y0, ry);
+      x1 = std::max(x1, rx + rt->w);
+      y1 = std::max(y1, ry + rt->h);
+    }
+    y += lay.lineHeight;
+  }
+  return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
 }
 
 Vec2 SdlRenderer2D::measureText(const TextParams& p, float maxWidth) {

@@ -31,6 +31,8 @@ class SdlRenderer2D final : public Renderer2D {
   void beginFrame();
   // Drops the page textures (after the atlas was reloaded).
   void releasePages();
+  // Makes the textures of every atlas page not made yet, decoding the pages side by side.
+  void loadPages();
 
   int width() const override { return width_; }
   int height() const override { return height_; }
@@ -40,6 +42,9 @@ class SdlRenderer2D final : public Renderer2D {
   void fillRect(const Rect& dst, Color color) override;
   void drawText(const TextParams& params) override;
   Vec2 measureText(const TextParams& params, float maxWidth) override;
+  std::optional<Rect> textBounds(const TextParams& params) override;
+  void slicePieces(const Sprite& sprite, const Rect& dst, float borderScale,
+                   std::vector<SlicePiece>& out) override;
   void pushClip(const Rect& rect) override;
   void popClip() override;
 
@@ -78,6 +83,7 @@ class SdlRenderer2D final : public Renderer2D {
   };
 
   SDL_Texture* pageTexture(int page);
+  void loadPageTextures(const std::vector<int>& pages);
   void copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Color tint);
   void applyClip();
   TTF_Font* font(bool bold, int size);

@@ -364,6 +364,151 @@ class RecordReader final : public nlohmann::json_sax<nlohmann::json> {
   int skipDepth_ = 0;      // open arrays and objects inside a skipped value
 };
 
+// The reader for the texts the game writes: plain JSON whose strings hold no escapes and no
+// bytes outside printable ASCII, and whose numbers are integers. It sends the same events as
+// the full parser, in the same order, to the same RecordReader. Anything else (an escape, a
+// fraction, UTF-8, a syntax error) makes it give up, and the caller reads the text again with
+// the full parser, which then decides, with its own messages.
+class PlainReader {
+ public:
+  PlainReader(std::string_view text, RecordReader& out) : p_(text.data()), end_(p_ + text.size()), out_(out) {}
+  // False: the text is not one the plain reader takes.
+  bool read() {
+    if (!value(0)) return false;
+    space();
+    return p_ == end_;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 64;
+  void space() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+  bool literal(std::string_view word) {
+    if (size_t(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0)
+      return false;
+    p_ += word.size();
+    return true;
+  }
+  // A string's bytes into text_, without the quotes, its short escapes undone.
+  bool string() {
+    ++p_;  // the opening quote
+    text_.clear();
+    const char* run = p_;
+    while (p_ < end_) {
+      auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        text_.append(run, p_);
+        ++p_;
+        return true;
+      }
+      if (c < 0x20 || c >= 0x7f) return false;
+      if (c == '\\') {
+        text_.append(run, p_);
+        if (++p_ == end_) return false;
+        switch (*p_) {
+          case '"': text_ += '"'; break;
+          case '\\': text_ += '\\'; break;
+          case '/': text_ += '/'; break;
+          case 'b': text_ += '\b'; break;
+          case 'f': text_ += '\f'; break;
+          case 'n': text_ += '\n'; break;
+          case 'r': text_ += '\r'; break;
+          case 't': text_ += '\t'; break;
+          default: return false;  // \u and anything else: the full parser
+        }
+        run = ++p_;
+        continue;
+      }
+      ++p_;
+    }
+    return false;
+  }
+  bool number() {
+    bool negative = *p_ == '-';
+    if (negative) ++p_;
+    const char* digits = p_;
+    while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    size_t n = size_t(p_ - digits);
+    if (n == 0 || n > 18 || (n > 1 && *digits == '0')) return false;
+    if (p_ < end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E')) return false;
+    int64_t v = 0;
+    for (const char* d = digits; d < p_; ++d) v = v * 10 + (*d - '0');
+    if (negative) return out_.number_integer(-v);
+    return out_.number_unsigned(static_cast<uint64_t>(v));
+  }
+  bool value(int depth) {
+    space();
+    if (p_ == end_ || depth > kMaxDepth) return false;
+    switch (*p_) {
+      case '{': {
+        ++p_;
+        out_.start_object(std::size_t(-1));
+        space();
+        if (p_ < end_ && *p_ == '}') {
+          ++p_;
+          return out_.end_object();
+        }
+        for (;;) {
+          space();
+          if (p_ == end_ || *p_ != '"' || !string()) return false;
+          out_.key(text_);
+          space();
+          if (p_ == end_ || *p_ != ':') return false;
+          ++p_;
+          if (!value(depth + 1)) return false;
+          space();
+          if (p_ == end_) return false;
+          if (*p_ == ',') {
+            ++p_;
+            continue;
+          }
+          if (*p_ != '}') return false;
+          ++p_;
+          return out_.end_object();
+        }
+      }
+      case '[': {
+        ++p_;
+        out_.start_array(std::size_t(-1));
+        space();
+        if (p_ < end_ && *p_ == ']') {
+          ++p_;
+          return out_.end_array();
+        }
+        for (;;) {
+          if (!value(depth + 1)) return false;
+          space();
+          if (p_ == end_) return false;
+          if (*p_ == ',') {
+            ++p_;
+            continue;
+          }
+          if (*p_ != ']') return false;
+          ++p_;
+          return out_.end_array();
+        }
+      }
+      case '"':
+        return string() && out_.string(text_);
+      case 't':
+        return literal("true") && out_.boolean(true);
+      case 'f':
+        return literal("false") && out_.boolean(false);
+      case 'n':
+        return literal("null") && out_.null();
+      default:
+        if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return number();
+        return false;
+    }
+  }
+
+  const char* p_;
+  const char* end_;
+  RecordReader& out_;
+  std::string text_;
+};
+
 }  // namespace
 
 std::vector<std::string>& GameData::stickerpositionAt(int slot) {
@@ -402,6 +547,11 @@ std::string GameDataToJson(const GameData& data) {
 }
 
 GameData GameDataFromJson(std::string_view text) {
+  {
+    GameData data;
+    RecordReader reader(data);
+    if (PlainReader(text, reader).read() && reader.finished()) return data;
+  }
   GameData data;
   RecordReader reader(data);
   nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
