@@ -4,6 +4,9 @@
 
 #include "Options.h"
 #include "engine/backend/sdl/SdlPlatform.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/WebPlatform.h"
+#endif
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -33,10 +36,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+#ifdef __EMSCRIPTEN__
+  // The browser keeps the data folder in its storage and the art in the packed file.
+  if (!opts->dataDir) opts->dataDir = eng::web::kDataDir;
+#endif
   eng::Application::configurePaths(opts->dataDir ? std::optional<std::filesystem::path>(*opts->dataDir)
                                                  : std::nullopt);
   eng::Prefs::instance().open(eng::Application::prefsFile());
   if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
+#ifdef __EMSCRIPTEN__
+  eng::web::installServices();
+#endif
 
   eng::Engine::installSignalHandlers();
 
@@ -53,7 +63,11 @@ int main(int argc, char** argv) {
     std::cerr << "lumidoll: " << e.what() << "\n";
     return 1;
   }
-  eng::Presentation presentation(engine, *platform);
+  eng::PresentationOptions po;
+#ifdef __EMSCRIPTEN__
+  po.assetDir = eng::web::kAssetDir;
+#endif
+  eng::Presentation presentation(engine, *platform, po);
 
   lumi::registerScenes();
   eng::registerSampleScene();
@@ -74,7 +88,12 @@ int main(int argc, char** argv) {
   try {
     engine.loadSceneNow(first);
     if (opts->script) engine.startEngineRoutine(script.run(opts->headless));
+#ifdef __EMSCRIPTEN__
+    // The browser drives the frames; this call does not come back.
+    eng::web::runMainLoop(engine, [](bool) { eng::Prefs::instance().save(); });
+#else
     engine.run();
+#endif
   } catch (const std::exception& e) {
     // A fault in the game's own code: say what it was, and keep what the player made (the
     // pause notice saves the record) before leaving.

@@ -10,12 +10,12 @@
 namespace eng {
 namespace {
 SdlFrame* g_frame = nullptr;
-constexpr double kFramePeriod = 1.0 / 60.0;
+[[maybe_unused]] constexpr double kFramePeriod = 1.0 / 60.0;
 // After a second without a visible change the loop slows to 15 frames a second, waking at
 // once for any input; routines and timers then resume at most a fifteenth of a second late,
 // and the first frame that changes something brings the full rate back.
-constexpr long long kIdleFramesBeforeSlowing = 60;
-constexpr double kIdleFramePeriod = 1.0 / 15.0;
+[[maybe_unused]] constexpr long long kIdleFramesBeforeSlowing = 60;
+[[maybe_unused]] constexpr double kIdleFramePeriod = 1.0 / 15.0;
 }  // namespace
 
 SdlFrame* SdlFrame::current() {
@@ -63,6 +63,7 @@ void SdlFrame::present() {
   if (drawnThisFrame_) SDL_RenderPresent(platform_.renderer());
   drawnThisFrame_ = false;
   if (platform_.headless()) return;
+#ifndef __EMSCRIPTEN__  // in a browser, its animation frames set the pace; a wait would block the page
   // Wait for the next frame time, waking early for input; a vsynced present has usually
   // used the time up already.
   const double freq = double(SDL_GetPerformanceFrequency());
@@ -73,6 +74,7 @@ void SdlFrame::present() {
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
   }
   lastFrameStart_ = SDL_GetPerformanceCounter();
+#endif
 }
 
 std::optional<CapturedImage> SdlFrame::readFrame() {

@@ -1,0 +1,279 @@
+// The web build in a real headless Chromium, driven with real mouse and keyboard events on a
+// page served from 127.0.0.1: the menu draws, Play reaches the dressing room, an item put on
+// changes the picture, an outside page opens in a new tab, Korean typed through an input
+// method shows in a balloon, and the save file and the sound switch survive a reload.
+// Usage: node web_test.js SITE_DIR OUT_DIR   (screenshots and timings go to OUT_DIR)
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { chromium } = require('playwright-core');
+const { serve } = require('../../tools/web/serve.js');
+
+const [site, out] = process.argv.slice(2);
+if (!site || !out) {
+  console.error('usage: node web_test.js SITE_DIR OUT_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(out, { recursive: true });
+
+// --- PNG pixels (8-bit RGB or RGBA, not interlaced: what Chromium writes) -------------
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), type = buf.toString('latin1', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error('unexpected PNG form');
+      channels = { 2: 3, 6: 4 }[data[9]];
+      if (!channels) throw new Error('unexpected PNG colour type ' + data[9]);
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, px = Buffer.alloc(width * height * 3);
+  let prev = Buffer.alloc(stride), row = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? row[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v = line[i];
+      if (f === 1) v += a;
+      else if (f === 2) v += b;
+      else if (f === 3) v += (a + b) >> 1;
+      else if (f === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[i] = v & 255;
+    }
+    for (let x = 0; x < width; x++) row.copy(px, (y * width + x) * 3, x * channels, x * channels + 3);
+    [prev, row] = [row, prev];
+  }
+  return { width, height, px };
+}
+
+// Share of pixels inside rect (page pixels) that differ between two shots.
+function changedShare(a, b, rect) {
+  const x0 = Math.max(0, Math.floor(rect.x)), y0 = Math.max(0, Math.floor(rect.y));
+  const x1 = Math.min(a.width, Math.ceil(rect.x + rect.w)), y1 = Math.min(a.height, Math.ceil(rect.y + rect.h));
+  let changed = 0, all = 0;
+  for (let y = y0; y < y1; y++) {
+    for (let x = x0; x < x1; x++) {
+      const i = (y * a.width + x) * 3;
+      const d = Math.abs(a.px[i] - b.px[i]) + Math.abs(a.px[i + 1] - b.px[i + 1]) + Math.abs(a.px[i + 2] - b.px[i + 2]);
+      if (d > 30) changed++;
+      all++;
+    }
+  }
+  return all ? changed / all : 0;
+}
+
+function distinctColours(img) {
+  const seen = new Set();
+  for (let i = 0; i < img.px.length; i += 3 * 37) seen.add((img.px[i] << 16) | (img.px[i + 1] << 8) | img.px[i + 2]);
+  return seen.size;
+}
+
+// --- the game through the page --------------------------------------------------------
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+async function shot(page, name) {
+  const file = path.join(out, name + '.png');
+  await page.screenshot({ path: file });
+  return decodePng(fs.readFileSync(file));
+}
+
+async function waitScene(page, name, timeout = 60000) {
+  await page.waitForFunction((n) => window.Module && Module.lumiWeb && Module.lumiWeb.scene === n, name, { timeout });
+  await page.waitForTimeout(300);  // the scene's first frames settle
+}
+
+async function locate(page, objectPath) {
+  const r = await page.evaluate((p) => Module.lumiWeb.locate(p), objectPath);
+  if (r.error) throw new Error(r.error);
+  return r;
+}
+
+// A real press and release of the mouse on a game object, as a player would tap it.
+async function tap(page, objectPath) {
+  const r = await locate(page, objectPath);
+  await page.mouse.move(r.x, r.y);
+  await page.mouse.down();
+  await page.waitForTimeout(60);
+  await page.mouse.up();
+  await page.waitForTimeout(150);
+  return r;
+}
+
+function findAll(node, pred, acc = []) {
+  if (pred(node)) acc.push(node);
+  for (const c of node.children || []) findAll(c, pred, acc);
+  return acc;
+}
+
+// The scene tree as the game's dump command writes it, with its root objects as children.
+async function dump(page) {
+  const d = await page.evaluate(() => Module.lumiWeb.dump());
+  return { name: d.scene, children: d.objects };
+}
+
+function meanColour(img, rect) {
+  const sum = [0, 0, 0];
+  let n = 0;
+  for (let y = Math.floor(rect.y); y < rect.y + rect.h; y++) {
+    for (let x = Math.floor(rect.x); x < rect.x + rect.w; x++) {
+      const i = (y * img.width + x) * 3;
+      for (let k = 0; k < 3; k++) sum[k] += img.px[i + k];
+      n++;
+    }
+  }
+  return sum.map((v) => v / n);
+}
+
+async function settledStorage(page) {
+  await page.waitForFunction(() => Module.lumiWeb.storageIdle() && Module.lumiWeb.storage.syncs > 0, null,
+                             { timeout: 20000 });
+}
+
+async function main() {
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  // Chromium's sandbox refuses to run as root; elsewhere it stays on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const executablePath = process.env.LUMI_CHROMIUM || '/usr/bin/chromium';
+  const browser = await chromium.launch({ executablePath, args });
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  const timings = {};
+
+  try {
+    // 1. The menu draws.
+    await page.goto(url);
+    await waitScene(page, 'MenuScene');
+    timings.menuMs = await page.evaluate(() => Module.lumiWeb.sceneTimes.MenuScene);
+    const menu = await shot(page, '1-menu');
+    const play = await locate(page, 'Canvas/PlayBtn');
+    const [r, g] = meanColour(menu, { x: play.x - play.w / 4, y: play.y - play.h / 4, w: play.w / 2, h: play.h / 2 });
+    check(distinctColours(menu) > 50, 'the menu is drawn (many colours on screen)');
+    check(r > 180 && r > g + 30, `the Play button is pink where the game says it is (mean red ${r | 0}, green ${g | 0})`);
+
+    // 2. An outside page opens in a new tab, and the game stays. (No network here: the
+    // outside pages are answered by the test.)
+    await context.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.fulfill({ contentType: 'text/html', body: 'outside page' }));
+    const [tab] = await Promise.all([context.waitForEvent('page', { timeout: 10000 }), tap(page, 'Canvas/StoreBtn')]);
+    await tab.waitForLoadState();
+    check(/^https?:\/\//.test(tab.url()) && !tab.url().startsWith(url), 'the store page opens in a new tab: ' + tab.url());
+    await tab.close();
+
+    // 3. The sound switch goes off (a preference that must survive the reload).
+    const soundBefore = findAll(await dump(page), (n) => n.name === 'soundBtn')[0];
+    await tap(page, 'Canvas/soundBtn');
+    const soundAfter = findAll(await dump(page), (n) => n.name === 'soundBtn')[0];
+    check(JSON.stringify(soundBefore.components) !== JSON.stringify(soundAfter.components), 'the sound switch turns');
+    await shot(page, '2-sound-off');
+
+    // 4. Play reaches the dressing room.
+    const clickedAt = await page.evaluate(() => performance.now());
+    await tap(page, 'Canvas/PlayBtn');
+    await waitScene(page, 'GameScene');
+    timings.dressingMs = await page.evaluate(() => Module.lumiWeb.sceneTimes.GameScene);
+    timings.playToDressingMs = timings.dressingMs - clickedAt;
+    const room = await shot(page, '3-dressing-room');
+    check(distinctColours(room) > 50, 'the dressing room is drawn');
+    check(log.some((l) => l.includes('데이터가 없습니다. 새로운 파일 생성')), 'the first visit makes a new save file');
+
+    // 5. An item put on changes the picture: a dress from the dress list.
+    await tap(page, 'Canvas/GirlList2/menuList/menu11');
+    const beforeDress = await shot(page, '4-dress-list');
+    await tap(page, 'Canvas/GirlList2/itemList/panel11/dressList/DressGrid/item3');
+    await page.waitForTimeout(200);
+    const dressed = await shot(page, '5-dress-on');
+    const figure = { x: 0, y: 0, w: dressed.width, h: dressed.height * 0.55 };
+    check(changedShare(beforeDress, dressed, figure) > 0.01, 'the dress changes the figure');
+
+    // 6. Korean through an input method: a balloon, then composed syllables.
+    await tap(page, 'Canvas/GirlList2/menuList/menu20');
+    await tap(page, 'Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid/item1');
+    const beforeText = await shot(page, '6-balloon');
+    const textsOf = (tree) => findAll(tree, () => true).flatMap((n) => (n.components || []).map((c) => c.text))
+      .filter((t) => typeof t === 'string');
+    const textsBefore = new Set(textsOf(await dump(page)));
+    await tap(page, '//Balloon2/#0');
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'lumidoll-text', null,
+                               { timeout: 5000 });
+    const cdp = await context.newCDPSession(page);
+    for (const [steps, done] of [[['ㅎ', '하', '한'], '한'], [['ㄱ', '그', '글'], '글']]) {
+      for (const s of steps) {
+        await cdp.send('Input.imeSetComposition', { text: s, selectionStart: s.length, selectionEnd: s.length });
+        await page.waitForTimeout(50);
+      }
+      await cdp.send('Input.insertText', { text: done });
+      await page.waitForTimeout(50);
+    }
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+    const typed = await shot(page, '7-korean-typed');
+    // The balloon's text goes on from what it showed, with each syllable once.
+    const grown = textsOf(await dump(page)).filter((t) => t.endsWith('한글') && textsBefore.has(t.slice(0, -2)));
+    check(grown.length === 1, 'the balloon text ends in the composed "한글": ' + JSON.stringify(grown));
+    check(changedShare(beforeText, typed, { x: 0, y: 0, w: typed.width, h: typed.height }) > 0.0005,
+          'the typed text shows on screen');
+
+    // 7. The player leaves the tab: the game saves, and the browser's storage gets it.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForTimeout(300);
+    await settledStorage(page);
+    check(log.some((l) => l.includes('저장완료')), 'leaving the tab saves the record');
+
+    // 8. After a reload the save file and the sound switch are still there.
+    log.length = 0;
+    await page.reload();
+    await waitScene(page, 'MenuScene');
+    const soundReloaded = findAll(await dump(page), (n) => n.name === 'soundBtn')[0];
+    check(JSON.stringify(soundReloaded && soundReloaded.components) === JSON.stringify(soundAfter && soundAfter.components),
+          'the sound switch is as the player left it');
+    await shot(page, '8-menu-after-reload');
+    await tap(page, 'Canvas/PlayBtn');
+    await waitScene(page, 'GameScene');
+    await shot(page, '9-dressing-room-after-reload');
+    check(log.some((l) => l.includes('세이브 파일이 존재함')) && log.some((l) => l.includes('불러오기 성공!')),
+          'the save file from before the reload is found and read');
+  } catch (e) {
+    check(false, 'the run went through: ' + e.message);
+    await page.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
+  } finally {
+    fs.writeFileSync(path.join(out, 'console.log'), log.join('\n') + '\n');
+    fs.writeFileSync(path.join(out, 'timings.json'), JSON.stringify(timings, null, 2) + '\n');
+    console.log('timings (ms since page start): ' + JSON.stringify(timings));
+    await browser.close();
+    server.close();
+  }
+  if (failures) {
+    console.error(`web test: ${failures} check(s) failed; see ${out}`);
+    process.exit(1);
+  }
+  console.log('web test: all checks passed');
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
