@@ -1,20 +1,25 @@
 // The web build in a real headless Chromium, driven with real mouse and keyboard events on a
 // page served from 127.0.0.1: the menu draws, Play reaches the dressing room, an item put on
 // changes the picture, an outside page opens in a new tab, Korean typed through an input
-// method shows in a balloon, and the save file and the sound switch survive a reload.
-// Usage: node web_test.js SITE_DIR OUT_DIR   (screenshots and timings go to OUT_DIR)
+// method shows in a balloon, the finished look's pictures arrive as downloads, and the save
+// file and the sound switch survive a reload.
+// The save file it writes must hold the same text as the desktop game's.
+// Usage: node web_test.js SITE_DIR OUT_DIR NATIVE_BINARY   (screenshots and timings go to OUT_DIR)
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
+const crypto = require('crypto');
+const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const { serve } = require('../../tools/web/serve.js');
 
-const [site, out] = process.argv.slice(2);
-if (!site || !out) {
-  console.error('usage: node web_test.js SITE_DIR OUT_DIR');
+const [site, out, native] = process.argv.slice(2);
+if (!site || !out || !native) {
+  console.error('usage: node web_test.js SITE_DIR OUT_DIR NATIVE_BINARY');
   process.exit(2);
 }
+fs.rmSync(out, { recursive: true, force: true });  // screenshots of this run only
 fs.mkdirSync(out, { recursive: true });
 
 // --- PNG pixels (8-bit RGB or RGBA, not interlaced: what Chromium writes) -------------
@@ -78,6 +83,31 @@ function distinctColours(img) {
   const seen = new Set();
   for (let i = 0; i < img.px.length; i += 3 * 37) seen.add((img.px[i] << 16) | (img.px[i + 1] << 8) | img.px[i + 2]);
   return seen.size;
+}
+
+// --- the save file: Base64 of AES-256-CBC under the build's key and the IV in the prefs ---
+function saveKey() {
+  const header = fs.readFileSync(path.join(site, '..', 'generated', 'lumidoll', 'settings.h'), 'utf8');
+  return header.match(/kSaveKey\s*=\s*"([^"]*)"/)[1];
+}
+function saveText(base64, iv) {
+  const d = crypto.createDecipheriv('aes-256-cbc', Buffer.from(saveKey(), 'latin1'), Buffer.from(iv, 'latin1'));
+  return Buffer.concat([d.update(Buffer.from(base64.trim(), 'base64')), d.final()]).toString('utf8');
+}
+// The desktop game's save text after a first visit to the dressing room.
+function nativeSaveText() {
+  const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'lumidoll-webtest-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'script.txt'), 'frames 2\npause\nquit\n');
+    execFileSync(native, ['--headless', '--scene', 'GameScene', '--data-dir', path.join(dir, 'data'),
+                          '--script', path.join(dir, 'script.txt')], { stdio: 'ignore', timeout: 60000 });
+    const files = path.join(dir, 'data');
+    const name = fs.readdirSync(files).find((f) => f.endsWith('qvoxgamedata1.json'));
+    const iv = JSON.parse(fs.readFileSync(path.join(files, 'prefs.json'), 'utf8')).IVstr;
+    return saveText(fs.readFileSync(path.join(files, name), 'utf8'), iv);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 // --- the game through the page --------------------------------------------------------
@@ -233,7 +263,35 @@ async function main() {
     check(changedShare(beforeText, typed, { x: 0, y: 0, w: typed.width, h: typed.height }) > 0.0005,
           'the typed text shows on screen');
 
-    // 7. The player leaves the tab: the game saves, and the browser's storage gets it.
+    // 7. The finished look: its picture and the share picture reach the player as downloads
+    // (this Chromium has no share sheet of its own).
+    const downloads = [];
+    page.on('download', (d) => downloads.push(d));
+    await tap(page, 'Canvas/doneBtn2');
+    await page.waitForFunction(() => !Module.lumiWeb.locate('Canvas/moreBtn').error, null, { timeout: 15000 });
+    await page.waitForTimeout(300);
+    await shot(page, '8-finished-look');
+    await tap(page, 'Canvas/moreBtn');
+    await page.waitForTimeout(1200);  // the share picture is taken while the choices are open
+    await shot(page, '9-capture-choices');
+    await tap(page, 'Canvas/moreBtn/captureChoices/captureBtn');
+    await page.waitForTimeout(1500);
+    await tap(page, 'Canvas/moreBtn');
+    await page.waitForTimeout(1200);
+    await tap(page, 'Canvas/moreBtn/captureChoices/shareBtn');
+    await page.waitForTimeout(1500);
+    const names = downloads.map((d) => d.suggestedFilename());
+    check(names.some((n) => /^Lumidoll_\d{14}\.png$/.test(n) || /^Screenshot_.*\.png$/.test(n)),
+          'the picture of the finished look is downloaded: ' + JSON.stringify(names));
+    check(names.includes('lumidoll_shareimg.png'), 'the share picture is downloaded');
+    for (const d of downloads) {
+      const picture = decodePng(fs.readFileSync(await d.path()));
+      check(picture.width === 540 && picture.height === 960 && distinctColours(picture) > 50,
+            `${d.suggestedFilename()} is a picture of the game (${picture.width}x${picture.height})`);
+      await d.saveAs(path.join(out, 'download-' + d.suggestedFilename()));
+    }
+
+    // 8. The player leaves the tab: the game saves, and the browser's storage gets it.
     await page.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
       Object.defineProperty(document, 'hidden', { value: true, configurable: true });
@@ -242,18 +300,24 @@ async function main() {
     await page.waitForTimeout(300);
     await settledStorage(page);
     check(log.some((l) => l.includes('저장완료')), 'leaving the tab saves the record');
+    const web = await page.evaluate(() => {
+      const name = Module.lumiWeb.list('/data').find((f) => f.endsWith('qvoxgamedata1.json'));
+      return { save: Module.lumiWeb.readText('/data/' + name), prefs: Module.lumiWeb.readText('/data/prefs.json') };
+    });
+    const webText = saveText(web.save, JSON.parse(web.prefs).IVstr);
+    check(webText === nativeSaveText(), `the save file holds the desktop game's text (${webText.length} characters)`);
 
-    // 8. After a reload the save file and the sound switch are still there.
+    // 9. After a reload the save file and the sound switch are still there.
     log.length = 0;
     await page.reload();
     await waitScene(page, 'MenuScene');
     const soundReloaded = findAll(await dump(page), (n) => n.name === 'soundBtn')[0];
     check(JSON.stringify(soundReloaded && soundReloaded.components) === JSON.stringify(soundAfter && soundAfter.components),
           'the sound switch is as the player left it');
-    await shot(page, '8-menu-after-reload');
+    await shot(page, '10-menu-after-reload');
     await tap(page, 'Canvas/PlayBtn');
     await waitScene(page, 'GameScene');
-    await shot(page, '9-dressing-room-after-reload');
+    await shot(page, '11-dressing-room-after-reload');
     check(log.some((l) => l.includes('세이브 파일이 존재함')) && log.some((l) => l.includes('불러오기 성공!')),
           'the save file from before the reload is found and read');
   } catch (e) {

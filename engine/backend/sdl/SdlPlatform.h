@@ -38,6 +38,9 @@ class SdlPlatform {
   // (expose, resize, focus); the renderer clears it.
   bool consumeRedrawRequest();
   void requestRedraw() { redraw_ = true; }
+  // Delivers the pause notice (or the resume) once per change. The browser calls it straight
+  // from its page-hidden event: a hidden page gets no frames to read the window event in.
+  void setPaused(bool paused);
 
  private:
   void pumpEvents();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -31,6 +32,8 @@ EM_JS(void, lumi_js_share, (const unsigned char* bytes, int size, const char* na
 });
 EM_JS(void, lumi_js_start_text, (float x, float y, float w, float h), { LumiWeb.startText(x, y, w, h); });
 EM_JS(void, lumi_js_stop_text, (), { LumiWeb.stopText(); });
+EM_JS(void, lumi_js_running, (int running), { LumiWeb.running = !!running; });
+EM_JS(void, lumi_js_stopped, (int failed), { LumiWeb.stopped(!!failed); });
 EM_JS(void, lumi_js_scene_drawn, (const char* name), { LumiWeb.sceneDrawn(UTF8ToString(name)); });
 // clang-format on
 
@@ -151,7 +154,9 @@ void frameCallback() {
     failed = true;
   }
   emscripten_cancel_main_loop();
+  lumi_js_running(0);
   if (g_loop.finished) g_loop.finished(failed);
+  lumi_js_stopped(failed);
 }
 
 }  // namespace
@@ -172,6 +177,7 @@ void installServices() {
 
 void runMainLoop(Engine& engine, std::function<void(bool failed)> finished) {
   g_loop = MainLoop{&engine, std::move(finished), {}};
+  lumi_js_running(1);
   // 0: the browser's animation frames pace the loop, so nothing waits inside a frame.
   emscripten_set_main_loop(frameCallback, 0, 1);
 }
@@ -196,6 +202,17 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_composition(const char* text) {
   ev.text = text;
   eng::Input::queue(std::move(ev));
   if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
+}
+// The page was hidden (another tab, the app switcher, closing) or shown again: the game saves
+// at once, as a phone app does when it goes to the background.
+EMSCRIPTEN_KEEPALIVE void lumi_web_visibility(int hidden) {
+  eng::SdlPlatform* platform = eng::SdlPlatform::current();
+  if (!platform) return;
+  try {
+    platform->setPaused(hidden != 0);
+  } catch (const std::exception& e) {
+    eng::Log::error(std::string("the game stopped after an internal error: ") + e.what());
+  }
 }
 EMSCRIPTEN_KEEPALIVE void lumi_web_key(int key, int down) {
   static constexpr eng::KeyCode kKeys[] = {eng::KeyCode::Backspace, eng::KeyCode::Return, eng::KeyCode::Escape};

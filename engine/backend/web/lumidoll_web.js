@@ -173,6 +173,20 @@ var LumiWeb = {
   },
 };
 
+// The game saves when the page is hidden; a hidden page gets no animation frames, so this
+// cannot wait for the next one.
+LumiWeb.running = false;
+LumiWeb.visibility = function (hidden) {
+  if (LumiWeb.running) Module['_lumi_web_visibility'](hidden ? 1 : 0);
+};
+document.addEventListener('visibilitychange', function () { LumiWeb.visibility(document.hidden); });
+window.addEventListener('pagehide', function () { LumiWeb.visibility(true); });
+window.addEventListener('pageshow', function () { LumiWeb.visibility(document.hidden); });
+// The game has quit (or stopped after an error): the page says so.
+LumiWeb.stopped = function (failed) {
+  if (Module['onGameStopped']) Module['onGameStopped'](failed);
+};
+
 Module['preRun'] = Module['preRun'] || [];
 if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
 Module['preRun'].push(LumiWeb.mountStorage);
@@ -196,3 +210,6 @@ LumiWeb.passReturning = function (fn, s) {
   _free(p);
   return out;
 };
+// A text file of the game's folders (the save file, the preferences), for tests and support.
+LumiWeb.readText = function (path) { return FS.readFile(path, { encoding: 'utf8' }); };
+LumiWeb.list = function (dir) { return FS.readdir(dir); };
