@@ -4,7 +4,6 @@
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -32,7 +31,21 @@ function serve(root, port = 0) {
       res.writeHead(403).end('outside the site');
       return;
     }
-    fs.readFile(file, (err, body) => {
+    // The compressed copy tools/web/compress.js made, when the browser takes it and it is
+    // as new as the file, as a static host would serve it; else the file itself.
+    const accepts = req.headers['accept-encoding'] || '';
+    let send = file, encoding = null;
+    for (const [ext, name] of [['br', 'br'], ['gz', 'gzip']]) {
+      if (!new RegExp('\\b' + name + '\\b').test(accepts)) continue;
+      try {
+        if (fs.statSync(`${file}.${ext}`).mtimeMs >= fs.statSync(file).mtimeMs) {
+          send = `${file}.${ext}`;
+          encoding = name;
+          break;
+        }
+      } catch (e) { /* no such copy */ }
+    }
+    fs.readFile(send, (err, body) => {
       if (err) {
         res.writeHead(404).end('not found');
         return;
@@ -40,12 +53,9 @@ function serve(root, port = 0) {
       const headers = {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
+        'Vary': 'Accept-Encoding',
       };
-      // Compressed as a real host would serve it, so the download sizes are the real ones.
-      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && path.extname(file) !== '.png') {
-        body = zlib.gzipSync(body, { level: 6 });
-        headers['Content-Encoding'] = 'gzip';
-      }
+      if (encoding) headers['Content-Encoding'] = encoding;
       headers['Content-Length'] = body.length;
       res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
