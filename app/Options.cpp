@@ -24,6 +24,9 @@ std::string usage() {
          "  --size WxH         window size in pixels (default 540x960)\n"
          "  --script FILE|-    run an automation script (- reads stdin)\n"
          "  --scene NAME       start in this scene\n"
+         "  --remote-settings URL  read the update check's settings from URL for this run\n"
+         "                     (https:// or file://; http:// only to this machine)\n"
+         "  --messaging URL    listen for push messages at URL for this run (same rules)\n"
          "  --version          print the version\n"
          "  --help             print this help\n";
 }
@@ -47,6 +50,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
     else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+    else if (a == "--remote-settings") { if (!value(o.remoteSettings)) return std::nullopt; }
+    else if (a == "--messaging") { if (!value(o.messaging)) return std::nullopt; }
     else if (a == "--size") {
       std::optional<std::string> s;
       if (!value(s)) return std::nullopt;

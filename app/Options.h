@@ -10,6 +10,8 @@ struct Options {
   std::optional<std::string> logFile;
   std::optional<std::string> script;
   std::optional<std::string> scene;
+  std::optional<std::string> remoteSettings;  // an address for this run
+  std::optional<std::string> messaging;
   int width = 540;
   int height = 960;
   bool help = false;

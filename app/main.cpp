@@ -10,11 +10,16 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Messaging.h"
+#include "engine/platform/Net.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/presentation.h"
+#include "engine/render/Assets.h"
 #include "engine/sample/SampleScene.h"
 #include "game/scenes/Scenes.h"
+#include "lumidoll/art/figure_layout.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -31,6 +36,15 @@ int main(int argc, char** argv) {
     std::cout << "lumidoll " << lumi::settings::kVersion << "\n";
     return 0;
   }
+  for (auto [name, url] : {std::pair{"--remote-settings", &opts->remoteSettings}, std::pair{"--messaging", &opts->messaging}}) {
+    std::string why;
+    if (*url && !eng::net::addressAllowed(**url, &why)) {
+      std::cerr << "lumidoll: " << name << " " << **url << ": " << why << "\n";
+      return 2;
+    }
+  }
+  if (opts->remoteSettings) eng::setRemoteSettingsAddress(*opts->remoteSettings);
+  if (opts->messaging) eng::setMessagingAddress(*opts->messaging);
   if (opts->logFile && !eng::Log::setFile(*opts->logFile)) {
     std::cerr << "lumidoll: cannot write the log file " << *opts->logFile << "\n";
     return 2;
@@ -48,7 +62,27 @@ int main(int argc, char** argv) {
   eng::web::installServices();
 #endif
 
+  // Without its art the game cannot show anything: say where it looked and stop.
+  eng::Assets::Search artSearch = eng::Assets::defaultSearch();
+#ifdef __EMSCRIPTEN__
+  artSearch = {.buildDir = eng::web::kAssetDir};  // packed into lumidoll.data
+#endif
+  auto art = eng::Assets::locate(artSearch);
+  if (!art.dir) {
+    eng::Log::error(eng::Assets::notFoundMessage(art));
+    return 1;
+  }
+
   eng::Engine::installSignalHandlers();
+
+  // Declared before the engine, so ended after it: the network clients stop (their threads
+  // join) once every component that listens to them is gone.
+  struct NetServices {
+    ~NetServices() {
+      eng::setMessaging(nullptr);
+      eng::setRemoteConfig(nullptr);
+    }
+  } netServices;
 
   eng::EngineOptions eo;
   eo.headless = opts->headless;
@@ -58,16 +92,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<eng::SdlPlatform> platform;
   try {
     platform = std::make_unique<eng::SdlPlatform>(
-        engine, eng::WindowOptions{opts->headless, opts->width, opts->height, lumi::settings::kProductName});
+        engine, eng::WindowOptions{opts->headless, opts->width, opts->height, lumi::settings::kProductName,
+                                   *art.dir / lumi::art::kWindowIconFile});
   } catch (const std::exception& e) {
     std::cerr << "lumidoll: " << e.what() << "\n";
     return 1;
   }
-  eng::PresentationOptions po;
+  eng::Presentation presentation(engine, *platform, {.assetDir = *art.dir});
 #ifdef __EMSCRIPTEN__
-  po.assetDir = eng::web::kAssetDir;
+  eng::web::installNetServices();
 #endif
-  eng::Presentation presentation(engine, *platform, po);
 
   lumi::registerScenes();
   eng::registerSampleScene();
@@ -83,6 +117,7 @@ int main(int argc, char** argv) {
       std::cerr << "lumidoll: cannot read the script: " << error << "\n";
       return 2;
     }
+    script.setSettleBackgroundWork(opts->headless);
   }
 
   try {

@@ -6,8 +6,22 @@ set(LUMI_SOCIAL_URL "https://example.com/lumidoll/social" CACHE STRING "The make
 set(LUMI_STORE_URL "https://example.com/lumidoll/store" CACHE STRING "The game's store page")
 set(LUMI_PRIVACY_URL "https://example.com/lumidoll/privacy" CACHE STRING "The privacy-policy page")
 set(LUMI_UPDATE_URL "https://example.com/lumidoll/store" CACHE STRING "The store page opened for updates")
-set(LUMI_REMOTE_CONFIG_URL "" CACHE STRING "Address of the remote settings (empty: the bundled default)")
+set(LUMI_REMOTE_CONFIG_URL "" CACHE STRING
+    "Address of the remote settings: https:// or file:// (empty: the settings file in the assets, which shows no update prompt)")
+set(LUMI_MESSAGING_URL "" CACHE STRING
+    "Address of the push-message stream (text/event-stream over https://; empty: no push messages)")
 set(LUMI_ALBUM_NAME "MyAlbum" CACHE STRING "Gallery album for saved pictures")
+set(LUMI_APP_ID "org.lumidoll.Lumidoll" CACHE STRING
+    "Reverse-DNS id of the desktop entry, the icon and the AppStream metadata")
+
+# The network addresses follow the rule the clients apply: https:// or file://, plain http://
+# only to this machine.
+foreach(_lumi_url LUMI_REMOTE_CONFIG_URL LUMI_MESSAGING_URL)
+  if(NOT "${${_lumi_url}}" STREQUAL "" AND NOT "${${_lumi_url}}" MATCHES
+     "^(https://[^/]|file://|http://(127\\.[0-9.]+|localhost|\\[::1\\])([:/]|$))")
+    message(FATAL_ERROR "${_lumi_url} must be an https:// or file:// address (http:// only to this machine)")
+  endif()
+endforeach()
 
 string(LENGTH "${LUMI_SAVE_KEY}" _lumi_key_len)
 if(NOT _lumi_key_len EQUAL 32)
@@ -15,7 +29,10 @@ if(NOT _lumi_key_len EQUAL 32)
 endif()
 
 set(LUMI_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+set(LUMI_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(LUMI_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+# The bundled remote settings: this build's own version for both keys, so no prompt shows.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/remote_settings.json.in ${LUMI_ASSET_DIR}/settings/remote_settings.json @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/settings.h.in ${LUMI_GENERATED_DIR}/lumidoll/settings.h @ONLY)
 add_library(lumi_settings INTERFACE)
 target_include_directories(lumi_settings INTERFACE ${LUMI_GENERATED_DIR})

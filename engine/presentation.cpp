@@ -1,15 +1,12 @@
 #include "engine/presentation.h"
 
-#include <lumidoll/settings.h>
-
-#include <cstdlib>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlFrame.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Atlas.h"
@@ -22,8 +19,11 @@ namespace {
 
 std::filesystem::path chooseAssetDir(const PresentationOptions& o) {
   if (!o.assetDir.empty()) return o.assetDir;
-  if (const char* env = std::getenv("LUMIDOLL_ASSETS"); env && *env) return env;
-  return lumi::settings::kAssetDir;
+  auto found = Assets::locate(Assets::defaultSearch());
+  if (found.dir) return *found.dir;
+  // Carry on without art, as with a damaged folder: every missing piece is logged.
+  Log::error(Assets::notFoundMessage(found));
+  return found.looked.empty() ? std::filesystem::path() : found.looked.back();
 }
 
 // screenshot FILE.png: the frame drawn at the end of this frame, as a PNG file.

@@ -8,7 +8,7 @@ class Engine;
 class SdlPlatform;
 
 struct PresentationOptions {
-  // The art folder; empty: $LUMIDOLL_ASSETS, else the folder the build generated.
+  // The art folder; empty: the first one Assets::locate finds.
   std::filesystem::path assetDir;
   // Open the sound device (never in headless runs, which play silently).
   bool audio = true;

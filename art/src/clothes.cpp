@@ -411,8 +411,9 @@ void shoeOne(cairo_t* cr, const ShoeStyle& s, bool detail, double side) {
     case 1: piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.26, y - 0.34, 0.52, 0.1, 0.05); }, kTintDark, 0.03, 0.02, false); break;
     case 2: for (int i = 0; i < 2; ++i) piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.26, -0.85 + i * 0.22, 0.52, 0.09, 0.04); }, kTint, 0.03, 0.02, false); break;
     case 3: piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.3, -1.95, 0.6, 0.22, 0.1); }, kTint, 0.035, 0.03, false); break;
-    case 4: for (int i = 0; i < 3; ++i) strokePath(cr, [=](cairo_t* c) { cairo_move_to(c, x - 0.12, y - 0.2 + i * 0.07); cairo_line_to(c, x + 0.12, y - 0.2 + i * 0.07); }, kTint.line, 0.06); 
-            for (int i = 0; i < 3; ++i) strokePath(cr, [=](cairo_t* c) { cairo_move_to(c, x - 0.12, y - 0.2 + i * 0.07); cairo_line_to(c, x + 0.12, y - 0.2 + i * 0.07); }, kTint.fill, 0.035); break;
+    case 4: for (int i = 0; i < 3; ++i) strokePath(cr, [=](cairo_t* c) { cairo_move_to(c, x - 0.12, y - 0.2 + i * 0.07); cairo_line_to(c, x + 0.12, y - 0.2 + i * 0.07); }, kTint.line, 0.06);
+            for (int i = 0; i < 3; ++i) strokePath(cr, [=](cairo_t* c) { cairo_move_to(c, x - 0.12, y - 0.2 + i * 0.07); cairo_line_to(c, x + 0.12, y - 0.2 + i * 0.07); }, kTint.fill, 0.035);
+            break;
     case 5: piece(cr, [=](cairo_t* c) { flowerPath(c, x, y - 0.12, 0.12, 5); }, kTint, 0.03, 0.02, false); break;
     case 6: for (int i = 0; i < 3; ++i) piece(cr, [=](cairo_t* c) { double yy = -0.55 - i * 0.35; cairo_move_to(c, x - 0.2, yy); cairo_line_to(c, x + 0.2, yy - 0.18); cairo_line_to(c, x + 0.2, yy - 0.1); cairo_line_to(c, x - 0.2, yy + 0.08); cairo_close_path(c); }, kTint, 0.025, 0.02, false); break;
     case 7: fillPath(cr, [=](cairo_t* c) { ellipsePath(c, x, y - 0.02, 0.07, 0.05); }, kTint.line); break;

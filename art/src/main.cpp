@@ -1,7 +1,8 @@
 // lumi_artgen: draws every sprite of the game and writes the asset folder:
-// atlas pages, manifest.json, the fonts and the button click.
+// atlas pages, manifest.json, the fonts, the button click and the window icon; with
+// --icons, the desktop's icons too.
 //
-//   lumi_artgen OUTPUT_DIR [--fonts FONT_DIR] [--threads N]
+//   lumi_artgen OUTPUT_DIR [--fonts FONT_DIR] [--threads N] [--icons DIR --icon-name NAME]
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "atlas.h"
+#include "icon.h"
 #include "registry.h"
 #include "sound.h"
 
@@ -36,9 +38,13 @@ int main(int argc, char** argv) {
   }
   fs::path out = argv[1];
   fs::path fontDir = "/usr/share/fonts/truetype/nanum";
+  fs::path iconDir;
+  std::string iconName = "lumidoll";
   unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   for (int i = 2; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--fonts")) fontDir = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--icons")) iconDir = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--icon-name")) iconName = argv[i + 1];
     else if (!std::strcmp(argv[i], "--threads")) threads = std::max(1, std::atoi(argv[i + 1]));
   }
   auto start = std::chrono::steady_clock::now();
@@ -81,6 +87,8 @@ int main(int argc, char** argv) {
     long long bytes = writeAtlas(out, placed, pages, reg.catalogues());
     copyFonts(fontDir, out);
     writeClickWav(out / "click.wav");
+    writeWindowIcon(reg, out);
+    if (!iconDir.empty()) writeIcons(reg, iconDir, iconName);
     double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("lumi_artgen: %zu sprites on %zu pages, %.1f MB of RGBA texture, %.1f s\n",

@@ -28,6 +28,7 @@ static Drawn drawInUnits(double left, double top, double right, double bottom, d
 }
 
 void Registry::figure(const std::string& name, std::function<void(cairo_t*)> fn) {
+  figureArt_[name] = fn;
   jobs_.push_back({name, [fn = std::move(fn)] {
                      return drawInUnits(kFigLeft, kFigTop, kFigRight, kFigBottom,
                                         lumi::art::kFigurePpu, fn);
@@ -58,6 +59,11 @@ void Registry::ui(const std::string& name, int w, int h, std::function<void(cair
                      d.trim = trim;
                      return d;
                    }});
+}
+
+const std::function<void(cairo_t*)>* Registry::figureArt(const std::string& name) const {
+  auto it = figureArt_.find(name);
+  return it == figureArt_.end() ? nullptr : &it->second;
 }
 
 std::string itemName(const std::string& catalogue, int k) {

@@ -52,10 +52,14 @@ class Registry {
   std::vector<std::string>& catalogue(const std::string& name) { return catalogues_[name]; }
 
   const std::vector<Job>& jobs() const { return jobs_; }
+  // The drawing of a figure layer in world units, to draw it again at another scale
+  // (the application icon); nullptr for a name that is no figure layer.
+  const std::function<void(cairo_t*)>* figureArt(const std::string& name) const;
   const std::map<std::string, std::vector<std::string>>& catalogues() const { return catalogues_; }
 
  private:
   std::vector<Job> jobs_;
+  std::map<std::string, std::function<void(cairo_t*)>> figureArt_;
   std::map<std::string, std::vector<std::string>> catalogues_;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "game/Scripts/Outfit.h"
+#include "game/Scripts/System/DataController.h"
 #include "game/Scripts/girl2.h"
 #include "game/scenes/Scenes.h"
 #include "tests/support/HeadlessApp.h"
@@ -32,6 +34,35 @@ void BM_GameSceneStartUp(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GameSceneStartUp)->Unit(benchmark::kMillisecond);
+
+// The start of a run's game scene with a closet of N saved slots, each with 20 stickers: the
+// save file read at the record's first access (and written back), the scene built, the
+// dressing room's start-up with the preview figures of the saved slots.
+void BM_GameSceneStartUpWithCloset(benchmark::State& state) {
+  auto& a = app();
+  lumi::DataController& store = lumi::DataController::Instance();
+  lumi::GameData& data = store.gameData();
+  data = lumi::GameData{};
+  data.colorPaletteRecovery = 1;
+  for (int i = 0; i < state.range(0); ++i) {
+    lumi::Outfit o;
+    o.hairFint = o.hairBint = o.hairSint = o.hairEint = o.dressint = o.shirtint = o.skirtint = i % 5;
+    o.hatint = o.eyesint = o.blushint = o.outerwearint = i % 4;
+    o.colors[lumi::kHair] = {-1, Color{0.25f, 0.5f, 0.75f, 1}};
+    o.colors[lumi::kShirt] = {i % 43};
+    o.SkirtSortingOrderint = i % 2 ? 35 : 30;
+    for (int k = 0; k < 20; ++k) o.stickers.push_back({k % 10, {k * 0.37f - 3.1f, 2.5f - k * 0.29f, 0}});
+    lumi::WriteClosetSlot(data, i, o);
+    data.closetSaveDate[static_cast<size_t>(i)] = "24/05/17";
+  }
+  store.SaveGameData();
+  for (auto _ : state) {
+    store._gameData.reset();                // a new run reads the save file
+    a.engine().loadSceneNow("GameScene");  // build and activate
+    a.frames(1);                           // the start-up of every component, one drawn frame
+  }
+}
+BENCHMARK(BM_GameSceneStartUpWithCloset)->Arg(0)->Arg(40)->Unit(benchmark::kMillisecond);
 
 // A frame in which an item is put on: the press is reported, the handler runs, the figure is
 // drawn again.

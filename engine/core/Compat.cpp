@@ -25,11 +25,17 @@ T readBack(const char* s) {
     return std::strtod(s, nullptr);
 }
 
+// Plain: the shorter of fixed and scientific.
+enum class Form { Plain, Fixed, Scientific, General };
+
 template <class T>
-std::to_chars_result shortest(char* first, char* last, T v) {
+std::to_chars_result shortest(char* first, char* last, T v, Form form) {
   if (std::isnan(v)) return put(first, last, std::signbit(v) ? "-nan" : "nan");
   if (std::isinf(v)) return put(first, last, v < 0 ? "-inf" : "inf");
-  if (v == 0) return put(first, last, std::signbit(v) ? "-0" : "0");
+  if (v == 0) {
+    std::string zero = form == Form::Scientific ? "0e+00" : "0";
+    return put(first, last, std::signbit(v) ? "-" + zero : zero);
+  }
 
   // The fewest significant digits that read back as v; printf rounds correctly, so at each
   // precision it gives the nearest candidate.
@@ -68,7 +74,21 @@ std::to_chars_result shortest(char* first, char* last, T v) {
   } else {
     fixed += digits.substr(0, exp + 1) + "." + digits.substr(exp + 1);
   }
+  switch (form) {
+    case Form::Fixed: return put(first, last, fixed);
+    case Form::Scientific: return put(first, last, scientific);
+    case Form::General:
+      // As printf's %g with its default precision (6) choosing the form.
+      return put(first, last, (exp >= -4 && exp < 6) ? fixed : scientific);
+    case Form::Plain: break;
+  }
   return put(first, last, fixed.size() <= scientific.size() ? fixed : scientific);
+}
+
+Form formOf(std::chars_format f) {
+  if (f == std::chars_format::fixed) return Form::Fixed;
+  if (f == std::chars_format::scientific) return Form::Scientific;
+  return Form::General;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -100,10 +120,46 @@ std::from_chars_result parse(const char* first, const char* last, T& out) {
   return {stop, std::errc{}};
 }
 
+template <class T>
+std::from_chars_result parse(const char* first, const char* last, T& out, std::chars_format format) {
+  // The exponent part the format allows: none for fixed (the number ends before it),
+  // a required one for scientific.
+  const char* e = first;
+  while (e != last && *e != 'e' && *e != 'E') ++e;
+  if (format == std::chars_format::fixed) {
+    if (e != last) {
+      // Read only up to the exponent, which fixed does not take.
+      return parse(first, e, out, std::chars_format::general);
+    }
+  } else if (format == std::chars_format::scientific) {
+    bool word = false;  // "inf" and "nan" need no exponent
+    for (const char* p = first; p != last; ++p)
+      if (*p == 'i' || *p == 'I' || *p == 'n' || *p == 'N') word = true;
+    T value = out;
+    auto r = parse(first, last, value);
+    if (!word && r.ec == std::errc{} && r.ptr <= e) return {first, std::errc::invalid_argument};
+    if (r.ec == std::errc{}) out = value;
+    return r;
+  }
+  return parse(first, last, out);
+}
+
 }  // namespace
 
-std::to_chars_result toChars(char* first, char* last, float v) { return shortest(first, last, v); }
-std::to_chars_result toChars(char* first, char* last, double v) { return shortest(first, last, v); }
+std::to_chars_result toChars(char* first, char* last, float v) { return shortest(first, last, v, Form::Plain); }
+std::to_chars_result toChars(char* first, char* last, double v) { return shortest(first, last, v, Form::Plain); }
+std::to_chars_result toChars(char* first, char* last, float v, std::chars_format f) {
+  return shortest(first, last, v, formOf(f));
+}
+std::to_chars_result toChars(char* first, char* last, double v, std::chars_format f) {
+  return shortest(first, last, v, formOf(f));
+}
+std::from_chars_result fromChars(const char* first, const char* last, float& out, std::chars_format f) {
+  return parse(first, last, out, f);
+}
+std::from_chars_result fromChars(const char* first, const char* last, double& out, std::chars_format f) {
+  return parse(first, last, out, f);
+}
 std::from_chars_result fromChars(const char* first, const char* last, float& out) {
   return parse(first, last, out);
 }

@@ -34,14 +34,20 @@ namespace eng::compat {
 // check them against std::to_chars/from_chars.
 namespace fallback {
 // The shortest text that reads back as v, in the fixed or the scientific form, whichever is
-// shorter (fixed on a tie): the same characters std::to_chars(first, last, v) writes.
+// shorter (fixed on a tie): the same characters std::to_chars(first, last, v) writes. With a
+// format, the shortest text in that form, as std::to_chars(first, last, v, format) writes.
 std::to_chars_result toChars(char* first, char* last, float v);
 std::to_chars_result toChars(char* first, char* last, double v);
+std::to_chars_result toChars(char* first, char* last, float v, std::chars_format format);
+std::to_chars_result toChars(char* first, char* last, double v, std::chars_format format);
 // A decimal number in the general form as std::from_chars reads it: an optional '-', no
 // leading blanks, no '+', no hexadecimal; "inf" and "nan" read as such. Out of range leaves
 // out unchanged.
 std::from_chars_result fromChars(const char* first, const char* last, float& out);
 std::from_chars_result fromChars(const char* first, const char* last, double& out);
+// With a format: fixed reads no exponent, scientific needs one.
+std::from_chars_result fromChars(const char* first, const char* last, float& out, std::chars_format format);
+std::from_chars_result fromChars(const char* first, const char* last, double& out, std::chars_format format);
 }  // namespace fallback
 
 #if defined(__cpp_lib_bit_cast)
@@ -64,6 +70,18 @@ inline std::from_chars_result from_chars(const char* first, const char* last, fl
 }
 inline std::from_chars_result from_chars(const char* first, const char* last, double& out) {
   return fallback::fromChars(first, last, out);
+}
+inline std::to_chars_result to_chars(char* first, char* last, float v, std::chars_format f) {
+  return fallback::toChars(first, last, v, f);
+}
+inline std::to_chars_result to_chars(char* first, char* last, double v, std::chars_format f) {
+  return fallback::toChars(first, last, v, f);
+}
+inline std::from_chars_result from_chars(const char* first, const char* last, float& out, std::chars_format f) {
+  return fallback::fromChars(first, last, out, f);
+}
+inline std::from_chars_result from_chars(const char* first, const char* last, double& out, std::chars_format f) {
+  return fallback::fromChars(first, last, out, f);
 }
 #endif
 

@@ -8,6 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -26,6 +27,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   if (g_current) throw std::logic_error("only one Engine may exist at a time");
   g_current = this;
   g_signalQuit = false;
+  MainThread::clear();  // work meant for an earlier engine's objects
   Time::s() = Time::State{};
   Input::reset();
   active_ = std::make_unique<Scene>("");
@@ -44,6 +46,7 @@ Engine::~Engine() {
   if (persistent_) destroyTree(persistent_->container());
   persistent_.reset();
   engineRoutines_.clear();
+  MainThread::clear();
   g_current = nullptr;
 }
 
@@ -374,6 +377,7 @@ void Engine::frame() {
   if (steps == 8) fixedAccumulator_ = 0;
 
   runStarts();
+  MainThread::drain();  // what other threads handed over, such as an ended settings fetch
   forEachLiveComponent(
       [](Component& c) {
         if (c.enabledState_ && c.started_) c.Update();

@@ -11,7 +11,7 @@ namespace eng {
 
 // Where in a frame a system runs. Frame order:
 //   PollEvents -> (input applied) -> UiEvents -> fixed steps (FixedStep after each step's
-//   FixedUpdate) -> Update -> routines and scheduled calls -> Render -> Present ->
+//   FixedUpdate) -> work posted to the main thread (MainThread) -> Update -> routines and scheduled calls -> Render -> Present ->
 //   end-of-frame routines -> deferred destruction -> pending scene change.
 enum class Phase { PollEvents, UiEvents, FixedStep, Render, Present, EndOfFrame };
 

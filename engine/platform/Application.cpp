@@ -14,6 +14,7 @@ struct AppState {
   fs::path cache;
   fs::path pictures;
   std::unique_ptr<UrlOpener> opener;
+  std::string version;
   bool quit = false;
 };
 AppState& app() {
@@ -34,7 +35,8 @@ void makeDir(const fs::path& p) {
 }
 }  // namespace
 
-std::string Application::version() { return ::lumi::settings::kVersion; }
+std::string Application::version() { return app().version.empty() ? ::lumi::settings::kVersion : app().version; }
+void Application::setVersion(std::string v) { app().version = std::move(v); }
 std::string Application::productName() { return ::lumi::settings::kProductName; }
 RuntimePlatform Application::platform() {
 #ifdef __ANDROID__

@@ -14,6 +14,8 @@ enum class RuntimePlatform { LinuxPlayer, Android };
 class Application {
  public:
   static std::string version();
+  // Another version text for this process (tests of the update check); empty: the build's.
+  static void setVersion(std::string v);
   static std::string productName();
   static RuntimePlatform platform();
   static bool isMobilePlatform() { return platform() == RuntimePlatform::Android; }

@@ -5,10 +5,14 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 
 namespace eng {
 namespace {
 struct LogState {
+  // Lines come from the main thread and from the network clients' threads. Recursive: a
+  // sink may write a line or change the sinks while it is called.
+  std::recursive_mutex mutex;
   bool toStderr = true;
   std::ofstream file;
   int nextId = 1;
@@ -42,6 +46,7 @@ std::string Log::formatLine(LogLevel level, std::string_view text) {
 
 void Log::write(LogLevel level, std::string_view text) {
   auto& s = state();
+  std::lock_guard lock(s.mutex);
   if (s.toStderr || s.file.is_open()) {
     std::string line = formatLine(level, text);
     if (s.toStderr) std::cerr << line << '\n';
@@ -57,45 +62,81 @@ void Log::write(LogLevel level, std::string_view text) {
 
 bool Log::setFile(const std::string& path) {
   auto& s = state();
+  std::lock_guard lock(s.mutex);
   s.file.close();
   s.file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
   return s.file.is_open();
 }
 
-void Log::closeFile() { state().file.close(); }
-void Log::setStderr(bool on) { state().toStderr = on; }
+void Log::closeFile() {
+  std::lock_guard lock(state().mutex);
+  state().file.close();
+}
+void Log::setStderr(bool on) {
+  std::lock_guard lock(state().mutex);
+  state().toStderr = on;
+}
 
 int Log::addSink(Sink sink) {
   auto& s = state();
+  std::lock_guard lock(s.mutex);
   int id = s.nextId++;
   s.sinks.emplace(id, std::move(sink));
   return id;
 }
 
-void Log::removeSink(int id) { state().sinks.erase(id); }
+void Log::removeSink(int id) {
+  std::lock_guard lock(state().mutex);
+  state().sinks.erase(id);
+}
+
+std::string Log::printable(std::string_view text) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\\') out += "\\\\";
+    else if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
 
 LogCapture::LogCapture() {
   id_ = Log::addSink([this](LogLevel level, std::string_view text) {
+    std::lock_guard lock(mutex_);
     lines_.push_back({level, std::string(text)});
   });
 }
 LogCapture::~LogCapture() { Log::removeSink(id_); }
 
 std::vector<std::string> LogCapture::texts() const {
+  std::lock_guard lock(mutex_);
   std::vector<std::string> out;
   for (auto& l : lines_) out.push_back(l.text);
   return out;
 }
 bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
 bool LogCapture::containsPart(std::string_view part) const {
+  std::lock_guard lock(mutex_);
   return std::any_of(lines_.begin(), lines_.end(),
                      [&](const Line& l) { return l.text.find(part) != std::string::npos; });
 }
 int LogCapture::count(std::string_view text) const {
+  std::lock_guard lock(mutex_);
   return static_cast<int>(
       std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
 }
 int LogCapture::countLevel(LogLevel level) const {
+  std::lock_guard lock(mutex_);
   return static_cast<int>(
       std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.level == level; }));
 }

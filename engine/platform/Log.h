@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,7 @@ enum class LogLevel { Info, Warning, Error };
 
 // The game's log: info, warning and error lines, to stderr, optionally to a file
 // (one line per call, "info: TEXT"; a line break inside TEXT is written as \n),
-// and to any capture sinks that tests install.
+// and to any capture sinks that tests install. Safe to write from any thread.
 class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -31,6 +32,10 @@ class Log {
   static const char* levelName(LogLevel level);
   // "info: TEXT" with line breaks escaped, as written to the file.
   static std::string formatLine(LogLevel level, std::string_view text);
+  // Text from outside the game (a server, a message) made safe for one log line: control
+  // characters and the backslash are written as escapes (\n, \t, \x1b, \\), so the text can
+  // neither break the line nor forge another one.
+  static std::string printable(std::string_view text);
 };
 
 // Collects every log line while it lives; for tests.
@@ -51,9 +56,13 @@ class LogCapture {
   bool containsPart(std::string_view part) const;      // a line containing part
   int count(std::string_view text) const;              // lines equal to text
   int countLevel(LogLevel level) const;
-  void clear() { lines_.clear(); }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+  }
 
  private:
+  mutable std::mutex mutex_;  // lines may come from other threads
   int id_;
   std::vector<Line> lines_;
 };

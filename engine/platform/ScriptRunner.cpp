@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
 
 namespace eng {
 namespace {
@@ -159,6 +160,8 @@ Routine ScriptRunner::run(bool quitAtEnd) {
     size_t sp = l.find_first_of(" \t");
     std::string word = l.substr(0, sp);
     std::string args = sp == std::string::npos ? std::string{} : trim(l.substr(sp));
+    if (settle_ && !MainThread::settle(std::chrono::seconds(15)))
+      Log::warning("script line " + std::to_string(line_) + ": background work is still under way after 15 s");
     auto it = registry().find(word);
     if (it == registry().end()) {
       fail("unknown command '" + word + "'");

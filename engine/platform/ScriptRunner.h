@@ -33,6 +33,9 @@ class ScriptRunner {
   // The routine that runs the whole script; the engine polls it with the other routines.
   // quitAtEnd: quit when the script ends without a quit of its own (headless runs).
   Routine run(bool quitAtEnd);
+  // Before each command, let background work (a settings fetch) end and hand over its result
+  // first, so that a headless run with its fixed frame delta sees the same thing every time.
+  void setSettleBackgroundWork(bool on) { settle_ = on; }
 
   // Stops the script: logs "script line N: message", quits with exit code 2.
   void fail(const std::string& message);
@@ -53,6 +56,7 @@ class ScriptRunner {
   std::vector<std::string> lines_;
   int line_ = 0;
   int exitCode_ = 0;
+  bool settle_ = false;
 };
 
 }  // namespace eng

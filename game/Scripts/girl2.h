@@ -3,8 +3,9 @@
 // lists, the item handlers, the category menu, the done flow, the palette colours, and the
 // stickers and balloons placed on the picture. The class is large; its code is split by
 // concern: girl2_dressing.cpp (start-up, catalogues, item handlers, menu, done flow),
-// girl2_palette.cpp (palettes and custom colours, the saved-slot palette repair) and
-// girl2_stickers.cpp (placing stickers and balloons).
+// girl2_palette.cpp (palettes and custom colours, the saved-slot palette repair),
+// girl2_stickers.cpp (placing stickers and balloons) and girl2_closet.cpp (the closet: slots,
+// their preview figures and the closet board).
 #include <array>
 #include <string>
 #include <vector>
@@ -12,12 +13,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "game/Scripts/Outfit.h"
 
 namespace eng {
 struct Sprite;
 class SpriteRenderer;
 class Toggle;
 class Image;
+class Text;
 }  // namespace eng
 
 // A catalogue: the sprites of one layer, by item number; null draws nothing.
@@ -172,8 +175,6 @@ class girl2 : public eng::Component {
   void Christmas_ItemGet(int i);
   void LoadToggleOnFromInt(eng::GameObject* List, int nowi, int loadi);
   void CheckPoints();
-  // The closet board refresh; the closet fills it in.
-  void slotImgLoad();
 
   // ---- item handlers (girl2_dressing.cpp) ----
   void HairOn(bool on);
@@ -257,6 +258,61 @@ class girl2 : public eng::Component {
   void colorPaletteRecoveryCheck();
   // Puts a hair colour on the four hair layers, the eyebrows (alpha 190) and EyesColor2.
   void applyHairColor(eng::Color c);
+
+  // ---- the closet (girl2_closet.cpp) ----
+  // The closet board, its two confirmation boards and, per slot, the slot panel (shown while
+  // the slot is saved; child 3 holds the date label, the load and remove buttons are its
+  // children), the save button (shown while it is empty) and the preview figure.
+  eng::GameObject* closetBd = nullptr;
+  eng::GameObject* slotLoadBd = nullptr;
+  eng::GameObject* slotRemoveBd = nullptr;
+  ObjectArray slotObj, slotSaveBtnObj, slotAvatar;
+  // Per page, the containers of its four slot panels and of its four save buttons.
+  ObjectArray ClosetSlotP, ClosetaddP;
+  eng::GameObject* closetRightArrow = nullptr;
+  eng::GameObject* closetLeftArrow = nullptr;
+  eng::Text* PageTMP = nullptr;
+  int currentPageint = 0;
+  int loadSlotint = 0;
+  int removeSlotint = 0;
+  eng::GameObject* removeSlotClickobj = nullptr;
+  static constexpr int kClosetPages = 10;
+  static constexpr int kSlotsPerPage = 4;
+
+  // Slot data: the outfit on the figure into slot a, slot loadint onto the figure (after the
+  // caller has removed the placed stickers and reset the sticker counter), slot a emptied.
+  void SaveClosetSlot(int a);
+  void LoadClosetSlot(int loadint);
+  void removeClosetSlot(int a);
+  static std::string ColorToStringRound3(eng::Color color);
+  static eng::Color StringToColor(const std::string& colorString);
+  // The look on the figure, and an outfit put on the figure (the steps of a slot load). The
+  // outfit's stickers are added to those already placed, each raising the sticker counter,
+  // so a caller that replaces the look removes the placed ones and resets the counter first.
+  // Values no dressing room produces (an item past its catalogue, a palette index outside
+  // the palette, a sticker past the sticker catalogue) skip their layer or sticker with an
+  // error line.
+  lumi::Outfit captureOutfit() const;
+  void applyOutfit(const lumi::Outfit& outfit);
+
+  // Preview figures: slot a's preview from the record; every slot's at start-up.
+  void slotPreview(int a);
+  void slotImgLoad();
+
+  // The board's handlers.
+  void ShowClosetBd();
+  void CloseClosetBd();
+  void closetPage_Right();
+  void closetPage_Left();
+  void SaveCurrentSlot();
+  void LoadCurrentSlot();
+  void slotLoad_ok();
+  void slotLoad_close();
+  void removeCurrentSlot();
+  void slotRemove_ok();
+  void slotRemove_close();
+  // The closet's Back-key check.
+  void Update() override;
 
   static constexpr std::array<int, 21> kHairRepair{0, 1, 37, 4, 5, 6, 8, 11, 10, 13, 12,
                                                    14, 18, 19, 20, 3, 21, 17, 24, 25, 27};

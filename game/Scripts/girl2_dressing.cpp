@@ -58,10 +58,6 @@ void girl2::Start() {
   takePaletteLists();
 }
 
-void girl2::slotImgLoad() {
-  // The closet board's previews are refreshed here once the closet exists.
-}
-
 void girl2::reloadItem() {
   auto collect = [](GameObject* list, ToggleArray& into) {
     if (list) into = Toggle::collect(*list);
@@ -87,12 +83,17 @@ void girl2::reloadItem() {
   collect(eyebrowsList, alleyebrows);
   collect(outerwearList, allouterwear);
   collect(glassesList, allglasses);
-  collect(shirtcolorList, allshirtcolor);
-  collect(haircolorList, allhaircolor);
-  collect(skirtcolorList, allskirtcolor);
-  collect(eyescolorList, alleyescolor);
-  collect(outercolorList, alloutercolor);
   collect(stickerList, allsticker);
+  // Every swatch of a palette list, shown or not: the lists are often closed when this runs
+  // again (after a Christmas grant), and a load sets the eye list's first swatch.
+  auto swatches = [](GameObject* list, ToggleArray& into) {
+    if (list) into = list->getComponentsInChildren<Toggle>(true);
+  };
+  swatches(shirtcolorList, allshirtcolor);
+  swatches(haircolorList, allhaircolor);
+  swatches(skirtcolorList, allskirtcolor);
+  swatches(eyescolorList, alleyescolor);
+  swatches(outercolorList, alloutercolor);
 }
 
 void girl2::GridLayoutSizeChange(const SpriteArray& sprite, GameObject* Goj) {

@@ -23,11 +23,22 @@ std::string catalogueSprite(const std::string& catalogue, int item) {
 
 void buildFigure(GameObject& obj, const std::string& suffix, const FigureLook& look, Vec3 partOffset,
                  int orderOffset) {
+  buildFigure(obj, suffix, look, partOffset,
+              FigureParts{.renderer = [orderOffset](GameObject& part) -> SpriteRenderer& {
+                auto& sr = part.addComponent<SpriteRenderer>();
+                sr.sortingOrder = orderOffset;
+                return sr;
+              }});
+}
+
+void buildFigure(GameObject& obj, const std::string& suffix, const FigureLook& look, Vec3 partOffset,
+                 const FigureParts& parts) {
   for (const auto& layer : art::kFigureLayers) {
+    if (!parts.has(layer.object)) continue;
     GameObject& part = obj.addChild(partName(layer.object, suffix));
     part.transform().localPosition = partOffset;
-    auto& sr = part.addComponent<SpriteRenderer>();
-    sr.sortingOrder = layer.order + orderOffset;
+    SpriteRenderer& sr = parts.renderer ? parts.renderer(part) : part.addComponent<SpriteRenderer>();
+    sr.sortingOrder += layer.order;
     std::string sprite = layer.catalogue ? catalogueSprite(layer.catalogue, look.item(layer.catalogue))
                                          : std::string(layer.sprite);
     if (!sprite.empty()) sr.setSprite(sprite);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace lumi {
 
@@ -21,6 +22,15 @@ struct FigureLook {
 // partOffset (the figure origin, between the soles, relative to obj).
 void buildFigure(eng::GameObject& obj, const std::string& suffix, const FigureLook& look,
                  eng::Vec3 partOffset, int orderOffset = 0);
+
+// How a figure's parts are made: which layers it has (all by default) and the renderer each
+// part gets (a plain sprite renderer by default).
+struct FigureParts {
+  std::function<bool(const std::string& tableName)> has = [](const std::string&) { return true; };
+  std::function<eng::SpriteRenderer&(eng::GameObject& part)> renderer;
+};
+void buildFigure(eng::GameObject& obj, const std::string& suffix, const FigureLook& look,
+                 eng::Vec3 partOffset, const FigureParts& parts);
 
 // The name of a part object for a figure suffix ("Dress2" -> "Dress1").
 std::string partName(const char* tableName, const std::string& suffix);

@@ -1,5 +1,5 @@
-// The title menu: play, the two character buttons, the sound switch, outside pages and the
-// exit board.
+// The title menu: play, the two character buttons, the sound switch, outside pages, the two
+// update prompts and the exit board.
 #include <lumidoll/art/ui_sprites.h>
 
 #include "engine/audio/AudioClip.h"
@@ -8,6 +8,8 @@
 #include "engine/render/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
+#include "game/Scripts/System/FB_remote_config.h"
+#include "game/Scripts/System/FirebaseManager.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiKit.h"
 
@@ -29,7 +31,8 @@ void buildMenuScene(Scene& scene) {
   Button& play = ui::button(canvasObj, "PlayBtn", art::ui::kBtnPlay, {0.5f, 0.5f}, {0, -60},
                             ui::nativeSize(art::ui::kBtnPlay, 1.0f, {420, 420}),
                             [&control] { control.SelectScene(); }, &control);
-  (void)play;
+  // Shown by the update check once it has found no update, or 3 seconds after the start.
+  play.gameObject().SetActive(false);
 
   Button& g1 = ui::button(canvasObj, "GirlBtn1", art::ui::kBtnGirl1, {0.5f, 0.5f}, {-230, -440},
                           ui::nativeSize(art::ui::kBtnGirl1, 1.0f, {320, 320}),
@@ -66,7 +69,29 @@ void buildMenuScene(Scene& scene) {
         ->fontSize = 34;
   }
 
+  // The update prompts. The required one has no way past it but the store page; the optional
+  // one can be put off until the next visit of the menu.
+  auto& check = control.gameObject().addComponent<FB_remote_config>();
+  check.PlayBtn = &play.gameObject();
   GameObject* frame = nullptr;
+  GameObject& shouldUpdate = ui::board(canvasObj, "ShouldUpdate", "업데이트 안내", {860, 700}, &frame, true);
+  ui::text(ui::element(*frame, "Message", {0.5f, 0.5f}, {0, 50}, {760, 260}),
+           "새 버전이 나왔어요!\n업데이트하면 계속 플레이할 수 있어요.", 44);
+  ui::textButton(*frame, "UpdateBtn", "업데이트", true, {0.5f, 0.0f}, {0, 120}, {420, 130},
+                 [&control] { control.GoUpdate(); }, &control);
+  check.ShouldUpdate = &shouldUpdate;
+
+  GameObject& latestUpdate = ui::board(canvasObj, "LatestUpdate", "새 버전", {860, 700}, &frame, true);
+  ui::text(ui::element(*frame, "Message", {0.5f, 0.5f}, {0, 50}, {760, 260}),
+           "더 예뻐진 새 버전이 나왔어요.\n지금 업데이트할까요?", 44);
+  ui::textButton(*frame, "UpdateBtn", "업데이트", true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
+                 [&control] { control.GoUpdate(); }, &control);
+  ui::textButton(*frame, "NoUpdateBtn", "나중에", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+                 [&check] { check.NoUpdate(); }, &check);
+  check.LatestUpdate = &latestUpdate;
+
+  scene.createRoot("FirebaseManager").addComponent<FirebaseManager>();
+
   GameObject& exitBd = ui::board(canvasObj, "exitBd", "게임 종료", {860, 620}, &frame, true);
   ui::text(ui::element(*frame, "Message", {0.5f, 0.5f}, {0, 60}, {760, 160}), "게임을 종료할까요?", 50);
   ui::textButton(*frame, "ExitGameBtn", "종료", true, {0.5f, 0.0f}, {-190, 120}, {330, 130},

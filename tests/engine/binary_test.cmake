@@ -20,3 +20,10 @@ execute_process(COMMAND ${LUMIDOLL} --no-such-option RESULT_VARIABLE rc ERROR_QU
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "a bad option exited with ${rc}, not 2")
 endif()
+# Art missing from where the override points: a clear error naming the place, not a crash.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LUMIDOLL_ASSETS=${WORK}/no-art
+                        ${LUMIDOLL} --headless --data-dir ${WORK}/data --script ${WORK}/ok.txt
+                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 60)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "art was not found: no manifest.json in [^\n]*/no-art")
+  message(FATAL_ERROR "missing art exited with ${rc} and said: ${err}")
+endif()

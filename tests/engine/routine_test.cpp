@@ -46,6 +46,49 @@ TEST_F(RoutineTest, GameTimeWaitsCountExactFrames) {
   }
 }
 
+// A wait of 0 seconds started inside a frame (from an update, before that frame's routine step,
+// and from a routine during it) resumes on the next frame, never in the frame that started it.
+TEST_F(RoutineTest, AZeroWaitStartedInsideAFrameResumesOnTheNextFrame) {
+  struct Starter : Component {
+    ENG_COMPONENT(Starter)
+   public:
+    std::vector<long long>* at = nullptr;
+    float seconds = 0;
+    bool started = false;
+    void Update() override {
+      if (started) return;
+      started = true;
+      StartCoroutine(waitThen(*at, seconds));
+    }
+  };
+  for (float seconds : {0.0f, -1.0f}) {
+    std::vector<long long> fromUpdate;
+    Starter& starter = engine.activeScene()->createRoot("starter").addComponent<Starter>();
+    starter.at = &fromUpdate;
+    starter.seconds = seconds;
+    engine.frame();  // the update starts the wait: the routine step of this frame must skip it
+    ASSERT_EQ(fromUpdate.size(), 1u) << seconds;
+    engine.frame();
+    ASSERT_EQ(fromUpdate.size(), 2u) << seconds;
+    EXPECT_EQ(fromUpdate[1] - fromUpdate[0], 1) << "from an update, wait of " << seconds;
+
+    std::vector<long long> fromRoutine;
+    auto chain = [&, seconds]() -> Routine {
+      co_await NextFrame{};  // now inside a routine step
+      fromRoutine.push_back(Time::frameCount());
+      co_await Seconds{seconds};
+      fromRoutine.push_back(Time::frameCount());
+      co_await Seconds{seconds};
+      fromRoutine.push_back(Time::frameCount());
+    };
+    host.StartCoroutine(chain());
+    engine.runFrames(4);
+    ASSERT_EQ(fromRoutine.size(), 3u) << seconds;
+    EXPECT_EQ(fromRoutine[1] - fromRoutine[0], 1) << "from a routine, wait of " << seconds;
+    EXPECT_EQ(fromRoutine[2] - fromRoutine[1], 1) << "from a routine, wait of " << seconds;
+  }
+}
+
 TEST_F(RoutineTest, FrameEndOfFrameUntilAndNestedWaits) {
   std::vector<std::string> log;
   bool flag = false;

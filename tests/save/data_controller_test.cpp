@@ -4,6 +4,7 @@
 #include <lumidoll/settings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,7 @@ constexpr const char* kReadFailed = "JSON 데이터를 읽어오는 도중 예�
 constexpr const char* kSetAside = "읽을 수 없는 세이브 파일을 옮겨 두었습니다: ";
 constexpr const char* kIvRecovered =
     "저장된 IV가 세이브 파일과 맞지 않아 파일에서 IV를 되찾아 불러옵니다";
+constexpr const char* kSaveFormatIvAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr const char* kSaveFailed = "세이브 파일을 저장하지 못했습니다: ";
 
 GameData closetRecord() {
@@ -168,7 +170,7 @@ TEST_F(DataControllerTest, FirstRunStartsANewRecordAndWritesTheFileAtOnce) {
   EXPECT_TRUE(fs::exists(saveFile()));
   std::string iv = storedIv();
   EXPECT_EQ(iv.size(), 16u);
-  EXPECT_EQ(iv.find_first_not_of(DataController::kIvAlphabet), std::string::npos) << iv;
+  EXPECT_EQ(iv.find_first_not_of(kSaveFormatIvAlphabet), std::string::npos) << iv;
   EXPECT_EQ(decryptedFile(), lumi::GameDataToJson(GameData{}));
 
   // The IV reached storage before the run ended.
@@ -272,6 +274,24 @@ TEST_F(DataControllerTest, AnUnreadableFileIsSetAsideAndTheRecordStartsOver) {
   }
 }
 
+// Set-aside names carry the time to the second; files set aside within one second must not
+// replace each other. Three damaged files in a row take milliseconds, so at least two of them
+// share a second.
+TEST_F(DataControllerTest, FilesSetAsideWithinOneSecondAreAllKept) {
+  std::vector<std::string> contents = {"damaged one", "damaged two", "damaged three"};
+  for (const std::string& content : contents) {
+    startRun();
+    putFile(saveFile(), content);
+    EXPECT_EQ(record(), GameData{}) << content;
+  }
+  auto aside = setAsideFiles();
+  std::vector<std::string> kept;
+  for (const fs::path& p : aside) kept.push_back(slurp(p));
+  std::sort(kept.begin(), kept.end());
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(kept, contents);
+}
+
 TEST_F(DataControllerTest, AnIvThatDoesNotBelongToTheFileIsWorkedOutFromTheFile) {
   struct Case {
     const char* what;
@@ -362,6 +382,23 @@ TEST_F(DataControllerTest, TwoSavesOfTheSameRecordDiffer) {
   EXPECT_NE(slurp(saveFile()), file1);
   EXPECT_NE(storedIv(), iv1);
   EXPECT_EQ(decryptedFile(), text1);
+}
+
+// Files written by earlier builds carry IVs of exactly these characters, and the lost-IV
+// recovery searches this alphabet, so it is pinned here as the save format has it rather than
+// read from the code. Over 80 saves (1,280 drawn characters) every character shows up and no
+// other one does.
+TEST_F(DataControllerTest, IvsAreSixteenLowerCaseLettersAndDigitsDrawnFromAllOfThem) {
+  std::string seen;
+  for (int i = 0; i < 80; ++i) {
+    DataController::Instance().SaveGameData();
+    std::string iv = storedIv();
+    ASSERT_EQ(iv.size(), 16u) << iv;
+    ASSERT_EQ(iv.find_first_not_of(kSaveFormatIvAlphabet), std::string::npos) << iv;
+    seen += iv;
+  }
+  for (char c : std::string_view(kSaveFormatIvAlphabet))
+    EXPECT_NE(seen.find(c), std::string::npos) << "never drawn: " << c;
 }
 
 TEST_F(DataControllerTest, AFailedWriteIsAnErrorAndKeepsFileAndRecord) {

@@ -6,7 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Messaging.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/platform/Services.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +23,10 @@ struct ShellTest : ::testing::Test {
   eng::LogCapture log;
   std::unique_ptr<eng::test::HeadlessApp> app;
   eng::RecordingUrlOpener* urls = nullptr;
+  // The menu's update check and push messages, answered by test doubles: by default the
+  // settings name the game's own version, so the menu shows Play as soon as they are in.
+  eng::FakeRemoteConfig* remote = nullptr;
+  eng::FakeMessaging* push = nullptr;
 
   void SetUp() override {
     Control::theme = false;
@@ -29,10 +35,21 @@ struct ShellTest : ::testing::Test {
     auto opener = std::make_unique<eng::RecordingUrlOpener>();
     urls = opener.get();
     eng::Application::setUrlOpener(std::move(opener));
+    auto fake = std::make_unique<eng::FakeRemoteConfig>();
+    std::string v = eng::Application::version();
+    fake->values = {{"min_version", v}, {"latest_version", v}};
+    remote = fake.get();
+    eng::setRemoteConfig(std::move(fake));
+    auto fakePush = std::make_unique<eng::FakeMessaging>();
+    push = fakePush.get();
+    eng::setMessaging(std::move(fakePush));
     lumi::registerScenes();
   }
   void TearDown() override {
     app.reset();
+    eng::setRemoteConfig(nullptr);
+    eng::setMessaging(nullptr);
+    eng::Application::setVersion({});
     eng::Application::setUrlOpener(nullptr);
   }
 

@@ -103,3 +103,55 @@ TEST(BinaryFlow, ExitGameQuitsTheBinary) {
   // The quit came from the game 0.5 s after the press, long before the 600 frames ran out.
   EXPECT_EQ(r.log.find("script line 6"), std::string::npos);
 }
+
+TEST(BinaryFlow, UpdatePromptsFromASettingsFileGivenForTheRun) {
+  // The build's version is the project's (0.1.0); each run reads its own settings file.
+  struct Case {
+    const char* name;
+    const char* settings;
+    const char* script;  // after "frames 3" and a dump to first.json
+    bool required, optional, playFirst;
+    const char* lastScene;  // the scene of last.json
+  };
+  const Case cases[] = {
+      {"required", R"({"min_version":"9.0","latest_version":"9.0"})", "wait 4\ndump last.json\n", true, false, false,
+       "MenuScene"},
+      {"optional", R"({"min_version":"0.1","latest_version":"0.2"})",
+       "click Canvas/LatestUpdate/Frame/NoUpdateBtn\nclick Canvas/PlayBtn\nframes 3\ndump last.json\n", false, true,
+       false, "LoadScene"},
+      {"none", R"({"min_version":"0.1.0","latest_version":"0.1"})",
+       "click Canvas/PlayBtn\nframes 3\ndump last.json\n", false, false, true, "LoadScene"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path d = workDir(std::string("update_") + c.name);
+    std::ofstream(d / "settings.json") << c.settings;
+    std::string script = "frames 3\ndump " + (d / "first.json").string() + "\n" + c.script;
+    size_t at = script.find("last.json");
+    script.replace(at, 9, (d / "last.json").string());
+    ScriptRun r = runScript(d, script + "quit\n", "--remote-settings file://" + (d / "settings.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    auto first = load(d / "first.json");
+    EXPECT_EQ(shownIn(first, "ShouldUpdate"), c.required);
+    EXPECT_EQ(shownIn(first, "LatestUpdate"), c.optional);
+    EXPECT_EQ(shownIn(first, "PlayBtn"), c.playFirst);
+    auto last = load(d / "last.json");
+    EXPECT_EQ(last["scene"], c.lastScene);
+    if (c.required) {
+      EXPECT_FALSE(shownIn(last, "PlayBtn"));
+    }
+    EXPECT_NE(r.log.find("info: Fetch completed successfully!"), std::string::npos);
+  }
+}
+
+TEST(BinaryFlow, ASettingsAddressThatIsRefusedStopsTheStart) {
+  fs::path d = workDir("update_refused");
+  std::string cmd = std::string(LUMIDOLL_BINARY) + " --headless --data-dir " + (d / "data").string() +
+                    " --remote-settings http://example.com/s.json > " + (d / "out.txt").string() + " 2>&1";
+  int status = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  std::ifstream in(d / "out.txt");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_NE(ss.str().find("plain http is accepted only to the loopback address"), std::string::npos) << ss.str();
+}

@@ -38,8 +38,12 @@ HeadlessApp::HeadlessApp(HeadlessOptions options) : dataDir_(makeTempDir("lumido
   eo.headless = true;
   eo.useFixedDelta = true;
   engine_ = std::make_unique<Engine>(eo);
-  platform_ = std::make_unique<SdlPlatform>(
-      *engine_, WindowOptions{true, options.width, options.height, "Lumidoll test"});
+  WindowOptions wo;
+  wo.headless = true;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.title = "Lumidoll test";
+  platform_ = std::make_unique<SdlPlatform>(*engine_, wo);
   PresentationOptions po;
   po.assetDir = options.assetDir;
   presentation_ = std::make_unique<Presentation>(*engine_, *platform_, po);

@@ -31,7 +31,7 @@ namespace eng::test {
 struct HeadlessOptions {
   int width = 540;  // window pixels
   int height = 960;
-  // The art folder; empty: $LUMIDOLL_ASSETS, else the build's generated art.
+  // The art folder; empty: the first one Assets::locate finds ($LUMIDOLL_ASSETS, else the build's).
   std::filesystem::path assetDir;
 };
 

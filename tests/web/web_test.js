@@ -195,6 +195,12 @@ async function main() {
     await page.goto(url);
     await waitScene(page, 'MenuScene');
     timings.menuMs = await page.evaluate(() => Module.lumiWeb.sceneTimes.MenuScene);
+    // When each download was complete, to tell the transfer from the start-up.
+    Object.assign(timings, await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+      .filter((e) => /lumidoll\.(js|wasm|data)$/.test(e.name))
+      .map((e) => [e.name.replace(/.*\//, '') + 'LoadedMs', Math.round(e.responseEnd)]))));
+    Object.assign(timings, await page.evaluate(() => Object.fromEntries(Object.entries(Module.lumiWeb.marks)
+      .map(([k, v]) => [k + 'Ms', Math.round(v)]))));
     const menu = await shot(page, '1-menu');
     const play = await locate(page, 'Canvas/PlayBtn');
     const [r, g] = meanColour(menu, { x: play.x - play.w / 4, y: play.y - play.h / 4, w: play.w / 2, h: play.h / 2 });

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <stdexcept>
 
@@ -63,8 +64,21 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
     throw std::runtime_error("the renderer could not be created: " + why);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (!headless_ && !options.icon.empty()) setIcon(options.icon);
   g_platform = this;
   pollSystem_ = engine_.addSystem(Phase::PollEvents, [this] { pumpEvents(); });
+}
+
+// The task bar and window switcher show it where the desktop does not match the window
+// to the game's desktop entry.
+void SdlPlatform::setIcon(const std::filesystem::path& file) {
+  SDL_Surface* icon = IMG_Load(file.c_str());
+  if (!icon) {
+    Log::warning("the window icon could not be read from " + file.string() + ": " + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 SdlPlatform::~SdlPlatform() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ struct WindowOptions {
   int width = 540;
   int height = 960;
   std::string title = "Lumidoll";
+  std::filesystem::path icon;  // PNG for the window's icon; empty: none
 };
 
 // The only place that talks to SDL for the window, the renderer and the event queue:
@@ -44,6 +46,7 @@ class SdlPlatform {
 
  private:
   void pumpEvents();
+  void setIcon(const std::filesystem::path& file);
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -32,7 +32,10 @@ EM_JS(void, lumi_js_share, (const unsigned char* bytes, int size, const char* na
 });
 EM_JS(void, lumi_js_start_text, (float x, float y, float w, float h), { LumiWeb.startText(x, y, w, h); });
 EM_JS(void, lumi_js_stop_text, (), { LumiWeb.stopText(); });
-EM_JS(void, lumi_js_running, (int running), { LumiWeb.running = !!running; });
+EM_JS(void, lumi_js_running, (int running), {
+  LumiWeb.running = !!running;
+  if (running) LumiWeb.mark('loopStarted');
+});
 EM_JS(void, lumi_js_stopped, (int failed), { LumiWeb.stopped(!!failed); });
 EM_JS(void, lumi_js_scene_drawn, (const char* name), { LumiWeb.sceneDrawn(UTF8ToString(name)); });
 // clang-format on

@@ -20,6 +20,10 @@ inline constexpr const char* kAssetDir = "/assets";
 // (Web Share where the browser offers it), outside pages in a new tab, and the storage sync.
 void installServices();
 
+// The remote settings through the browser's fetch and a messaging client that says a page
+// receives no push messages. Needs the art folder (the bundled settings file lies there).
+void installNetServices();
+
 // Runs the engine's frames from the browser's animation frames until the game quits, then
 // calls finished (with true after an internal error). Never returns to the caller: main's
 // locals stay alive for the whole game.

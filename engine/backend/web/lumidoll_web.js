@@ -7,13 +7,20 @@ var LumiWeb = {
   // --- storage: IDBFS at the data folder, loaded before main() and saved after writes ----
   storage: { loaded: false, running: false, again: false, syncs: 0, failures: 0 },
 
+  // Start-up milestones in ms since the page started: storage asked for and loaded, the
+  // game's first frame loop (after the art and fonts are loaded).
+  marks: {},
+  mark: function (name) { LumiWeb.marks[name] = performance.now(); },
+
   mountStorage: function () {
+    LumiWeb.mark('storageAsked');
     FS.mkdir(LumiWeb.dataDir);
     FS.mount(IDBFS, {}, LumiWeb.dataDir);
     addRunDependency('lumidoll-storage');
     FS.syncfs(true, function (err) {
       if (err) console.error('lumidoll: the saved data could not be loaded from the browser: ' + err);
       LumiWeb.storage.loaded = true;
+      LumiWeb.mark('storageLoaded');
       removeRunDependency('lumidoll-storage');
     });
   },
@@ -176,6 +183,7 @@ var LumiWeb = {
 // The game saves when the page is hidden; a hidden page gets no animation frames, so this
 // cannot wait for the next one.
 LumiWeb.running = false;
+Module['onRuntimeInitialized'] = function () { LumiWeb.mark('runtimeReady'); };
 LumiWeb.visibility = function (hidden) {
   if (LumiWeb.running) Module['_lumi_web_visibility'](hidden ? 1 : 0);
 };

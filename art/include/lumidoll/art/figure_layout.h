@@ -244,5 +244,7 @@ inline constexpr const char* kFontFile = "font.ttf";
 inline constexpr const char* kFontBoldFile = "font_bold.ttf";
 inline constexpr const char* kFontRoundFile = "font_round.ttf";
 inline constexpr const char* kClickSoundFile = "click.wav";
+inline constexpr const char* kWindowIconFile = "window_icon.png";  // the icon, 128 px
+inline constexpr int kWindowIconSize = 128;
 
 }  // namespace lumi::art

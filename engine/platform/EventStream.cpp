@@ -1,0 +1,99 @@
+#include "engine/platform/EventStream.h"
+
+namespace eng {
+
+EventStreamParser::EventStreamParser(std::size_t maxEventBytes, OnEvent onEvent, OnRefused onRefused)
+    : max_(maxEventBytes), onEvent_(std::move(onEvent)), onRefused_(std::move(onRefused)) {}
+
+void EventStreamParser::reset() {
+  line_.clear();
+  lineTooLong_ = lastWasCr_ = tooLarge_ = hasData_ = false;
+  atStart_ = true;
+  bom_.clear();
+  type_.clear();
+  data_.clear();
+}
+
+void EventStreamParser::feed(std::string_view bytes) {
+  static constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  for (char c : bytes) {
+    if (atStart_) {
+      // A byte-order mark may open the stream; anything else ends the chance of one.
+      bom_ += c;
+      if (kBom.substr(0, bom_.size()) == bom_) {
+        if (bom_.size() == kBom.size()) {
+          atStart_ = false;
+          bom_.clear();
+        }
+        continue;
+      }
+      atStart_ = false;
+      std::string held = std::move(bom_);
+      bom_.clear();
+      feed(held);
+      continue;
+    }
+    if (c == '\n' && lastWasCr_) {  // the LF of a CRLF
+      lastWasCr_ = false;
+      continue;
+    }
+    lastWasCr_ = c == '\r';
+    if (c == '\n' || c == '\r') {
+      if (lineTooLong_) tooLarge_ = true;
+      else line(line_);
+      line_.clear();
+      lineTooLong_ = false;
+      continue;
+    }
+    if (lineTooLong_) continue;
+    if (line_.size() >= max_) {
+      lineTooLong_ = true;
+      line_.clear();
+      continue;
+    }
+    line_ += c;
+  }
+}
+
+void EventStreamParser::line(std::string_view l) {
+  if (l.empty()) {
+    dispatch();
+    return;
+  }
+  if (l[0] == ':') return;  // a comment (servers send them to keep the stream alive)
+  std::string_view field = l, value;
+  if (size_t colon = l.find(':'); colon != std::string_view::npos) {
+    field = l.substr(0, colon);
+    value = l.substr(colon + 1);
+    if (!value.empty() && value[0] == ' ') value.remove_prefix(1);
+  }
+  if (field == "event") {
+    type_ = value;
+  } else if (field == "data") {
+    if (tooLarge_) return;
+    if (data_.size() + value.size() + 1 > max_) {
+      tooLarge_ = true;
+      data_.clear();
+      return;
+    }
+    data_ += value;
+    data_ += '\n';
+    hasData_ = true;
+  }
+  // "id" and "retry" are not used: reconnecting follows the client's own delays.
+}
+
+void EventStreamParser::dispatch() {
+  std::string type = type_.empty() ? "message" : type_;
+  if (tooLarge_) {
+    if (onRefused_) onRefused_(type);
+  } else if (hasData_) {
+    data_.pop_back();  // the line break after the last data line
+    if (onEvent_) onEvent_({type, data_});
+  }
+  type_.clear();
+  data_.clear();
+  hasData_ = tooLarge_ = false;
+}
+
+}  // namespace eng

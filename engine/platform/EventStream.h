@@ -1,0 +1,46 @@
+#pragma once
+// The reader of a server-sent-events stream (text/event-stream): lines of "field: value",
+// events ended by an empty line, fields "event" and "data" (several data lines are joined
+// with line breaks), comments after ":", line ends LF, CRLF or CR, a byte-order mark at the
+// start skipped. Bounded: an event whose data (or a line) grows past the limit is refused
+// whole, and the reader goes on with the next event.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class EventStreamParser {
+ public:
+  struct Event {
+    std::string type;  // "message" when the event names none
+    std::string data;
+  };
+  using OnEvent = std::function<void(const Event&)>;
+  // Called for an event refused for its size, with its type.
+  using OnRefused = std::function<void(const std::string& type)>;
+
+  EventStreamParser(std::size_t maxEventBytes, OnEvent onEvent, OnRefused onRefused);
+  void feed(std::string_view bytes);
+  // A new connection: the partial line and event of the old one are dropped.
+  void reset();
+
+ private:
+  void line(std::string_view l);
+  void dispatch();
+
+  std::size_t max_;
+  OnEvent onEvent_;
+  OnRefused onRefused_;
+  std::string line_;
+  bool lineTooLong_ = false;
+  bool lastWasCr_ = false;
+  bool atStart_ = true;
+  std::string bom_;
+  std::string type_, data_;
+  bool hasData_ = false;
+  bool tooLarge_ = false;
+};
+
+}  // namespace eng

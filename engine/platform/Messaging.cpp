@@ -1,0 +1,186 @@
+#include "engine/platform/Messaging.h"
+
+#include <openssl/rand.h>
+
+#include <lumidoll/settings.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/EventStream.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+
+namespace eng {
+
+// ---- events ----
+int MessagingClient::subscribeTokenReceived(TokenHandler h) {
+  std::lock_guard l(mutex_);
+  tokenHandlers_.emplace(nextId_, std::move(h));
+  return nextId_++;
+}
+int MessagingClient::subscribeMessageReceived(MessageHandler h) {
+  std::lock_guard l(mutex_);
+  messageHandlers_.emplace(nextId_, std::move(h));
+  return nextId_++;
+}
+void MessagingClient::unsubscribe(int id) {
+  std::lock_guard l(mutex_);
+  tokenHandlers_.erase(id);
+  messageHandlers_.erase(id);
+}
+void MessagingClient::raiseToken(const TokenReceivedEventArgs* e) {
+  std::lock_guard l(mutex_);
+  auto handlers = tokenHandlers_;  // a handler may unsubscribe
+  for (auto& [id, h] : handlers)
+    if (tokenHandlers_.count(id)) h(this, e);
+}
+void MessagingClient::raiseMessage(const MessageReceivedEventArgs* e) {
+  std::lock_guard l(mutex_);
+  auto handlers = messageHandlers_;
+  for (auto& [id, h] : handlers)
+    if (messageHandlers_.count(id)) h(this, e);
+}
+
+// ---- the desktop client ----
+EventStreamMessaging::EventStreamMessaging(Options options, std::function<std::string()> tokenSource)
+    : options_(std::move(options)), tokenSource_(std::move(tokenSource)) {}
+
+EventStreamMessaging::~EventStreamMessaging() {
+  stopper_.stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::chrono::milliseconds EventStreamMessaging::nextDelay(std::chrono::milliseconds last,
+                                                          std::chrono::milliseconds first,
+                                                          std::chrono::milliseconds max) {
+  if (last.count() <= 0) return first;
+  return std::min(last * 2, max);
+}
+
+Task<DependencyStatus> EventStreamMessaging::checkDependencies() {
+  if (options_.url.empty()) return Task<DependencyStatus>::succeeded(DependencyStatus::NotConfigured);
+  std::string why;
+  if (!net::addressAllowed(options_.url, &why)) {
+    Log::warning("the messaging address is refused: " + why);
+    return Task<DependencyStatus>::succeeded(DependencyStatus::AddressRefused);
+  }
+  std::lock_guard l(startMutex_);
+  if (!thread_.joinable()) {
+    token_ = tokenSource_ ? tokenSource_() : std::string{};
+    if (token_.empty()) return Task<DependencyStatus>::succeeded(DependencyStatus::Unavailable);
+    thread_ = std::thread([this] { listen(); });
+  }
+  return Task<DependencyStatus>::succeeded(DependencyStatus::Available);
+}
+
+void EventStreamMessaging::listen() {
+  bool gotEvent = false;
+  EventStreamParser parser(
+      kMaxMessageBytes,
+      [&](const EventStreamParser::Event& ev) {
+        gotEvent = true;
+        if (ev.type == "token") {
+          TokenReceivedEventArgs e{token_};
+          raiseToken(&e);
+        } else if (ev.type == "message") {
+          MessageReceivedEventArgs e;
+          std::string why;
+          if (readRemoteMessage(ev.data, &e.message, &why)) raiseMessage(&e);
+          else Log::warning("a push message was left out: " + why);
+        }
+      },
+      [](const std::string& type) {
+        Log::error("a push event \"" + Log::printable(type) + "\" larger than " + std::to_string(kMaxMessageBytes) +
+                   " bytes was refused");
+      });
+  const bool once = net::isFileAddress(options_.url);
+  std::chrono::milliseconds delay{0};
+  while (!stopper_.stopped()) {
+    parser.reset();
+    gotEvent = false;
+    ++connections_;
+    net::Request req;
+    req.url = options_.url;
+    req.caFile = options_.caFile;
+    req.limits.totalTimeoutMs = 0;
+    req.headers = {"Accept: text/event-stream", "Cache-Control: no-cache", "Authorization: Bearer " + token_};
+    req.contentType = "text/event-stream";
+    req.onData = [&](std::string_view piece) {
+      parser.feed(piece);
+      return !stopper_.stopped();
+    };
+    net::Outcome out = net::get(req, stopper_);
+    if (stopper_.stopped()) break;
+    if (once) {
+      if (!out.ok) Log::error("the messaging file could not be read: " + out.error);
+      break;
+    }
+    delay = gotEvent ? options_.firstDelay : nextDelay(delay, options_.firstDelay, options_.maxDelay);
+    std::string reason = out.ok ? "the server ended it" : out.error;
+    Log::warning("the messaging stream closed (" + reason + "); opening it again in " +
+                 std::to_string(delay.count()) + " ms");
+    if (!stopper_.waitFor(delay)) break;
+  }
+}
+
+// ---- the device token and the service in use ----
+std::string deviceToken() {
+  constexpr const char* kKey = "PushToken";
+  auto& prefs = Prefs::instance();
+  std::string kept = prefs.getString(kKey);
+  bool valid = kept.size() == 64 && kept.find_first_not_of("0123456789abcdef") == std::string::npos;
+  if (valid) return kept;
+  unsigned char bytes[32];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    Log::error("no secure random bytes for the device token");
+    return {};
+  }
+  static const char* hex = "0123456789abcdef";
+  std::string token;
+  for (unsigned char b : bytes) {
+    token += hex[b >> 4];
+    token += hex[b & 15];
+  }
+  prefs.setString(kKey, token);
+  prefs.save();
+  return token;
+}
+
+namespace {
+std::mutex g_mutex;
+std::unique_ptr<MessagingClient> g_client;
+std::string g_address;
+}  // namespace
+
+std::string messagingAddress() {
+  std::lock_guard l(g_mutex);
+  return g_address.empty() ? std::string(lumi::settings::kMessagingUrl) : g_address;
+}
+
+void setMessagingAddress(std::string url) {
+  std::lock_guard l(g_mutex);
+  g_address = std::move(url);
+}
+
+MessagingClient& messaging() {
+  {
+    std::lock_guard l(g_mutex);
+    if (g_client) return *g_client;
+  }
+  EventStreamMessaging::Options o;
+  o.url = messagingAddress();
+  auto fresh = std::make_unique<EventStreamMessaging>(o, deviceToken);
+  std::lock_guard l(g_mutex);
+  if (!g_client) g_client = std::move(fresh);
+  return *g_client;
+}
+
+void setMessaging(std::unique_ptr<MessagingClient> client) {
+  std::unique_ptr<MessagingClient> old;
+  {
+    std::lock_guard l(g_mutex);
+    old = std::move(g_client);
+    g_client = std::move(client);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,124 @@
+#include "game/Scripts/Outfit.h"
+
+#include "engine/platform/Log.h"
+#include "game/Scripts/System/vectorJson.h"
+#include "game/Scripts/girl2.h"
+
+using eng::Color;
+using eng::Log;
+
+namespace lumi {
+
+const std::array<Outfit::ItemField, 20>& Outfit::itemFields() {
+#define LUMI_ITEM(f)                        \
+  ItemField {                               \
+#f, &Outfit::f, &girl2::f, &GameData::f \
+  }
+  static const std::array<ItemField, 20> fields{
+      LUMI_ITEM(hairFint), LUMI_ITEM(hairBint),    LUMI_ITEM(hairSint),     LUMI_ITEM(hairEint),
+      LUMI_ITEM(dressint), LUMI_ITEM(shoesint),    LUMI_ITEM(earsint),      LUMI_ITEM(bagint),
+      LUMI_ITEM(necksint), LUMI_ITEM(socksint),    LUMI_ITEM(mouthint),     LUMI_ITEM(shirtint),
+      LUMI_ITEM(eyesint),  LUMI_ITEM(blushint),    LUMI_ITEM(skirtint),     LUMI_ITEM(BGpatternint),
+      LUMI_ITEM(hatint),   LUMI_ITEM(eyebrowsint), LUMI_ITEM(outerwearint), LUMI_ITEM(glassesint),
+  };
+#undef LUMI_ITEM
+  return fields;
+}
+
+const std::array<Outfit::ColorField, 8>& Outfit::colorFields() {
+  static const std::array<ColorField, 8> fields{{
+      {"hair", &girl2::hairColorint, &GameData::hairColorint, &GameData::hairColorString},
+      {"shirt", &girl2::shirtColorint, &GameData::shirtColorint, &GameData::shirtColorString},
+      {"skirt", &girl2::skirtColorint, &GameData::skirtColorint, &GameData::skirtColorString},
+      {"outerwear", &girl2::outerColorint, &GameData::outerColorint, &GameData::outerColorString},
+      {"eyes", &girl2::eyesColorint, &GameData::eyesColorint, &GameData::eyesColorString},
+      {"hair accessory", &girl2::hairAccColorint, &GameData::hairAccColorint,
+       &GameData::hairAccColorString},
+      {"background", &girl2::backgroundColorint, &GameData::backgroundColorint,
+       &GameData::backgroundColorString},
+      {"shoe detail", &girl2::shoesExColorint, &GameData::shoesExColorint,
+       &GameData::shoesExColorString},
+  }};
+  return fields;
+}
+
+// ---- colour text ----
+
+Color StringToColor(std::string_view text) {
+  if (auto c = ReadColorText(text)) return *c;
+  Log::error("컬러 문자열을 읽을 수 없습니다: \"" + std::string(text) + "\"");
+  return Color::white();
+}
+
+// ---- slots ----
+
+Outfit ReadClosetSlot(const GameData& data, int a, bool withStickers) {
+  auto i = static_cast<size_t>(a);
+  Outfit o;
+  for (const auto& f : Outfit::itemFields()) o.*(f.outfit) = (data.*(f.slot)).at(i);
+  const auto& colors = Outfit::colorFields();
+  for (size_t t = 0; t < colors.size(); ++t) {
+    OutfitColor& c = o.colors[t];
+    c.index = (data.*(colors[t].slotIndex)).at(i);
+    if (c.index == girl2::kCustomColor)
+      c.custom = StringToColor((data.*(colors[t].slotText)).at(i));
+  }
+  o.SkirtSortingOrderint = data.SkirtSortingOrderint.at(i);
+  if (!withStickers) return o;
+  const auto& positions = data.stickerpositionAt(a);
+  const auto& sprites = data.stickerimgintAt(a);
+  for (int k = 0; k < data.StickerChildcount.at(i); ++k) {
+    auto kk = static_cast<size_t>(k);
+    if (kk >= positions.size() || kk >= sprites.size()) break;
+    std::optional<eng::Vec3> at = JsonUtilityHelper::JsonToVector3(positions[kk]);
+    if (!at) {
+      Log::error("슬롯 " + std::to_string(a) + "의 스티커 " + std::to_string(k) +
+                 " 위치를 읽을 수 없습니다: \"" + positions[kk] + "\"");
+      continue;
+    }
+    o.stickers.push_back({sprites[kk], *at});
+  }
+  return o;
+}
+
+void WriteClosetSlot(GameData& data, int a, const Outfit& o) {
+  auto i = static_cast<size_t>(a);
+  data.closetSlotSaved.at(i) = true;
+  for (const auto& f : Outfit::itemFields()) (data.*(f.slot)).at(i) = o.*(f.outfit);
+  const auto& colors = Outfit::colorFields();
+  for (size_t t = 0; t < colors.size(); ++t)
+    (data.*(colors[t].slotIndex)).at(i) = o.colors[t].index;
+  for (size_t t = 0; t < colors.size(); ++t) {
+    const OutfitColor& c = o.colors[t];
+    (data.*(colors[t].slotText)).at(i) =
+        c.index == girl2::kCustomColor ? ColorToStringRound3(c.custom) : "";
+  }
+  data.SkirtSortingOrderint.at(i) = o.SkirtSortingOrderint;
+  data.StickerChildcount.at(i) = static_cast<int>(o.stickers.size());
+  if (o.stickers.empty()) return;
+  std::vector<std::string> positions;
+  std::vector<int> sprites;
+  for (const OutfitSticker& s : o.stickers) {
+    positions.push_back(JsonUtilityHelper::Vector3ToJson(s.position));
+    Log::info(positions.back());
+    sprites.push_back(s.sprite);
+  }
+  data.stickerpositionAt(a) = std::move(positions);
+  data.stickerimgintAt(a) = std::move(sprites);
+}
+
+void ClearClosetSlot(GameData& data, int a) {
+  auto i = static_cast<size_t>(a);
+  for (const auto& f : Outfit::itemFields()) (data.*(f.slot)).at(i) = 0;
+  for (const auto& f : Outfit::colorFields()) {
+    (data.*(f.slotIndex)).at(i) = 0;
+    (data.*(f.slotText)).at(i).clear();
+  }
+  data.SkirtSortingOrderint.at(i) = 30;
+  data.StickerChildcount.at(i) = 0;
+  data.stickerpositionAt(a).clear();
+  data.stickerimgintAt(a).clear();
+  data.closetSlotSaved.at(i) = false;
+}
+
+}  // namespace lumi

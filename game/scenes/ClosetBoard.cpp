@@ -1,0 +1,145 @@
+#include "game/scenes/ClosetBoard.h"
+
+#include <lumidoll/art/figure_layout.h>
+#include <lumidoll/art/ui_sprites.h>
+
+#include "engine/ui/Canvas.h"
+#include "game/Scripts/Control.h"
+#include "game/Scripts/girl2.h"
+#include "game/scenes/FigureRig.h"
+#include "game/scenes/UiKit.h"
+
+using namespace eng;
+namespace art = lumi::art;
+
+namespace lumi {
+namespace {
+
+// The board and its two-by-two grid of slots (canvas units, from the board's centre).
+constexpr Vec2 kBoardSize{980, 1560};
+constexpr Vec2 kSlotSize{400, 520};
+constexpr float kSlotColumnX = 215;
+constexpr float kSlotRowY[] = {290, -260};
+constexpr float kPagerY = 95;  // arrows and page label, above the board's bottom edge
+
+// The preview figure inside its slot frame: soles this far below the frame's centre, at
+// this many canvas units per world unit (the figure is about 10.4 world units high).
+constexpr float kPreviewSoles = -130;
+constexpr float kPreviewScale = 29;
+constexpr float kSlotButton = 112;
+
+Vec2 slotPosition(int position) {
+  return {position % 2 == 0 ? -kSlotColumnX : kSlotColumnX, kSlotRowY[position / 2]};
+}
+
+std::string numbered(const char* name, int i) {
+  return name + std::to_string(i);
+}
+
+// The preview figure: the figure rig without the shoe detail, drawn above the board.
+GameObject& previewFigure(GameObject& panel, int slot) {
+  GameObject& avatar = panel.addChild(numbered("slotAvatar", slot));
+  avatar.transform().localPosition = {0, kPreviewSoles, 0};
+  avatar.transform().localScale = {kPreviewScale, kPreviewScale, 1};
+  FigureParts parts;
+  parts.has = [](const std::string& layer) { return layer != "ShoeEx2"; };
+  parts.renderer = [](GameObject& part) -> SpriteRenderer& {
+    return part.addComponent<PreviewRenderer>();
+  };
+  buildFigure(avatar, "2", FigureLook{}, {0, 0, 0}, parts);
+  return avatar;
+}
+
+// A saved slot's panel: frame, date tag, preview figure, load button, date label (child 3)
+// and remove button.
+GameObject& slotPanel(GameObject& page, int slot, girl2& g, Control& c) {
+  GameObject& panel =
+      ui::element(page, numbered("slotObj", slot), {0.5f, 0.5f}, slotPosition(slot % 4), kSlotSize);
+  ui::image(panel, art::ui::kClosetSlot);
+  GameObject& tag = ui::element(panel, "DateTag", {0.5f, 1.0f}, {0, -22}, {220, 62});
+  ui::image(tag, art::ui::kDateTag).raycastTarget = false;
+  g.slotAvatar.push_back(&previewFigure(panel, slot));
+  ui::button(
+      panel, "slotLoadBtn", art::ui::kBtnLoad, {0.5f, 0.0f}, {-85, 14}, {kSlotButton, kSlotButton},
+      [&g] { g.LoadCurrentSlot(); }, &c);
+  GameObject& date = ui::element(panel, "SaveDate", {0.5f, 1.0f}, {0, -22}, {220, 62});
+  ui::text(date, "", 34, ui::kInk, TextAnchor::MiddleCenter, true);
+  ui::button(
+      panel, "slotRemoveBtn", art::ui::kBtnRemove, {0.5f, 0.0f}, {85, 14},
+      {kSlotButton, kSlotButton}, [&g] { g.removeCurrentSlot(); }, &c);
+  panel.SetActive(false);  // shown by the start-up refresh while the slot is saved
+  return panel;
+}
+
+// An empty slot's save button.
+GameObject& saveButton(GameObject& page, int slot, girl2& g, Control& c) {
+  Button& b = ui::button(
+      page, numbered("slotSaveBtnObj", slot), art::ui::kClosetEmpty, {0.5f, 0.5f},
+      slotPosition(slot % 4), kSlotSize, [&g] { g.SaveCurrentSlot(); }, &c);
+  GameObject& caption = ui::element(b.gameObject(), "Caption", {0.5f, 0.0f}, {0, 40}, {300, 70});
+  ui::text(caption, "지금 옷 저장", 38, ui::kInkSoft, TextAnchor::MiddleCenter, true);
+  return b.gameObject();
+}
+
+GameObject& confirmBoard(GameObject& canvas, const std::string& name, const std::string& title,
+                         const std::string& message, const std::string& ok,
+                         std::function<void()> onOk, std::function<void()> onCancel, Control& c) {
+  GameObject* f = nullptr;
+  GameObject& bd = ui::board(canvas, name, title, {860, 620}, &f, true);
+  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 200}), message, 46);
+  ui::textButton(*f, "OkBtn", ok, true, {0.5f, 0.0f}, {-190, 120}, {330, 130}, std::move(onOk), &c);
+  ui::textButton(*f, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+                 std::move(onCancel), &c);
+  return bd;
+}
+
+}  // namespace
+
+void buildClosetBoard(Scene& scene, girl2& g, Control& c) {
+  GameObject& canvas = scene.createRoot("ClosetCanvas");
+  Canvas::makeScreen(canvas, kClosetCanvasOrder);
+
+  GameObject* frame = nullptr;
+  GameObject& board = ui::board(canvas, "closetBd", "옷장", kBoardSize, &frame);
+  g.closetBd = &board;
+  ui::button(
+      *frame, "CloseBtn", art::ui::kBtnClose, {1.0f, 1.0f}, {-60, -60}, {110, 110},
+      [&g] { g.CloseClosetBd(); }, &c);
+
+  for (int p = 0; p < girl2::kClosetPages; ++p) {
+    GameObject& slots = ui::fill(*frame, numbered("ClosetSlotP", p));
+    for (int k = 0; k < girl2::kSlotsPerPage; ++k)
+      g.slotObj.push_back(&slotPanel(slots, p * girl2::kSlotsPerPage + k, g, c));
+    slots.SetActive(p == 0);
+    g.ClosetSlotP.push_back(&slots);
+  }
+  for (int p = 0; p < girl2::kClosetPages; ++p) {
+    GameObject& adds = ui::fill(*frame, numbered("ClosetaddP", p));
+    for (int k = 0; k < girl2::kSlotsPerPage; ++k)
+      g.slotSaveBtnObj.push_back(&saveButton(adds, p * girl2::kSlotsPerPage + k, g, c));
+    adds.SetActive(p == 0);
+    g.ClosetaddP.push_back(&adds);
+  }
+
+  g.closetLeftArrow = &ui::button(
+                           *frame, "closetLeftArrow", art::ui::kBtnArrowLeft, {0.5f, 0.0f},
+                           {-260, kPagerY - 65}, {130, 130}, [&g] { g.closetPage_Left(); }, &c)
+                           .gameObject();
+  g.closetRightArrow = &ui::button(
+                            *frame, "closetRightArrow", art::ui::kBtnArrowRight, {0.5f, 0.0f},
+                            {260, kPagerY - 65}, {130, 130}, [&g] { g.closetPage_Right(); }, &c)
+                            .gameObject();
+  g.closetLeftArrow->SetActive(false);
+  GameObject& label = ui::element(*frame, "PageTMP", {0.5f, 0.0f}, {0, kPagerY - 50}, {300, 100});
+  g.PageTMP = &ui::text(label, "1 / 10", 52, ui::kInk, TextAnchor::MiddleCenter, true);
+  g.currentPageint = 0;
+
+  g.slotLoadBd = &confirmBoard(
+      canvas, "slotLoadBd", "불러오기", "이 옷을 불러올까요?\n지금 입은 옷과 스티커는 바뀌어요.",
+      "불러오기", [&g] { g.slotLoad_ok(); }, [&g] { g.slotLoad_close(); }, c);
+  g.slotRemoveBd = &confirmBoard(
+      canvas, "slotRemoveBd", "삭제하기", "이 옷을 옷장에서 삭제할까요?", "삭제",
+      [&g] { g.slotRemove_ok(); }, [&g] { g.slotRemove_close(); }, c);
+}
+
+}  // namespace lumi

@@ -1,0 +1,124 @@
+// The closet board on the real game scene, pressed through the event system.
+#include "tests/closet/ClosetFixture.h"
+
+namespace {
+
+struct ClosetBoard : lumi::test::ClosetTest {
+  std::string slotPath(int i) {
+    return "//closetBd/Frame/ClosetSlotP" + std::to_string(i / 4) + "/slotObj" + std::to_string(i);
+  }
+  std::string saveButtonPath(int i) {
+    return "//closetBd/Frame/ClosetaddP" + std::to_string(i / 4) + "/slotSaveBtnObj" +
+           std::to_string(i);
+  }
+  std::string dateOf(int i) {
+    return g->slotObj[static_cast<size_t>(i)]->child(3)->getComponent<eng::Text>()->text();
+  }
+  void openCloset() {
+    click("//closetBtn");
+    ASSERT_TRUE(g->closetBd->activeInHierarchy());
+  }
+  void turnTo(int page) {
+    while (g->currentPageint < page) click("//closetBd/Frame/closetRightArrow");
+  }
+};
+
+}  // namespace
+
+TEST_F(ClosetBoard, AtStartOnlyTheSavedSlotsShowTheirPanelsWithTheirDates) {
+  for (int i : {0, 13}) {
+    lumi::WriteClosetSlot(data(), i, plainOutfit());
+    data().closetSaveDate[static_cast<size_t>(i)] = i == 0 ? "24/05/17" : "25/01/02";
+  }
+  data().dressint[13] = 3;
+  openRoom();
+  for (int i = 0; i < 40; ++i) {
+    bool saved = i == 0 || i == 13;
+    EXPECT_EQ(g->slotObj[static_cast<size_t>(i)]->activeSelf(), saved) << i;
+    EXPECT_EQ(g->slotSaveBtnObj[static_cast<size_t>(i)]->activeSelf(), !saved) << i;
+  }
+  EXPECT_EQ(dateOf(0), "24/05/17");
+  EXPECT_EQ(dateOf(13), "25/01/02");
+  EXPECT_EQ(previewPart(13, "Dress2")->sprite, g->Dresses[3]);
+  EXPECT_FALSE(g->closetBd->activeSelf());
+  EXPECT_EQ(g->PageTMP->text(), "1 / 10");
+  EXPECT_FALSE(g->closetLeftArrow->activeSelf());
+  EXPECT_TRUE(g->closetRightArrow->activeSelf());
+}
+
+TEST_F(ClosetBoard, ASaveFromTheBoardReachesTheSaveFileAtOnce) {
+  openCloset();
+  turnTo(3);
+  EXPECT_EQ(g->PageTMP->text(), "4 / 10");
+  click(saveButtonPath(13));
+  EXPECT_TRUE(shown(slotPath(13)));
+  EXPECT_FALSE(g->slotSaveBtnObj[13]->activeSelf());
+  EXPECT_TRUE(g->closetBd->activeSelf());
+  const std::string date = dateOf(13);
+  ASSERT_EQ(date.size(), 8u);
+  EXPECT_EQ(date[2], '/');
+  EXPECT_EQ(data().closetSaveDate[13], date);
+
+  // What the file holds: the record read back from it, as the next run reads it.
+  lumi::DataController::Instance()._gameData.reset();
+  EXPECT_TRUE(data().closetSlotSaved[13]);
+  EXPECT_EQ(data().closetSaveDate[13], date);
+
+  click(slotPath(13) + "/slotRemoveBtn");
+  click("//slotRemoveBd/Frame/OkBtn");
+  lumi::DataController::Instance()._gameData.reset();
+  EXPECT_FALSE(data().closetSlotSaved[13]);
+}
+
+TEST_F(ClosetBoard, ConfirmingALoadReplacesTheStickersAndLeavesTheBalloons) {
+  for (size_t k : {1u, 2u}) {
+    eng::EventSystem::current()->SetSelectedGameObject(g->StickerGrid->child(k));
+    g->StickerOn();
+  }
+  g->SaveClosetSlot(5);
+  g->slotImgLoad();
+  eng::EventSystem::current()->SetSelectedGameObject(g->StickerGrid->child(4));
+  g->StickerOn();
+  eng::EventSystem::current()->SetSelectedGameObject(
+      find("Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid")->child(0));
+  g->BalloonOn();
+  app->frames(1);
+
+  openCloset();
+  turnTo(1);
+  click(slotPath(5) + "/slotLoadBtn");
+  EXPECT_FALSE(g->closetBd->activeSelf());
+  EXPECT_TRUE(g->slotLoadBd->activeSelf());
+  click("//slotLoadBd/Frame/CancelBtn");  // back to the same page, nothing changed
+  EXPECT_TRUE(g->closetBd->activeSelf());
+  EXPECT_EQ(g->currentPageint, 1);
+  EXPECT_EQ(stickers().size(), 3u);
+
+  click(slotPath(5) + "/slotLoadBtn");
+  click("//slotLoadBd/Frame/OkBtn");
+  app->frames(1);
+  EXPECT_FALSE(g->closetBd->activeSelf());
+  EXPECT_FALSE(g->slotLoadBd->activeSelf());
+  ASSERT_EQ(stickers().size(), 2u);
+  EXPECT_EQ(stickers()[0]->getComponent<eng::SpriteRenderer>()->sprite, g->Sticker[1]);
+  EXPECT_EQ(control().stickercount, 2);
+  EXPECT_EQ(g->BalloonParent->childCount(), 1u);
+}
+
+TEST_F(ClosetBoard, ThePressedButtonMustBeASlotButtonOfTheCurrentPage) {
+  openCloset();
+  // A save button of page 0 pressed while page 2 is current (as a stale press would be):
+  // it names slot 9, whose button it is not, so nothing happens.
+  eng::EventSystem::current()->SetSelectedGameObject(g->slotSaveBtnObj[1]);
+  g->currentPageint = 2;
+  g->SaveCurrentSlot();
+  g->currentPageint = 0;
+  eng::EventSystem::current()->SetSelectedGameObject(nullptr);
+  g->SaveCurrentSlot();
+  g->LoadCurrentSlot();
+  g->removeCurrentSlot();
+  for (int i = 0; i < 40; ++i) EXPECT_FALSE(data().closetSlotSaved[static_cast<size_t>(i)]) << i;
+  EXPECT_TRUE(g->closetBd->activeSelf());
+  EXPECT_FALSE(g->slotLoadBd->activeSelf());
+  EXPECT_FALSE(g->slotRemoveBd->activeSelf());
+}

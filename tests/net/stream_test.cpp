@@ -1,0 +1,249 @@
+// The event-stream reader and the desktop messaging client against a real HTTPS stream.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/platform/EventStream.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Messaging.h"
+#include "engine/platform/Prefs.h"
+#include "tests/net/TestServer.h"
+
+using namespace eng;
+using eng::test::TestServer;
+using eng::test::testCerts;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+std::vector<std::string> parse(const std::vector<std::string>& pieces, size_t max = 64) {
+  std::vector<std::string> out;
+  EventStreamParser p(
+      max, [&](const EventStreamParser::Event& e) { out.push_back(e.type + "=" + e.data); },
+      [&](const std::string& type) { out.push_back("refused " + type); });
+  for (auto& piece : pieces) p.feed(piece);
+  return out;
+}
+}  // namespace
+
+TEST(EventStream, ReadsEventsWhateverTheLineEndsAndPieces) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;
+    std::vector<std::string> events;
+  };
+  const std::string big(70, 'x');
+  const Case cases[] = {
+      {"plain", {"event: token\ndata: a\n\ndata: b\n\n"}, {"token=a", "message=b"}},
+      {"CRLF and CR", {"event: token\r\ndata: a\r\n\r\ndata: b\r\rdata: c\n\n"}, {"token=a", "message=b", "message=c"}},
+      {"split anywhere", {"ev", "ent: tok", "en\r", "\ndata:a", "\r", "\n\r", "\n"}, {"token=a"}},
+      {"several data lines", {"data: 1\ndata:2\ndata\n\n"}, {"message=1\n2\n"}},
+      {"comments and unknown fields", {": keep-alive\nid: 7\nretry: 1\nfoo: bar\ndata: x\n\n"}, {"message=x"}},
+      {"no data, no event", {"event: token\n\n"}, {}},
+      {"an event not yet ended", {"data: a\n"}, {}},
+      {"a byte-order mark at the start", {"\xEF\xBB", "\xBF" "data: a\n\n"}, {"message=a"}},
+      {"too large, then on", {"data: " + big + "\n\ndata: ok\n\n"}, {"refused message", "message=ok"}},
+      {"too large over several lines", {"event: m\ndata: " + std::string(40, 'y') + "\ndata: " + std::string(40, 'y') + "\n\n"},
+       {"refused m"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parse(c.pieces), c.events) << c.what;
+}
+
+TEST(RemoteMessage, FromAndAnOptionalNotification) {
+  struct Case {
+    const char* data;
+    bool ok;
+    bool notification;
+  };
+  const Case cases[] = {
+      {R"({"from":"s","notification":{"title":"t","body":"b"}})", true, true},
+      {R"({"from":"s","notification":{"title":"t"}})", true, true},
+      {R"({"from":"s","data":{"k":"v"}})", true, false},
+      {R"({"from":"s","notification":null})", true, false},
+      {R"({"notification":{"title":"t","body":"b"}})", false, false},
+      {R"({"from":1})", false, false},
+      {R"({"from":"s","notification":"x"})", false, false},
+      {R"({"from":"s","notification":{"title":5}})", false, false},
+      {"not json", false, false},
+  };
+  for (const Case& c : cases) {
+    RemoteMessage m;
+    EXPECT_EQ(readRemoteMessage(c.data, &m), c.ok) << c.data;
+    if (c.ok) {
+      EXPECT_EQ(m.notification.has_value(), c.notification) << c.data;
+    }
+  }
+}
+
+TEST(DeviceToken, MadeOnceFromRandomBytesAndKept) {
+  fs::path file = fs::temp_directory_path() / ("lumi_net_prefs_" + std::to_string(::getpid()) + ".json");
+  Prefs::instance().open(file);
+  Prefs::instance().deleteAll();
+  std::string a = deviceToken();
+  EXPECT_EQ(a.size(), 64u);
+  EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(deviceToken(), a);
+  Prefs::instance().open(file);  // as after a restart
+  EXPECT_EQ(deviceToken(), a);
+  Prefs::instance().setString("PushToken", "damaged");
+  EXPECT_NE(deviceToken(), a);
+  fs::remove(file);
+}
+
+namespace {
+
+struct Received {
+  std::mutex m;
+  std::vector<std::string> lines;
+  void add(std::string s) {
+    std::lock_guard l(m);
+    lines.push_back(std::move(s));
+  }
+  size_t size() {
+    std::lock_guard l(m);
+    return lines.size();
+  }
+  std::vector<std::string> get() {
+    std::lock_guard l(m);
+    return lines;
+  }
+  bool waitFor(size_t n) {
+    for (int i = 0; i < 2000 && size() < n; ++i) std::this_thread::sleep_for(5ms);
+    return size() >= n;
+  }
+};
+
+const std::string kToken(64, 'a');
+
+std::unique_ptr<EventStreamMessaging> streamClient(const std::string& url, Received& got,
+                                                   std::chrono::milliseconds firstDelay = 50ms) {
+  EventStreamMessaging::Options o;
+  o.url = url;
+  o.caFile = testCerts().trusted.string();
+  o.firstDelay = firstDelay;
+  auto c = std::make_unique<EventStreamMessaging>(o, [] { return kToken; });
+  c->subscribeTokenReceived([&got](const void*, const TokenReceivedEventArgs* e) { got.add("token " + e->token); });
+  c->subscribeMessageReceived([&got](const void*, const MessageReceivedEventArgs* e) {
+    const auto& m = e->message;
+    got.add("from " + m.from + (m.notification ? " " + m.notification->title + "/" + m.notification->body : ""));
+  });
+  return c;
+}
+
+const char* kStreamHead = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n\r\n";
+
+}  // namespace
+
+TEST(EventStreamMessaging, TokenAndMessagesComeThroughAndADroppedStreamIsOpenedAgain) {
+  LogCapture log;
+  TestServer server(
+      [](TestServer::Conn& c) {
+        c.send(kStreamHead);
+        c.send(": hello\n\nevent: token\ndata:\n\n");
+        c.send("event: message\ndata: {\"from\":\"srv\",\"notification\":{\"title\":\"T\",\"body\":\"B\"}}\n\n");
+        c.send("event: message\ndata: {\"from\":\"" + std::string(kMaxMessageBytes, 'z') + "\"}\n\n");
+        c.send("event: message\ndata: {\"from\":\"srv\"}\n\n");
+        // and the stream drops
+      },
+      eng::test::goodTls());
+  Received got;
+  auto c = streamClient(server.url("/events"), got);
+  ASSERT_EQ(c->checkDependencies().result(), DependencyStatus::Available);
+  ASSERT_TRUE(got.waitFor(6));  // two connections' worth
+  c.reset();
+  std::vector<std::string> lines = got.get();
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+            (std::vector<std::string>{"token " + kToken, "from srv T/B", "from srv", "token " + kToken,
+                                      "from srv T/B", "from srv"}));
+  EXPECT_GE(server.connections(), 2);
+  EXPECT_TRUE(log.containsPart("larger than 16384 bytes was refused"));
+  EXPECT_TRUE(log.containsPart("opening it again in 50 ms"));
+  auto requests = server.requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_NE(requests[0].find("Authorization: Bearer " + kToken), std::string::npos);
+  EXPECT_NE(requests[0].find("Accept: text/event-stream"), std::string::npos);
+  for (auto& l : log.texts()) EXPECT_EQ(l.find(kToken), std::string::npos) << l;
+}
+
+TEST(EventStreamMessaging, ReconnectDelaysGrowToAMinuteAndStartOverAfterAnEvent) {
+  std::vector<long> delays;
+  std::chrono::milliseconds d{0};
+  for (int i = 0; i < 9; ++i) delays.push_back((d = EventStreamMessaging::nextDelay(d, 1000ms, 60000ms)).count());
+  EXPECT_EQ(delays, (std::vector<long>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000}));
+
+  // A server that fails every time: each wait is longer than the one before.
+  LogCapture log;
+  TestServer server([](TestServer::Conn& c) { c.send(TestServer::answer(503, "text/plain", "busy")); },
+                    eng::test::goodTls());
+  Received got;
+  auto c = streamClient(server.url(), got, 20ms);
+  c->checkDependencies();
+  for (int i = 0; i < 2000 && server.connections() < 4; ++i) std::this_thread::sleep_for(5ms);
+  c.reset();
+  EXPECT_TRUE(log.containsPart("the server answered 503); opening it again in 20 ms"));
+  EXPECT_TRUE(log.containsPart("opening it again in 40 ms"));
+  EXPECT_TRUE(log.containsPart("opening it again in 80 ms"));
+}
+
+TEST(EventStreamMessaging, RefusedStreamsAndAddresses) {
+  LogCapture log;
+  Received got;
+  // Not an event stream, and a certificate nobody trusts: never read, opened again later.
+  TestServer html([](TestServer::Conn& c) { c.send(TestServer::answer(200, "text/html", "data: x\n\n")); },
+                  eng::test::goodTls());
+  TestServer untrusted([](TestServer::Conn& c) { c.send(kStreamHead), c.send("data: {\"from\":\"x\"}\n\n"); },
+                       eng::test::untrustedTls());
+  for (TestServer* s : {&html, &untrusted}) {
+    auto c = streamClient(s->url(), got);
+    c->checkDependencies();
+    for (int i = 0; i < 2000 && s->connections() < 2; ++i) std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(got.size(), 0u);
+  EXPECT_TRUE(log.containsPart("the answer is not text/event-stream"));
+  EXPECT_TRUE(log.containsPart("certificate"));
+
+  EXPECT_EQ(streamClient("", got)->checkDependencies().result(), DependencyStatus::NotConfigured);
+  EXPECT_EQ(streamClient("http://example.com/e", got)->checkDependencies().result(), DependencyStatus::AddressRefused);
+}
+
+TEST(EventStreamMessaging, EndingTheClientStopsAnOpenStreamAndAWaitAtOnce) {
+  std::atomic<int> open{0};
+  TestServer holding(
+      [&](TestServer::Conn& c) {
+        c.send(kStreamHead);
+        ++open;
+        c.sleep(30000);
+      },
+      eng::test::goodTls());
+  TestServer dropping([](TestServer::Conn& c) { c.send(TestServer::answer(503, "text/plain", "")); },
+                      eng::test::goodTls());
+  Received got;
+  auto streaming = streamClient(holding.url(), got);
+  streaming->checkDependencies();
+  while (!open) std::this_thread::sleep_for(5ms);
+  auto waiting = streamClient(dropping.url(), got, 60s);
+  waiting->checkDependencies();
+  while (dropping.connections() < 1) std::this_thread::sleep_for(5ms);
+  // Neither waits for its server or its delay (a minute here); how long it takes is measured
+  // in bench/.
+  streaming.reset();
+  waiting.reset();
+  EXPECT_EQ(dropping.connections(), 1);
+}
+
+TEST(EventStreamMessaging, UnsubscribedHandlersAreNeverCalledAgain) {
+  FakeMessaging m;
+  std::atomic<int> calls{0};
+  int id = m.subscribeMessageReceived([&](const void*, const MessageReceivedEventArgs*) { ++calls; });
+  std::atomic<bool> stop{false};
+  std::thread sender([&] {
+    while (!stop) m.sendMessage({"s", std::nullopt});
+  });
+  while (calls == 0) std::this_thread::yield();
+  m.unsubscribe(id);
+  int after = calls;
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(calls, after);
+  stop = true;
+  sender.join();
+}
