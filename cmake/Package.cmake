@@ -39,7 +39,7 @@ install(TARGETS lumidoll RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The art without the fonts, which are linked to the system's copies below.
 install(DIRECTORY ${LUMI_ASSET_DIR}/ DESTINATION ${_data}
         FILES_MATCHING PATTERN "atlas*.png" PATTERN "manifest.json" PATTERN "*.wav"
-        PATTERN "window_icon.png" PATTERN "remote_settings.json")  # the bundled remote settings
+        PATTERN "window_icon.png" PATTERN "remote_settings.json")
 # The same names the art generator copies the fonts to (art/src/main.cpp). Linking keeps
 # one copy of each font on the system, kept up to date by its own package.
 set(LUMI_INSTALL_FONT_LINKS "NanumGothic.ttf=font.ttf;NanumGothicBold.ttf=font_bold.ttf;NanumSquareRoundB.ttf=font_round.ttf")

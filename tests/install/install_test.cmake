@@ -10,7 +10,7 @@ endif()
 set(expected
     bin/lumidoll
     share/lumidoll/manifest.json share/lumidoll/atlas0.png share/lumidoll/click.wav
-    share/lumidoll/window_icon.png
+    share/lumidoll/window_icon.png share/lumidoll/settings/remote_settings.json
     share/lumidoll/font.ttf share/lumidoll/font_bold.ttf share/lumidoll/font_round.ttf
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
@@ -48,7 +48,10 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LUMIDOLL_ASSETS
                         --script ${WORK}/room.txt
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
 file(READ ${WORK}/log.txt log)
-if(NOT rc EQUAL 0 OR log MATCHES "(^|\n)error")
+# A build without a messaging address says so in one error line and plays on; any other error
+# line is a fault of the installed copy.
+string(REGEX REPLACE "(^|\n)error: \\[FIREBASE\\] Could not resolve all dependencies: NotConfigured" "" others "${log}")
+if(NOT rc EQUAL 0 OR others MATCHES "(^|\n)error")
   message(FATAL_ERROR "the installed game exited with ${rc}; its log:\n${log}")
 endif()
 file(READ ${WORK}/room.json dump)
