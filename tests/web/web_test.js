@@ -94,11 +94,11 @@ function saveText(base64, iv) {
   const d = crypto.createDecipheriv('aes-256-cbc', Buffer.from(saveKey(), 'latin1'), Buffer.from(iv, 'latin1'));
   return Buffer.concat([d.update(Buffer.from(base64.trim(), 'base64')), d.final()]).toString('utf8');
 }
-// The desktop game's save text after a first visit to the dressing room.
-function nativeSaveText() {
+// The desktop game's save text after a script of the dressing room.
+function nativeSaveText(lines) {
   const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'lumidoll-webtest-'));
   try {
-    fs.writeFileSync(path.join(dir, 'script.txt'), 'frames 2\npause\nquit\n');
+    fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
     execFileSync(native, ['--headless', '--scene', 'GameScene', '--data-dir', path.join(dir, 'data'),
                           '--script', path.join(dir, 'script.txt')], { stdio: 'ignore', timeout: 60000 });
     const files = path.join(dir, 'data');
@@ -109,6 +109,10 @@ function nativeSaveText() {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 }
+
+const dressItem = 'Canvas/GirlList2/itemList/panel11/dressList/DressGrid/item3';
+const stickerItem = 'Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item3';
+const board = '//closetBd/Frame/';
 
 // --- the game through the page --------------------------------------------------------
 let failures = 0;
@@ -231,11 +235,12 @@ async function main() {
     const room = await shot(page, '3-dressing-room');
     check(distinctColours(room) > 50, 'the dressing room is drawn');
     check(log.some((l) => l.includes('데이터가 없습니다. 새로운 파일 생성')), 'the first visit makes a new save file');
+    check(log.some((l) => l.includes('Fetch completed successfully!')), 'the remote settings are read');
 
     // 5. An item put on changes the picture: a dress from the dress list.
     await tap(page, 'Canvas/GirlList2/menuList/menu11');
     const beforeDress = await shot(page, '4-dress-list');
-    await tap(page, 'Canvas/GirlList2/itemList/panel11/dressList/DressGrid/item3');
+    await tap(page, dressItem);
     await page.waitForTimeout(200);
     const dressed = await shot(page, '5-dress-on');
     const figure = { x: 0, y: 0, w: dressed.width, h: dressed.height * 0.55 };
@@ -269,7 +274,21 @@ async function main() {
     check(changedShare(beforeText, typed, { x: 0, y: 0, w: typed.width, h: typed.height }) > 0.0005,
           'the typed text shows on screen');
 
-    // 7. The finished look: its picture and the share picture reach the player as downloads
+    // 7. The outfit with a sticker goes into the first closet slot.
+    const stickers = (tree) => findAll(tree, (n) => n.name === 'Sticker' && n.activeInHierarchy).length;
+    await tap(page, 'Canvas/GirlList2/menuList/menu19');
+    await tap(page, stickerItem);
+    await tap(page, '//closetBtn');
+    await tap(page, board + 'ClosetaddP0/slotSaveBtnObj0');
+    await page.waitForTimeout(200);
+    await shot(page, '7b-closet-saved');
+    const savedTree = await dump(page);
+    const dressSaved = JSON.stringify(findAll(savedTree, (n) => n.name === 'Dress2')[0].components);
+    const stickersSaved = stickers(savedTree);
+    check(stickersSaved >= 1, 'a sticker is on the picture');
+    await tap(page, board + 'CloseBtn');
+
+    // 8. The finished look: its picture and the share picture reach the player as downloads
     // (this Chromium has no share sheet of its own).
     const downloads = [];
     page.on('download', (d) => downloads.push(d));
@@ -297,7 +316,7 @@ async function main() {
       await d.saveAs(path.join(out, 'download-' + d.suggestedFilename()));
     }
 
-    // 8. The player leaves the tab: the game saves, and the browser's storage gets it.
+    // 9. The player leaves the tab: the game saves, and the browser's storage gets it.
     await page.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
       Object.defineProperty(document, 'hidden', { value: true, configurable: true });
@@ -306,14 +325,23 @@ async function main() {
     await page.waitForTimeout(300);
     await settledStorage(page);
     check(log.some((l) => l.includes('저장완료')), 'leaving the tab saves the record');
+    // The record as the desktop game writes it after the same dress, sticker and closet slot.
     const web = await page.evaluate(() => {
       const name = Module.lumiWeb.list('/data').find((f) => f.endsWith('qvoxgamedata1.json'));
       return { save: Module.lumiWeb.readText('/data/' + name), prefs: Module.lumiWeb.readText('/data/prefs.json') };
     });
     const webText = saveText(web.save, JSON.parse(web.prefs).IVstr);
-    check(webText === nativeSaveText(), `the save file holds the desktop game's text (${webText.length} characters)`);
+    const nativeText = nativeSaveText([
+      'frames 2', 'click Canvas/GirlList2/menuList/menu11', 'click ' + dressItem,
+      'click Canvas/GirlList2/menuList/menu19', 'click ' + stickerItem, 'click //closetBtn',
+      'click ' + board + 'ClosetaddP0/slotSaveBtnObj0', 'pause', 'quit']);
+    if (webText !== nativeText) {
+      fs.writeFileSync(path.join(out, 'save-web.json'), webText);
+      fs.writeFileSync(path.join(out, 'save-native.json'), nativeText);
+    }
+    check(webText === nativeText, `the save file holds the desktop game's text (${webText.length} characters)`);
 
-    // 9. After a reload the save file and the sound switch are still there.
+    // 10. After a reload the save file, the closet slot and the sound switch are still there.
     log.length = 0;
     await page.reload();
     await waitScene(page, 'MenuScene');
@@ -326,6 +354,19 @@ async function main() {
     await shot(page, '11-dressing-room-after-reload');
     check(log.some((l) => l.includes('세이브 파일이 존재함')) && log.some((l) => l.includes('불러오기 성공!')),
           'the save file from before the reload is found and read');
+    await tap(page, '//closetBtn');
+    await page.waitForTimeout(200);
+    await shot(page, '12-closet-after-reload');
+    const slot = await page.evaluate((b) => Module.lumiWeb.locate(b + 'ClosetSlotP0/slotObj0'), board);
+    check(!slot.error, 'the closet shows the slot saved before the reload');
+    await tap(page, board + 'ClosetSlotP0/slotObj0/slotLoadBtn');
+    await tap(page, '//slotLoadBd/Frame/OkBtn');
+    await page.waitForTimeout(300);
+    await shot(page, '13-slot-loaded');
+    const loadedTree = await dump(page);
+    check(JSON.stringify(findAll(loadedTree, (n) => n.name === 'Dress2')[0].components) === dressSaved,
+          'loading the slot puts the saved dress back on');
+    check(stickers(loadedTree) === stickersSaved, `and brings back the sticker (${stickers(loadedTree)} of ${stickersSaved})`);
   } catch (e) {
     check(false, 'the run went through: ' + e.message);
     await page.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
