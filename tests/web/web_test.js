@@ -1,8 +1,9 @@
 // The web build in a real headless Chromium, driven with real mouse and keyboard events on a
 // page served from 127.0.0.1: the menu draws, Play reaches the dressing room, an item put on
 // changes the picture, an outside page opens in a new tab, Korean typed through an input
-// method shows in a balloon, the finished look's pictures arrive as downloads, and the save
-// file and the sound switch survive a reload.
+// method shows in a balloon, the finished look's pictures arrive as downloads, the save file,
+// a closet slot and the sound switch survive a reload, and remote settings fetched over http
+// can require an update.
 // The save file it writes must hold the same text as the desktop game's.
 // Usage: node web_test.js SITE_DIR OUT_DIR NATIVE_BINARY   (screenshots and timings go to OUT_DIR)
 'use strict';
@@ -367,6 +368,26 @@ async function main() {
     check(JSON.stringify(findAll(loadedTree, (n) => n.name === 'Dress2')[0].components) === dressSaved,
           'loading the slot puts the saved dress back on');
     check(stickers(loadedTree) === stickersSaved, `and brings back the sticker (${stickers(loadedTree)} of ${stickersSaved})`);
+
+    // 11. Remote settings over http with the browser's fetch: a required update keeps Play
+    // hidden. A fresh profile, so that no cached settings are in the way.
+    const fresh = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const settingsUrl = url + 'test-settings/required.json';
+    await fresh.route(settingsUrl, (route) => route.fulfill({
+      contentType: 'application/json', body: '{"min_version": "99.0.0", "latest_version": "99.0.0"}' }));
+    await fresh.addInitScript((u) => { window.lumidollArguments = ['--remote-settings', u]; }, settingsUrl);
+    const page2 = await fresh.newPage();
+    const log2 = [];
+    page2.on('console', (m) => log2.push(m.text()));
+    await page2.goto(url);
+    await waitScene(page2, 'MenuScene');
+    await page2.waitForTimeout(1500);
+    await shot(page2, '14-update-required');
+    check(log2.some((l) => l.includes('최소버전99.0.0')), 'the settings fetched over http are read');
+    const playShown = await page2.evaluate(() => !Module.lumiWeb.locate('Canvas/PlayBtn').error);
+    check(!playShown, 'a required update keeps Play hidden');
+    fs.writeFileSync(path.join(out, 'console-update.log'), log2.join('\n') + '\n');
+    await fresh.close();
   } catch (e) {
     check(false, 'the run went through: ' + e.message);
     await page.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
