@@ -5,11 +5,14 @@
 //
 // Writes one sheet per catalogue (every entry with its item number, figure
 // layers shown on a faint figure), outfits.png (six composed outfits using the
-// figure layer table and the special draw orders) and interface.png.
+// figure layer table and the special draw orders), orders.png (every item with a
+// special draw order over an outfit), interface.png and
+// distinctness.txt (the most alike items of every catalogue, also printed).
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "lumidoll/art/figure_layout.h"
+#include "lumidoll/art/likeness.h"
 
 namespace fs = std::filesystem;
 using lumi::art::Tint;
@@ -301,6 +305,52 @@ static void outfitSheet(const Atlas& atlas, const fs::path& out) {
   cairo_surface_destroy(s);
 }
 
+// Every item with a special draw order, worn over a full outfit: back hair in
+// front of the shoulders, extra hair behind the body, face decorations over all
+// and hats behind the head, each with a long and a short style around it, so
+// that a piece that composes wrongly with the other hair shows.
+static void orderSheet(const Atlas& atlas, const fs::path& out) {
+  struct Case {
+    std::string cat;
+    int item;
+  };
+  std::vector<Case> cases;
+  for (int k : lumi::art::kHairBackFrontItems) cases.push_back({"Hair_B", k});
+  for (int k : lumi::art::kHairExtraBehindItems) cases.push_back({"Hair_Ex", k});
+  for (int k : lumi::art::kBlushOverAllItems) cases.push_back({"Blush", k});
+  for (int k : lumi::art::kHatBehindItems) cases.push_back({"Hat", k});
+  const int cols = 9;
+  const double fw = 300, fh = 380, scale = 0.5;
+  int rows = (int(cases.size()) + cols - 1) / cols;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(fw * cols), int(fh * rows));
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 0.96, 0.95, 0.93);
+  cairo_paint(cr);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    double x = (i % cols) * fw, y = (i / cols) * fh;
+    Outfit o;
+    // Alternate the hair around the piece: long side locks and fringe, then short ones.
+    bool alt = i % 2;
+    o.items = {{"Hair_F", alt ? 6 : 2}, {"Hair_S", alt ? 9 : 0},  {"Hair_B", alt ? 1 : 3},
+               {"Shirt", 2},            {"Skirt", 3},            {"Shoes", 1},
+               {"Socks", 2},            {"OuterWear", alt ? 1 : 0}, {"Ears", 2}, {"Glasses", alt ? 1 : 0}};
+    o.items[c.cat] = c.item;
+    // Dark teal and mint with the shine colours the palette gives them.
+    o.colours = {{Tint::Hair, alt ? c255(50, 85, 95) : c255(107, 229, 207)},
+                 {Tint::HairGlare, alt ? c255(255, 203, 131) : c255(255, 250, 191)}};
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, fw, fh);
+    cairo_clip(cr);
+    drawOutfit(atlas, cr, o, x + fw / 2, y + fh - 20, scale);
+    label(cr, x + 8, y + 20, c.cat + " " + std::to_string(c.item), 16);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(s, (out / "orders.png").c_str());
+  cairo_surface_destroy(s);
+}
+
 static void interfaceSheet(const Atlas& atlas, const fs::path& out) {
   std::vector<std::string> names;
   for (auto it = atlas.sprites.begin(); it != atlas.sprites.end(); ++it)
@@ -338,6 +388,67 @@ static void interfaceSheet(const Atlas& atlas, const fs::path& out) {
   cairo_surface_destroy(s);
 }
 
+
+// Distinctness (see lumidoll/art/likeness.h for the measure).
+static lumi::art::SpriteView viewOf(const Atlas& atlas, const std::string& name) {
+  const json& s = atlas.sprites[name];
+  cairo_surface_t* page = atlas.pages[s["page"].get<int>()];
+  cairo_surface_flush(page);
+  return {cairo_image_surface_get_data(page), cairo_image_surface_get_stride(page), s["x"], s["y"],
+          s["w"], s["h"], s["pivot"][0].get<double>(), s["pivot"][1].get<double>()};
+}
+
+static void distinctnessReport(const Atlas& atlas, const fs::path& out) {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "Most alike items per category: overlap over union of coverage (weight 2) and of\n"
+                "line work (weight 1), all the category's catalogues together, aligned at the\n"
+                "pivots (1.00 = the same drawing). Pairs at or above %.2f are listed as near-copies.\n\n",
+                lumi::art::kNearCopy);
+  std::string text = line;
+  for (const auto& c : lumi::art::kCatalogues) {
+    if (std::string(c.name) != c.first) continue;
+    std::vector<std::vector<std::string>> cats;
+    for (const auto& o : lumi::art::kCatalogues)
+      if (std::string(o.first) == c.name) cats.push_back(atlas.entries(o.name));
+    lumi::art::LikenessFrame frame;
+    for (const auto& cat : cats)
+      for (const auto& e : cat)
+        if (atlas.has(e)) frame.add(viewOf(atlas, e));
+    std::vector<int> items;
+    std::vector<lumi::art::ItemShape> shapes;
+    for (int i = 0; i < int(cats[0].size()); ++i) {
+      lumi::art::ItemShape sh;
+      bool any = false;
+      for (const auto& cat : cats)
+        if (i < int(cat.size()) && atlas.has(cat[i]))
+          lumi::art::addToShape(viewOf(atlas, cat[i]), frame, sh), any = true;
+      if (any) items.push_back(i), shapes.push_back(std::move(sh));
+    }
+    double best = -1;
+    int ba = -1, bb = -1;
+    std::string near;
+    for (size_t a = 0; a < shapes.size(); ++a)
+      for (size_t b = a + 1; b < shapes.size(); ++b) {
+        double l = lumi::art::likeness(shapes[a], shapes[b]);
+        if (l > best) best = l, ba = items[a], bb = items[b];
+        if (l >= lumi::art::kNearCopy) {
+          std::snprintf(line, sizeof line, " %d/%d %.2f;", items[a], items[b], l);
+          near += line;
+        }
+      }
+    if (ba < 0)
+      std::snprintf(line, sizeof line, "%-24s %3zu drawn\n", c.name, shapes.size());
+    else
+      std::snprintf(line, sizeof line, "%-24s %3zu drawn  most alike %d/%d %.2f\n", c.name,
+                    shapes.size(), ba, bb, best);
+    text += line;
+    if (!near.empty()) text += "    near-copies:" + near + "\n";
+  }
+  std::ofstream(out / "distinctness.txt") << text;
+  std::fputs(text.c_str(), stdout);
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s ASSET_DIR OUTPUT_DIR\n", argv[0]);
@@ -361,7 +472,9 @@ int main(int argc, char** argv) {
   for (auto it = atlas.catalogues.begin(); it != atlas.catalogues.end(); ++it)
     catalogueSheet(atlas, it.key(), out);
   outfitSheet(atlas, out);
+  orderSheet(atlas, out);
   interfaceSheet(atlas, out);
+  distinctnessReport(atlas, out);
   std::printf("contact sheets in %s\n", out.c_str());
   return 0;
 }

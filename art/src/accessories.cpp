@@ -118,8 +118,11 @@ void drawGlasses(cairo_t* cr, int k) {
     fillPath(cr, p, tint, a);
     strokePath(cr, p, frame, 0.07);
   };
-  auto bridge = [&] { strokePath(cr, [&](cairo_t* c) { cairo_move_to(c, -0.3, y - 0.1); cairo_curve_to(c, -0.1, y - 0.22, 0.1, y - 0.22, 0.3, y - 0.1); }, frame, 0.06); };
-  auto arms = [&] { for (double s : {1.0, -1.0}) strokePath(cr, [&, s](cairo_t* c) { cairo_move_to(c, s * (x + 0.5), y - 0.12); cairo_line_to(c, s * 1.85, y - 0.2); }, frame, 0.06); };
+  const double half = k == 8 ? 0.3 : 0.5;  // half the lens width
+  const double bx = x - half + 0.04;
+  auto bridge = [&] { strokePath(cr, [&](cairo_t* c) { cairo_move_to(c, -bx, y - 0.1); cairo_curve_to(c, -0.1, y - 0.22, 0.1, y - 0.22, bx, y - 0.1); }, frame, 0.06); };
+  // The arms stop at the temples: from there they run under the side hair.
+  auto arms = [&] { for (double s : {1.0, -1.0}) strokePath(cr, [&, s](cairo_t* c) { cairo_move_to(c, s * (x + half), y - 0.12); cairo_line_to(c, s * 1.62, y - 0.17); }, frame, 0.06); };
   RGB glass = hex(0xdff2ff);
   switch (k) {
     case 1: for (double s : {1.0, -1.0}) lens([&, s](cairo_t* c) { ellipsePath(c, s * x, y, 0.5, 0.48); }, glass, 0.35); break;
@@ -129,7 +132,7 @@ void drawGlasses(cairo_t* cr, int k) {
     case 5: for (double s : {1.0, -1.0}) lens([&, s](cairo_t* c) { heartPath(c, s * x, y + 0.02, 0.5); }, hex(0xff8fb8), 0.6); break;
     case 6: for (double s : {1.0, -1.0}) lens([&, s](cairo_t* c) { starPath(c, s * x, y, 0.62, 0.32, 5); }, hex(0xffe07a), 0.55); break;
     case 7: for (double s : {1.0, -1.0}) { fillPath(cr, [&, s](cairo_t* c) { roundRect(c, s * x - 0.5, y - 0.35, 1.0, 0.7, 0.3); }, glass, 0.3); strokePath(cr, [&, s](cairo_t* c) { cairo_move_to(c, s * x - 0.5, y - 0.2); cairo_curve_to(c, s * x - 0.4, y - 0.4, s * x + 0.4, y - 0.4, s * x + 0.5, y - 0.2); }, frame, 0.08); } break;
-    case 8: for (double s : {1.0, -1.0}) lens([&, s](cairo_t* c) { ellipsePath(c, s * x, y, 0.52, 0.45); }, hex(0xffb3c9), 0.5); break;
+    case 8: for (double s : {1.0, -1.0}) lens([&, s](cairo_t* c) { ellipsePath(c, s * x, y + 0.05, 0.3, 0.3); }, hex(0xffb3c9), 0.5); break;  // little round tinted lenses
     default:  // monocle with a chain
       lens([&](cairo_t* c) { ellipsePath(c, x, y, 0.5, 0.5); }, glass, 0.35);
       strokePath(cr, [&](cairo_t* c) { cairo_move_to(c, x + 0.45, y + 0.25); cairo_curve_to(c, x + 0.8, y + 0.8, x + 0.8, y + 1.2, x + 0.9, y + 1.6); }, kGold, 0.04);
@@ -143,8 +146,10 @@ void drawGlasses(cairo_t* cr, int k) {
 
 void drawEarrings(cairo_t* cr, int k) {
   mirrored(cr, [&](double) {
-    const double x = 1.82, y = -7.1 + kHeadDrop;
-    strokePath(cr, [&](cairo_t* c) { cairo_move_to(c, x, y - 0.1); cairo_line_to(c, x, y + 0.05); }, kGold, 0.035);
+    // Earrings hang from the lobe under the hair: the hook is long enough that
+    // the ornament shows below the locks at the temples.
+    const double x = 1.82, y = -6.92 + kHeadDrop;
+    strokePath(cr, [&](cairo_t* c) { cairo_move_to(c, x, y - 0.28); cairo_line_to(c, x, y + 0.05); }, kGold, 0.035);
     switch (k) {
       case 1: piece(cr, [&](cairo_t* c) { ellipsePath(c, x, y + 0.12, 0.1, 0.1); }, inkOf(hex(0xfff8f0)), 0.025, 0.03); break;
       case 2: strokePath(cr, [&](cairo_t* c) { ellipsePath(c, x, y + 0.25, 0.2, 0.22); }, kGold, 0.05); break;

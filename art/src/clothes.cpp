@@ -85,7 +85,7 @@ TopStyle topStyle(int k) {
       {2, 0, -4.15, 0, Pattern::Plain},    {1, 0, -4.2, 0, Pattern::Plain},   {3, 3, -4.0, 0, Pattern::HStripes},
       {0, 2, -4.3, 0, Pattern::Plain},     {2, 1, -4.1, 2, Pattern::Dots},    {4, 4, -4.25, 1, Pattern::Plain},
       {5, 0, -3.9, 2, Pattern::Plain},     {1, 2, -4.6, 3, Pattern::Plain},   {3, 0, -3.75, 2, Pattern::Plain},
-      {2, 4, -4.2, 1, Pattern::Stars},     {0, 1, -4.0, 0, Pattern::Stripes}, {3, 1, -4.05, 0, Pattern::Plain},
+      {2, 4, -4.2, 1, Pattern::Stars},     {0, 1, -4.0, 0, Pattern::Stripes}, {0, 3, -3.55, 2, Pattern::Plain},
       {1, 4, -4.3, 1, Pattern::Hearts},    {2, 3, -4.0, 0, Pattern::Gingham}, {4, 0, -4.15, 2, Pattern::Plain},
       {5, 2, -4.1, 0, Pattern::Flowers},   {3, 4, -3.8, 2, Pattern::Dots},    {2, 0, -4.55, 0, Pattern::Plain},
       {1, 1, -4.1, 1, Pattern::Plain}};
@@ -301,7 +301,7 @@ struct OuterStyle {
 
 OuterStyle outerStyle(int k) {
   static const OuterStyle o[] = {{0, -3.7}, {1, -3.5}, {2, -3.9}, {3, -1.6}, {4, -3.9}, {5, -4.8}, {6, -3.6},
-                                 {0, -3.1}, {1, -2.9}, {2, -3.2}, {3, -2.3}, {5, -4.6}, {6, -3.3}, {4, -3.5}};
+                                 {0, -3.1}, {1, -2.9}, {2, -3.2}, {3, -2.3}, {2, -2.2}, {1, -4.3}, {4, -3.5}};
   return o[(k - 1) % 14];
 }
 
@@ -371,13 +371,17 @@ void drawOuterExtra(cairo_t* cr, int k, const OuterStyle& o) {
 
 // ---------------------------------------------------------------- shoes
 struct ShoeStyle {
-  int kind;  // 0 flat, 1 mary jane, 2 ankle boot, 3 tall boot, 4 sneaker, 5 sandal, 6 ballet, 7 bunny slipper
+  // 0 flat, 1 mary jane, 2 ankle boot, 3 tall boot, 4 sneaker, 5 sandal, 6 ballet,
+  // 7 bunny slipper, 8 loafer, 9 platform, 10 rain boot, 11 high-top, 12 gladiator sandal,
+  // 13 pointed pump, 14 ankle strap
+  int kind;
   int colour;
 };
 
 ShoeStyle shoeStyle(int k) {
-  static const ShoeStyle s[] = {{0, 8}, {1, 10}, {2, 5}, {3, 9}, {4, 8}, {5, 2}, {6, 0}, {7, 8},
-                                {1, 3}, {2, 6}, {3, 11}, {4, 1}, {5, 4}, {6, 7}, {0, 9}, {3, 10}};
+  // Entry 15 is the event boot's detail (ShoesEx only).
+  static const ShoeStyle s[] = {{0, 8},  {1, 10}, {2, 5},  {3, 9},   {4, 8},  {5, 2},  {6, 0},  {7, 8},
+                                {8, 3},  {9, 6},  {10, 11}, {11, 1}, {12, 4}, {13, 7}, {14, 9}, {3, 10}};
   return s[k % 16];
 }
 
@@ -391,17 +395,52 @@ void shoeOne(cairo_t* cr, const ShoeStyle& s, bool detail, double side) {
     cairo_curve_to(c, x + 0.25, y - 0.3, x - 0.25, y - 0.3, x - 0.27, y - 0.12);
     cairo_close_path(c);
   };
+  auto pointed = [=](cairo_t* c) {
+    cairo_move_to(c, x - 0.25, y - 0.16);
+    cairo_curve_to(c, x - 0.3, y + 0.08, x - 0.05, y + 0.3, x + 0.02, y + 0.34);
+    cairo_curve_to(c, x + 0.1, y + 0.3, x + 0.3, y + 0.08, x + 0.26, y - 0.16);
+    cairo_curve_to(c, x + 0.22, y - 0.3, x - 0.22, y - 0.3, x - 0.25, y - 0.16);
+    cairo_close_path(c);
+  };
+  auto squared = [=](cairo_t* c) { roundRect(c, x - 0.3, y - 0.3, 0.6, 0.48, 0.16); };
   if (!detail) {
-    if (s.kind == 2 || s.kind == 3) {
-      double top = s.kind == 2 ? -0.95 : -1.85;
-      piece(cr, [=](cairo_t* c) { legPath(c, side, top, -0.25, 0.07); }, ink, kLw, 0.08);
+    if (s.kind == 2 || s.kind == 3 || s.kind == 10 || s.kind == 11) {
+      double top = s.kind == 2 ? -0.95 : s.kind == 3 ? -1.85 : s.kind == 10 ? -1.4 : -0.72;
+      double grow = s.kind == 10 ? 0.14 : 0.07;
+      piece(cr, [=](cairo_t* c) { legPath(c, side, top, -0.25, grow); }, ink, kLw, 0.08);
+      if (s.kind == 10)  // the rain boot's rolled rim
+        piece(cr, [=](cairo_t* c) { legPath(c, side, top - 0.04, top + 0.16, 0.18); }, inkOf(darker(base, 0.1)), kLw, 0.04);
+    }
+    if (s.kind == 12)  // straps criss-crossing up the shin
+      for (int i = 0; i < 4; ++i) {
+        double yy = -0.55 - i * 0.26;
+        strokePath(cr, [=](cairo_t* c) {
+          double w = legHalf(yy) + 0.03, cx = side * legCenter(yy);
+          cairo_move_to(c, cx - w, yy);
+          cairo_line_to(c, cx + w, yy - 0.13);
+        }, ink.line, 0.09);
+        strokePath(cr, [=](cairo_t* c) {
+          double w = legHalf(yy) + 0.03, cx = side * legCenter(yy);
+          cairo_move_to(c, cx - w, yy);
+          cairo_line_to(c, cx + w, yy - 0.13);
+        }, base, 0.05);
+      }
+    if (s.kind == 14 || s.kind == 5) {  // a strap round the ankle
+      piece(cr, [=](cairo_t* c) { legPath(c, side, -0.62, -0.5, 0.05); }, ink, 0.03, 0.02, false);
+      piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.05, -0.55, 0.1, 0.3, 0.04); }, ink, 0.03, 0.02, false);
     }
     if (s.kind == 7) {
       piece(cr, [=](cairo_t* c) { ellipsePath(c, x, y - 0.02, 0.34, 0.26); }, inkOf(hex(0xffffff)), kLw, 0.06);
       for (double e : {-0.12, 0.12}) piece(cr, [=](cairo_t* c) { ellipsePath(c, x + e, y - 0.35, 0.07, 0.2); }, inkOf(hex(0xffffff)), 0.035, 0.03);
       return;
     }
-    piece(cr, toe, ink, kLw, 0.07);
+    if (s.kind == 9)  // a thick platform sole under the toe
+      piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.31, y - 0.02, 0.62, 0.3, 0.1); }, inkOf(hex(0xf6efe6)), kLw, 0.05);
+    if (s.kind == 13) piece(cr, pointed, ink, kLw, 0.07);
+    else if (s.kind == 8) piece(cr, squared, ink, kLw, 0.07);
+    else piece(cr, toe, ink, kLw, 0.07);
+    if (s.kind == 11) piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.31, y + 0.04, 0.62, 0.16, 0.07); }, inkOf(hex(0xffffff)), 0.03, 0.02, false);
+    if (s.kind == 12) for (int i = 0; i < 2; ++i) fillPath(cr, [=](cairo_t* c) { cairo_rectangle(c, x - 0.28, y - 0.22 + i * 0.15, 0.56, 0.06); }, kSkin);
     if (s.kind == 4) piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.3, y + 0.06, 0.6, 0.12, 0.06); }, inkOf(hex(0xffffff)), 0.03, 0.02, false);
     if (s.kind == 5) for (int i = 0; i < 2; ++i) fillPath(cr, [=](cairo_t* c) { cairo_rectangle(c, x - 0.28, y - 0.2 + i * 0.16, 0.56, 0.05); }, kSkin);
     return;
@@ -411,19 +450,28 @@ void shoeOne(cairo_t* cr, const ShoeStyle& s, bool detail, double side) {
     case 1: piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.26, y - 0.34, 0.52, 0.1, 0.05); }, kTintDark, 0.03, 0.02, false); break;
     case 2: for (int i = 0; i < 2; ++i) piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.26, -0.85 + i * 0.22, 0.52, 0.09, 0.04); }, kTint, 0.03, 0.02, false); break;
     case 3: piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.3, -1.95, 0.6, 0.22, 0.1); }, kTint, 0.035, 0.03, false); break;
-    case 4: for (int i = 0; i < 3; ++i) strokePath(cr, [=](cairo_t* c) { cairo_move_to(c, x - 0.12, y - 0.2 + i * 0.07); cairo_line_to(c, x + 0.12, y - 0.2 + i * 0.07); }, kTint.line, 0.06);
-            for (int i = 0; i < 3; ++i) strokePath(cr, [=](cairo_t* c) { cairo_move_to(c, x - 0.12, y - 0.2 + i * 0.07); cairo_line_to(c, x + 0.12, y - 0.2 + i * 0.07); }, kTint.fill, 0.035);
-            break;
+    case 4:
+      for (int i = 0; i < 3; ++i) strokePath(cr, [=](cairo_t* c) { cairo_move_to(c, x - 0.12, y - 0.2 + i * 0.07); cairo_line_to(c, x + 0.12, y - 0.2 + i * 0.07); }, kTint.line, 0.06);
+      for (int i = 0; i < 3; ++i) strokePath(cr, [=](cairo_t* c) { cairo_move_to(c, x - 0.12, y - 0.2 + i * 0.07); cairo_line_to(c, x + 0.12, y - 0.2 + i * 0.07); }, kTint.fill, 0.035);
+      break;
     case 5: piece(cr, [=](cairo_t* c) { flowerPath(c, x, y - 0.12, 0.12, 5); }, kTint, 0.03, 0.02, false); break;
     case 6: for (int i = 0; i < 3; ++i) piece(cr, [=](cairo_t* c) { double yy = -0.55 - i * 0.35; cairo_move_to(c, x - 0.2, yy); cairo_line_to(c, x + 0.2, yy - 0.18); cairo_line_to(c, x + 0.2, yy - 0.1); cairo_line_to(c, x - 0.2, yy + 0.08); cairo_close_path(c); }, kTint, 0.025, 0.02, false); break;
     case 7: fillPath(cr, [=](cairo_t* c) { ellipsePath(c, x, y - 0.02, 0.07, 0.05); }, kTint.line); break;
+    case 8: piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.22, y - 0.24, 0.44, 0.1, 0.04); }, kTintDark, 0.03, 0.02, false);  // loafer band
+            fillPath(cr, [=](cairo_t* c) { roundRect(c, x - 0.09, y - 0.22, 0.18, 0.05, 0.02); }, kTint.line); break;
+    case 9: piece(cr, [=](cairo_t* c) { roundRect(c, x - 0.31, y + 0.12, 0.62, 0.07, 0.03); }, kTint, 0.025, 0.02, false); break;
+    case 10: for (int i = 0; i < 3; ++i) piece(cr, [=](cairo_t* c) { ellipsePath(c, side * legCenter(-0.9 - i * 0.14), -0.9 - i * 0.14, 0.05, 0.05); }, kTint, 0.02, 0.0, false); break;
+    case 11: for (int i = 0; i < 3; ++i) strokePath(cr, [=](cairo_t* c) { double yy = -0.38 - i * 0.11; cairo_move_to(c, x - 0.12, yy); cairo_line_to(c, x + 0.12, yy - 0.05); }, kTint.fill, 0.035); break;
+    case 12: piece(cr, [=](cairo_t* c) { ellipsePath(c, side * legCenter(-1.3) + 0.1 * side, -1.35, 0.07, 0.07); }, kTint, 0.02, 0.02, false); break;
+    case 13: hairAccessoryBow(cr, x, y - 0.14, 0.3, kTint); break;
+    case 14: hairAccessoryBow(cr, x + 0.16 * side, -0.56, 0.26, kTint); break;
     default: piece(cr, [=](cairo_t* c) { ellipsePath(c, x, y - 0.2, 0.12, 0.08); }, kTint, 0.03, 0.02, false); break;
   }
 }
 
 // ---------------------------------------------------------------- socks
 void drawSocks(cairo_t* cr, int k) {
-  static const double tops[] = {-0.7, -1.1, -2.05, -2.7, -3.4, -0.9, -2.1, -1.6, -2.75, -3.4, -1.2};
+  static const double tops[] = {-0.7, -1.1, -2.05, -2.7, -3.4, -0.9, -1.35, -1.6, -0.45, -3.4, -1.2};
   double top = tops[(k - 1) % 11];
   RGB base = k % 3 == 0 ? hex(0xffffff) : cloth(k * 5);
   Ink ink = inkOf(base);

@@ -39,19 +39,19 @@ EyeStyle eyeStyle(int k) {
     case 3: e.tilt = 0.14, e.b = 0.42, e.a = 0.47, e.pupil = Pupil::Slit; break;
     case 4: e.lid = Lid::Happy; break;
     case 5: e.winkLeft = true; break;
-    case 6: e.pupil = Pupil::Star, e.sparkles = 1; break;
-    case 7: e.pupil = Pupil::Heart, e.sparkles = 1; break;
+    case 6: e.pupil = Pupil::Star, e.sparkles = 1, e.a = 0.47, e.b = 0.58, e.tilt = 0.07; break;
+    case 7: e.pupil = Pupil::Heart, e.sparkles = 1, e.a = 0.5, e.b = 0.44, e.tilt = -0.02; break;
     case 8: e.lid = Lid::Sleepy, e.lashes = 0; break;
     case 9: e.lashes = 2, e.b = 0.59; break;
     case 10: e.lid = Lid::Dot; break;
     case 11: e.a = 0.37, e.b = 0.61, e.pupil = Pupil::Ring; break;
     case 12: e.lid = Lid::Squint; break;
     case 13: e.lid = Lid::Smile; break;
-    case 14: e.pupil = Pupil::Sparkle, e.sparkles = 1, e.b = 0.59; break;
+    case 14: e.pupil = Pupil::Sparkle, e.sparkles = 1, e.a = 0.38, e.b = 0.63, e.tilt = -0.05, e.lashes = 0; break;
     case 15: e.tilt = 0.08, e.lashes = 2, e.a = 0.44; break;
     case 16: e.lashes = 3, e.a = 0.44, e.b = 0.56; break;
     case 17: e.tear = true, e.tilt = -0.06, e.sparkles = 3; break;
-    case 18: e.a = 0.49, e.b = 0.59, e.lashes = 0, e.sparkles = 3; break;
+    case 18: e.a = 0.52, e.b = 0.5, e.lashes = 0, e.sparkles = 3, e.tilt = 0.05; break;
     default: e.a = 0.44, e.b = 0.47, e.tilt = 0.04, e.pupil = Pupil::Heart, e.lashes = 3; break;
   }
   return e;
@@ -340,8 +340,8 @@ void addMouths(Registry& r) {
           piece(cr, [&](cairo_t* c) { heartPath(c, 0, y + 0.02, 0.09); }, inkOf(hex(0xf47a8c)), 0.03, 0.02);
           break;
         case 8:  // grin with teeth
-          piece(cr, [&](cairo_t* c) { cairo_move_to(c, -0.22, y - 0.05); cairo_curve_to(c, -0.15, y + 0.2, 0.15, y + 0.2, 0.22, y - 0.05); cairo_close_path(c); }, inkOf(hex(0xffffff)), 0.035, 0.02);
-          line([&](cairo_t* c) { cairo_move_to(c, -0.2, y + 0.03); cairo_curve_to(c, -0.1, y + 0.06, 0.1, y + 0.06, 0.2, y + 0.03); }, 0.025);
+          piece(cr, [&](cairo_t* c) { cairo_move_to(c, -0.3, y - 0.06); cairo_curve_to(c, -0.2, y + 0.14, 0.2, y + 0.14, 0.3, y - 0.06); cairo_curve_to(c, 0.1, y - 0.02, -0.1, y - 0.02, -0.3, y - 0.06); cairo_close_path(c); }, inkOf(hex(0xffffff)), 0.035, 0.02);
+          line([&](cairo_t* c) { cairo_move_to(c, -0.26, y + 0.0); cairo_curve_to(c, -0.1, y + 0.04, 0.1, y + 0.04, 0.26, y + 0.0); }, 0.025);
           break;
         case 9:  // wobbly
           line([&](cairo_t* c) { cairo_move_to(c, -0.2, y + 0.02); cairo_curve_to(c, -0.12, y - 0.06, -0.06, y + 0.08, 0, y); cairo_curve_to(c, 0.06, y - 0.06, 0.12, y + 0.08, 0.2, y - 0.01); });
@@ -396,8 +396,8 @@ void drawBlush(cairo_t* cr, int k) {
   auto side = [&](const std::function<void()>& f) { mirrored(cr, [&](double) { f(); }); };
   switch (k) {
     case 0: side([&] { softOval(0.32, 0.2, kBlush, 0.55); }); break;
-    case 1: side([&] { softOval(0.36, 0.22, kBlush, 0.5); lines(3, 0.16); }); break;
-    case 2: side([&] { lines(3, 0.2); }); break;
+    case 1: side([&] { softOval(0.26, 0.16, kBlush, 0.45); lines(3, 0.3); }); break;
+    case 2: side([&] { lines(4, 0.32); }); break;
     case 3: side([&] { softOval(0.26, 0.26, hex(0xff8a9a), 0.7); }); break;
     case 4: side([&] { piece(cr, [&](cairo_t* c) { heartPath(c, x, y, 0.13); }, inkOf(hex(0xff9fb4)), 0.025, 0.02); }); break;
     case 5: side([&] { piece(cr, [&](cairo_t* c) { starPath(c, x, y, 0.15, 0.07, 5); }, inkOf(hex(0xffe27a)), 0.025, 0.02); }); break;
@@ -411,7 +411,14 @@ void drawBlush(cairo_t* cr, int k) {
     case 8: side([&] { strokePath(cr, [&](cairo_t* c) { ellipsePath(c, x, y, 0.17, 0.11); }, hex(0xff8fa3), 0.04); }); break;
     case 9: side([&] { softOval(0.3, 0.2, kBlush, 0.45); fillPath(cr, [&](cairo_t* c) { starPath(c, x + 0.14, y - 0.14, 0.08, 0.025, 4); }, hex(0xffffff)); }); break;
     case 10: side([&] { for (int i = 0; i < 3; ++i) fillPath(cr, [&, i](cairo_t* c) { ellipsePath(c, x - 0.14 + i * 0.14, y, 0.05, 0.05); }, hex(0xff8fa3), 0.8); }); break;
-    case 11: side([&] { softOval(0.34, 0.24, hex(0xffa3c6), 0.6); }); break;
+    case 11:  // a wide, low flush under the eyes
+      side([&] {
+        cairo_save(cr);
+        cairo_translate(cr, -0.12, 0.1);
+        softOval(0.52, 0.13, hex(0xffa3c6), 0.6);
+        cairo_restore(cr);
+      });
+      break;
     case 12:  // swirl
       side([&] { strokePath(cr, [&](cairo_t* c) { for (int i = 0; i <= 40; ++i) { double t = i / 40.0 * 4 * M_PI; double rr = 0.02 + 0.12 * t / (4 * M_PI); double px = x + rr * std::cos(t), py = y + rr * std::sin(t) * 0.8; if (i == 0) cairo_move_to(c, px, py); else cairo_line_to(c, px, py); } }, hex(0xff8fa3), 0.03); });
       break;
@@ -423,7 +430,16 @@ void drawBlush(cairo_t* cr, int k) {
       softOval(0.3, 0.18, kBlush, 0.4);
       piece(cr, [&](cairo_t* c) { double px = -x - 0.1, py = y - 0.75; cairo_move_to(c, px, py); cairo_curve_to(c, px + 0.14, py + 0.18, px + 0.14, py + 0.34, px, py + 0.34); cairo_curve_to(c, px - 0.14, py + 0.34, px - 0.14, py + 0.18, px, py); cairo_close_path(c); }, inkOf(hex(0xaee4ff)), 0.025, 0.03);
       break;
-    case 15: side([&] { softOval(0.3, 0.2, hex(0xffc08a), 0.6); }); break;
+    case 15:  // a peach streak swept up towards the temple
+      side([&] {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, -0.6);
+        cairo_translate(cr, -x, -y);
+        softOval(0.42, 0.11, hex(0xffc08a), 0.65);
+        cairo_restore(cr);
+      });
+      break;
     case 16: side([&] { for (int i = 0; i < 3; ++i) piece(cr, [&, i](cairo_t* c) { heartPath(c, x - 0.16 + i * 0.16, y + (i == 1 ? -0.06 : 0.03), 0.06); }, inkOf(hex(0xff8fa3)), 0.015, 0.0, false); }); break;
     case 17: side([&] { softOval(0.28, 0.18, kBlush, 0.5); lines(2, 0.12); }); break;
     case 18:  // flower
@@ -441,7 +457,9 @@ void drawBlush(cairo_t* cr, int k) {
       side([&] { softOval(0.26, 0.16, kBlush, 0.35); });
       fillPath(cr, [&](cairo_t* c) { ellipsePath(c, kEyeX + 0.3, kEyeY + 0.62, 0.05, 0.06); }, hex(0x6b4a60), 0.8);
       break;
-    case 23: side([&] { softOval(0.32, 0.2, hex(0xe8a0ff), 0.45); }); break;
+    case 23:  // soft heart-shaped blush
+      side([&] { fillPath(cr, [&](cairo_t* c) { heartPath(c, x, y + 0.04, 0.26); }, hex(0xe8a0ff), 0.4); });
+      break;
     case 24:  // face paint drawn over everything: a star and a heart
       piece(cr, [&](cairo_t* c) { starPath(c, x, y - 0.05, 0.26, 0.12, 5, 0.15); }, inkOf(hex(0xffd34d)), 0.035, 0.04);
       piece(cr, [&](cairo_t* c) { heartPath(c, -x + 0.05, y, 0.17); }, inkOf(hex(0xff6f9a)), 0.035, 0.03);

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     addDecorations(reg);
     addChristmas(reg);
     addInterface(reg);
+    addListIcons(reg);
 
     const auto& jobs = reg.jobs();
     std::vector<Placed> placed(jobs.size());

@@ -53,7 +53,7 @@ class Registry {
 
   const std::vector<Job>& jobs() const { return jobs_; }
   // The drawing of a figure layer in world units, to draw it again at another scale
-  // (the application icon); nullptr for a name that is no figure layer.
+  // (the application icon, the list icons); nullptr for a name that is no figure layer.
   const std::function<void(cairo_t*)>* figureArt(const std::string& name) const;
   const std::map<std::string, std::vector<std::string>>& catalogues() const { return catalogues_; }
 
@@ -75,6 +75,9 @@ void addAccessories(Registry& r);
 void addDecorations(Registry& r);  // stickers, balloons, patterns, background
 void addChristmas(Registry& r);
 void addInterface(Registry& r);
+// Sharp list icons for the small face pieces (after the figure layers are registered;
+// list_icons.cpp).
+void addListIcons(Registry& r);
 
 }  // namespace artgen
 

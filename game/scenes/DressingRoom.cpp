@@ -113,7 +113,7 @@ void buildPatterns(Scene& scene, girl2& g) {
 // One item cell: a toggle with the item's picture and a frame while it is chosen. Pale,
 // translucent pictures (background patterns) get a tinted cell so that they show.
 Toggle& itemToggle(GameObject& grid, const std::string& name, const Sprite* icon, Color tint, bool on,
-                   Color cellTint = Color::white()) {
+                   Color cellTint = Color::white(), Image** iconOut = nullptr) {
   GameObject& cell = grid.addChild(name);
   cell.addComponent<RectTransform>();
   Image& bg = ui::image(cell, art::ui::kItemCell, cellTint);
@@ -123,6 +123,7 @@ Toggle& itemToggle(GameObject& grid, const std::string& name, const Sprite* icon
   img.setColor(tint);
   img.preserveAspect = true;
   img.raycastTarget = false;
+  if (iconOut) *iconOut = &img;
   GameObject& mark = ui::fill(cell, "Checkmark");
   Image& frame = ui::image(mark, art::ui::kItemCellOn);
   frame.raycastTarget = false;
@@ -199,6 +200,15 @@ void bindToggle(Toggle& t, girl2& g, void (girl2::*handler)(bool)) {
 
 }  // namespace
 
+void ListTint::Update() {
+  if (!source) return;
+  Color c = source->color;
+  c.a = 1;
+  if (c.r == shown_.r && c.g == shown_.g && c.b == shown_.b) return;
+  shown_ = c;
+  for (Image* i : icons) i->setColor(c);
+}
+
 void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   fillCatalogues(g);
   fillFigureFields(scene, g);
@@ -236,25 +246,28 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     panels.push_back(&p);
   }
 
-  const Color hair = rgb(209, 167, 155), none = Color::white();
+  // Tinted items show in the list in the colours the figure starts with (palette entries
+  // 18 for the hair, 4 for the shirt, 0 for the skirt and 19 for the outerwear). Small
+  // face pieces use their list icons: the same drawings, cropped and drawn larger.
+  const Color hair = rgb(209, 167, 155), skirt = rgb(249, 244, 238), none = Color::white();
   const std::vector<Category> categories = {
       {0, "hair_F_List", "HairFGrid", &girl2::hair_F_List, {"Hair_F"}, hair, &girl2::HairOn, true},
       {1, "hair_S_List", "HairSGrid", &girl2::hair_S_List, {"Hair_S"}, hair, &girl2::HairSOn, true},
       {2, "hair_B_List", "HairBGrid", &girl2::hair_B_List, {"Hair_B"}, hair, &girl2::HairBOn, true},
       {3, "hair_Ex_List", "HairExGrid", &girl2::hair_Ex_List, {"Hair_Ex"}, hair, &girl2::HairExOn, true},
-      {4, "eyebrowsList", "EyebrowsGrid", &girl2::eyebrowsList, {"Eyebrows"}, hair, &girl2::EyebrowsOn, false},
+      {4, "eyebrowsList", "EyebrowsGrid", &girl2::eyebrowsList, {"Icon_Eyebrows", "Eyebrows"}, hair, &girl2::EyebrowsOn, false},
       {5, "eyesList", "EyesGrid", &girl2::eyesList, {"Eyes"}, none, &girl2::EyesOn, false},
-      {6, "mouthList", "MouthGrid", &girl2::mouthList, {"Mouth"}, none, &girl2::MouthOn, false},
-      {7, "blushList", "BlushGrid", &girl2::blushList, {"Blush"}, none, &girl2::BlushOn, false},
+      {6, "mouthList", "MouthGrid", &girl2::mouthList, {"Icon_Mouth", "Mouth"}, none, &girl2::MouthOn, false},
+      {7, "blushList", "BlushGrid", &girl2::blushList, {"Icon_Blush", "Blush"}, none, &girl2::BlushOn, false},
       {8, "shirtList", "ShirtGrid", &girl2::shirtList, {"Shirt", "Shirtextra"}, rgb(255, 191, 198), &girl2::ShirtOn, false},
-      {9, "skirtList", "SkirtGrid", &girl2::skirtList, {"Skirt", "Skirtextra"}, rgb(214, 222, 240), &girl2::SkirtOn, false},
+      {9, "skirtList", "SkirtGrid", &girl2::skirtList, {"Skirt", "Skirtextra"}, skirt, &girl2::SkirtOn, false},
       {10, "outerwearList", "OuterGrid", &girl2::outerwearList, {"OuterWear", "OuterExtra"}, rgb(182, 116, 107), &girl2::OuterOn, false},
       {11, "dressList", "DressGrid", &girl2::dressList, {"Dresses", "DressEx"}, none, &girl2::DressOn, false},
       {12, "socksList", "SocksGrid", &girl2::socksList, {"Socks"}, none, &girl2::SocksOn, false},
       {13, "shoeList", "ShoeGrid", &girl2::shoeList, {"Shoes"}, none, &girl2::ShoeOn, false},
       {14, "hatList", "HatGrid", &girl2::hatList, {"Hat"}, none, &girl2::HatOn, false},
       {15, "glassesList", "GlassesGrid", &girl2::glassesList, {"Glasses"}, none, &girl2::GlassesOn, false},
-      {16, "earList", "EarGrid", &girl2::earList, {"Ears"}, none, &girl2::EarsOn, false},
+      {16, "earList", "EarGrid", &girl2::earList, {"Icon_Ears", "Ears"}, none, &girl2::EarsOn, false},
       {17, "neckList", "NeckGrid", &girl2::neckList, {"Necks"}, none, &girl2::NeckOn, false},
       {18, "purseList", "PurseGrid", &girl2::purseList, {"Purses"}, none, &girl2::PurseOn, false},
       {19, "stickerList", "StickerGrid", &girl2::stickerList, {"Sticker"}, none, nullptr, false},
@@ -283,10 +296,27 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     GameObject* grid = nullptr;
     GameObject& list = listFrame(*panels[cat.panel], cat.list, cat.grid, count, cat.panel == 19 ? 200.0f : 0.0f, &grid);
     auto* group = grid->getComponent<ToggleGroup>();
+    // Tinted categories follow the colour the figure wears them in.
+    const SpriteRenderer* wornIn = nullptr;
+    if (cat.panel <= 3) wornIn = g.spriteHairF;
+    if (cat.panel == 4 && g.Eyebrows2) wornIn = g.Eyebrows2->getComponent<SpriteRenderer>();
+    if (cat.panel == 8) wornIn = g.spriteShirt;
+    if (cat.panel == 9) wornIn = g.spriteSkirt;
+    if (cat.panel == 10) wornIn = g.spriteOuter;
+    ListTint* follow = nullptr;
+    if (wornIn) {
+      follow = &list.addComponent<ListTint>();
+      follow->source = wornIn;
+    }
     for (int k = 0; k < count; ++k) {
       std::string name = cat.namedByNumber ? std::to_string(k) : "item" + std::to_string(k);
-      Toggle& t = itemToggle(*grid, name, pictureOf(cat.pictures, k), cat.tint,
-                             k == 0 && cat.panel != 19 && cat.panel != 20, cellTint);
+      // The picture for "nothing worn" keeps its own colours.
+      const Sprite* picture = pictureOf(cat.pictures, k);
+      const bool nothing = picture == pictureOf({}, 0);
+      Image* icon = nullptr;
+      Toggle& t = itemToggle(*grid, name, picture, nothing ? Color::white() : cat.tint,
+                             k == 0 && cat.panel != 19 && cat.panel != 20, cellTint, &icon);
+      if (follow && icon && !nothing) follow->icons.push_back(icon);
       t.setGroup(group);
       if (cat.panel == 21)
         t.onValueChanged.connect([&g](bool) { g.BGcOn(); }, g.lifeToken());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lumidoll/art/figure_layout.h"
+#include "lumidoll/art/likeness.h"
 #include "lumidoll/art/ui_sprites.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +196,82 @@ TEST_F(Manifest, LayersDrawnOverTheFaceLeaveItClear) {
   }
 }
 
+// ------------------------------------------------------------ the drawings
+
+lumi::art::SpriteView viewOf(const json& s, const std::vector<Page>& pages) {
+  const Page& p = pages[s["page"].get<size_t>()];
+  cairo_surface_flush(p.surface);
+  return {cairo_image_surface_get_data(p.surface), cairo_image_surface_get_stride(p.surface), s["x"], s["y"],
+          s["w"], s["h"], s["pivot"][0].get<double>(), s["pivot"][1].get<double>()};
+}
+
+TEST_F(Manifest, NoTwoItemsOfACategoryAreNearCopies) {
+  // Every category a player picks from: its items, worn with all their layers,
+  // differ in shape (the measure is the contact sheets' distinctness report).
+  for (const auto& c : art::kCatalogues) {
+    const std::string name = c.name;
+    if (name != c.first || name == "Event_Christmas_Sprite" || name == "MenuIcons") continue;
+    std::vector<std::vector<std::string>> cats;
+    for (const auto& o : art::kCatalogues)
+      if (name == o.first) cats.push_back(catalogue(o.name));
+    art::LikenessFrame frame;
+    for (const auto& cat : cats)
+      for (const auto& e : cat)
+        if (!e.empty()) frame.add(viewOf(m_["sprites"][e], pages_));
+    std::vector<std::pair<int, art::ItemShape>> shapes;
+    for (int i = 0; i < int(cats[0].size()); ++i) {
+      art::ItemShape sh;
+      bool any = false;
+      for (const auto& cat : cats)
+        if (i < int(cat.size()) && !cat[size_t(i)].empty())
+          art::addToShape(viewOf(m_["sprites"][cat[size_t(i)]], pages_), frame, sh), any = true;
+      if (any) shapes.push_back({i, std::move(sh)});
+    }
+    for (size_t a = 0; a < shapes.size(); ++a)
+      for (size_t b = a + 1; b < shapes.size(); ++b)
+        EXPECT_LT(art::likeness(shapes[a].second, shapes[b].second), art::kNearCopy)
+            << name << " " << shapes[a].first << " and " << shapes[b].first << " look alike";
+  }
+}
+
+TEST_F(Manifest, HairAccessoriesSitOnTheirHair) {
+  // A tie, clip or band is drawn where its hair is: most of it covers the hair
+  // of the same item (no pin floating beside the hands or at the ankles).
+  const std::pair<const char*, const char*> pairs[] = {
+      {"Hair_F", "Hair_F_Acc"}, {"Hair_S", "Hair_S_Acc"}, {"Hair_B", "Hair_B_Acc"}, {"Hair_Ex", "Hair_Ex_Acc"}};
+  for (const auto& [hairName, accName] : pairs) {
+    auto hair = catalogue(hairName), acc = catalogue(accName);
+    for (size_t k = 0; k < acc.size() && k < hair.size(); ++k) {
+      if (acc[k].empty()) continue;
+      ASSERT_FALSE(hair[k].empty()) << accName << " " << k << " has no hair to sit on";
+      art::LikenessFrame frame;
+      frame.add(viewOf(m_["sprites"][hair[k]], pages_));
+      frame.add(viewOf(m_["sprites"][acc[k]], pages_));
+      art::ItemShape h, a;
+      art::addToShape(viewOf(m_["sprites"][hair[k]], pages_), frame, h);
+      art::addToShape(viewOf(m_["sprites"][acc[k]], pages_), frame, a);
+      int on = 0;
+      for (size_t i = 0; i < a.cover.bits.size(); ++i) on += __builtin_popcountll(a.cover.bits[i] & h.cover.bits[i]);
+      EXPECT_GE(on, a.cover.count / 3) << accName << " " << k << " floats beside its hair";
+    }
+  }
+}
+
+TEST_F(Manifest, SmallFacePiecesHaveSharpListIcons) {
+  // One icon per item, empty exactly where the item draws nothing, and large
+  // enough to fill an item cell without being blown up.
+  for (const char* name : {"Mouth", "Blush", "Ears", "Eyebrows"}) {
+    auto items = catalogue(name), icons = catalogue(std::string("Icon_") + name);
+    ASSERT_EQ(icons.size(), items.size()) << name;
+    for (size_t k = 0; k < items.size(); ++k) {
+      EXPECT_EQ(icons[k].empty(), items[k].empty()) << name << " " << k;
+      if (icons[k].empty()) continue;
+      const json& s = m_["sprites"][icons[k]];
+      EXPECT_GE(std::max(s["w"].get<int>(), s["h"].get<int>()), 120) << icons[k];
+    }
+  }
+}
+
 TEST_F(Manifest, InterfaceSpritesNamedInTheHeaderExist) {
   namespace ui = art::ui;
   std::vector<const char*> names = {
@@ -271,6 +348,9 @@ TEST(FigureLayout, StartingOrdersStackTheFigure) {
       {"Mouth2", "HairFront2"},      {"HairSide2", "HairFront2"},   {"HairFront2", "Hat2"},
       {"Hairglare2", "Hat2"},        {"HairFront2", "Eyebrows2"},        {"Socks2", "Shoe2"},           {"Shoe2", "ShoeEx2"},
       {"EyesColor2", "EyesHighLight2"}, {"EyesHighLight2", "Eyes2"}, {"Shirt2", "Shirtextra2"},
+      // Earrings hang from the ears under the hair; glasses sit over the fringe.
+      {"Head2", "Ear2"},             {"Ear2", "HairSide2"},         {"Ear2", "HairFront2"},
+      {"HairFront2", "Glasses2"},
   };
   for (const auto& [lo, hi] : below) EXPECT_LT(orderOf(lo), orderOf(hi)) << lo << " vs " << hi;
   EXPECT_EQ(orderOf("Blush2"), art::kBlushOrder);

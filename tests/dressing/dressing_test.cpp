@@ -290,3 +290,36 @@ TEST_F(DressingTest, ADragOverTheItemsScrollsTheListAndNeverChangesTheOutfit) {
   EXPECT_EQ(g->dressint, 0);
   EXPECT_FALSE(log.containsPart("번째 자식입니다"));
 }
+
+TEST_F(DressingTest, TintedListsShowTheirItemsInTheColourTheyAreWornIn) {
+  struct Case {
+    size_t menu;
+    const char* item;    // an item's icon, from the item panel
+    const char* button;  // the colour button of the panel
+    const char* swatch;  // its palette's swatch
+    Color worn;
+  };
+  const Case cases[] = {
+      {9, "panel9/skirtList/SkirtGrid/item3", "SKCCBtn", "palettecolorlist_skirt/Viewport/Swatches/15",
+       Color::fromBytes(130, 152, 215)},
+      {2, "panel2/hair_B_List/HairBGrid/7", "HCCBtn", "palettecolorlist_hair/Viewport/Swatches/11",
+       Color::fromBytes(50, 85, 95)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    showPanel(c.menu);
+    auto* icon = find("Canvas/GirlList2/itemList/" + std::string(c.item) + "/Icon")->getComponent<Image>();
+    ASSERT_TRUE(icon);
+    click("Canvas/GirlList2/" + std::string(c.button));
+    click("Canvas/GirlList2/colorlist/" + std::string(c.swatch));
+    click("Canvas/GirlList2/" + std::string(c.button));
+    app->frames(1);
+    EXPECT_NEAR(icon->color().r, c.worn.r, 1e-3);
+    EXPECT_NEAR(icon->color().g, c.worn.g, 1e-3);
+    EXPECT_NEAR(icon->color().b, c.worn.b, 1e-3);
+    EXPECT_EQ(icon->color().a, 1.0f);
+  }
+  // The picture for "nothing worn" keeps its own colours.
+  auto* none = find("Canvas/GirlList2/itemList/panel9/skirtList/SkirtGrid/item0/Icon")->getComponent<Image>();
+  EXPECT_EQ(none->color().r, 1.0f);
+}

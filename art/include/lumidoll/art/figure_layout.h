@@ -27,6 +27,9 @@
 // extra piece). Event_Christmas_Sprite entry 8 is empty (unused).
 // List icons: use the item's first non-empty catalogue sprite scaled into the
 // cell; for an item whose sprites are all empty use kIconNone (ui_sprites.h).
+// Mouths, blush, earrings and eyebrows have icons of their own, drawn larger and
+// cropped to one piece of a mirrored pair: catalogues "Icon_Mouth", "Icon_Blush",
+// "Icon_Ears" and "Icon_Eyebrows" (entry k is item k's icon, "" where it has none).
 #pragma once
 
 #include <array>
@@ -143,6 +146,8 @@ inline constexpr std::array<FigureLayer, 35> kFigureLayers{{
     {"OuterWear2",     "OuterWear",     nullptr,          38,                   Tint::Outer,     true},
     {"OuterExtra2",    "OuterExtra",    nullptr,          39,                   Tint::None,      true},
     {"Bag2",           "Purses",        nullptr,          44,                   Tint::None,      true},
+    // Earrings hang from the ears, under the side hair and the fringe.
+    {"Ear2",           "Ears",          nullptr,          44,                   Tint::None,      true},
     {"HairSide2",      "Hair_S",        nullptr,          45,                   Tint::Hair,      true},
     {"HairSideAcc2",   "Hair_S_Acc",    nullptr,          46,                   Tint::HairAcc,   true},
     {"HairFront2",     "Hair_F",        nullptr,          50,                   Tint::Hair,      true},
@@ -150,7 +155,7 @@ inline constexpr std::array<FigureLayer, 35> kFigureLayers{{
     {"HairFrontAcc2",  "Hair_F_Acc",    nullptr,          52,                   Tint::HairAcc,   true},
     // Eyebrows show through the fringe: drawn over it, at alpha 190.
     {"Eyebrows2",      "Eyebrows",      nullptr,          53,                   Tint::Eyebrows,  true},
-    {"Ear2",           "Ears",          nullptr,          55,                   Tint::None,      true},
+
     {"Glasses2",       "Glasses",       nullptr,          60,                   Tint::None,      true},
 }};
 // clang-format on
