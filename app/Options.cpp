@@ -24,6 +24,7 @@ std::string usage() {
          "  --size WxH         window size in pixels (default 540x960)\n"
          "  --script FILE|-    run an automation script (- reads stdin)\n"
          "  --scene NAME       start in this scene\n"
+         "  --seed N           fix the seed of the random looks (a whole number)\n"
          "  --remote-settings URL  read the update check's settings from URL for this run\n"
          "                     (https:// or file://; http:// only to this machine)\n"
          "  --messaging URL    listen for push messages at URL for this run (same rules)\n"
@@ -52,7 +53,17 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--remote-settings") { if (!value(o.remoteSettings)) return std::nullopt; }
     else if (a == "--messaging") { if (!value(o.messaging)) return std::nullopt; }
-    else if (a == "--size") {
+    else if (a == "--seed") {
+      std::optional<std::string> s;
+      if (!value(s)) return std::nullopt;
+      std::uint64_t n = 0;
+      auto [p, ec] = std::from_chars(s->data(), s->data() + s->size(), n);
+      if (s->empty() || ec != std::errc{} || p != s->data() + s->size()) {
+        *error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + *s + "'";
+        return std::nullopt;
+      }
+      o.seed = n;
+    } else if (a == "--size") {
       std::optional<std::string> s;
       if (!value(s)) return std::nullopt;
       if (!parseSize(*s, o.width, o.height)) {

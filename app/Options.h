@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,8 @@ struct Options {
   std::optional<std::string> scene;
   std::optional<std::string> remoteSettings;  // an address for this run
   std::optional<std::string> messaging;
+  // Fixes the seed of the game's random choices (the dice), for scripts and tests.
+  std::optional<std::uint64_t> seed;
   int width = 540;
   int height = 960;
   bool help = false;

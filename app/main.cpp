@@ -18,6 +18,7 @@
 #include "engine/presentation.h"
 #include "engine/render/Assets.h"
 #include "engine/sample/SampleScene.h"
+#include "game/Scripts/System/GameRandom.h"
 #include "game/scenes/Scenes.h"
 #include "lumidoll/art/figure_layout.h"
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  lumi::GameRandom::fixSeed(opts->seed);
   eng::Engine::installSignalHandlers();
 
   // Declared before the engine, so ended after it: the network clients stop (their threads

@@ -201,6 +201,60 @@ void addButtons(Registry& r) {
     setColor(cr, kWhite);
     cairo_fill(cr);
   });
+  // Undo and redo: a curved arrow over the top, its head at the end it points to.
+  auto undoArrow = [](bool mirrored) {
+    return [mirrored](cairo_t* c) {
+      if (mirrored) {
+        cairo_translate(c, 100, 0);
+        cairo_scale(c, -1, 1);
+      }
+      cairo_arc_negative(c, 52, 60, 28, 0.15, -M_PI);
+      cairo_move_to(c, 10, 46);
+      cairo_line_to(c, 24, 64);
+      cairo_line_to(c, 42, 50);
+    };
+  };
+  roundButton(r, ui::kBtnUndo, kSky, nullptr, undoArrow(false), 130);
+  roundButton(r, ui::kBtnRedo, kSky, nullptr, undoArrow(true), 130);
+  // The dice: a tilted white die showing five.
+  r.ui(ui::kBtnRandom, 130, 130, [](cairo_t* cr) {
+    buttonFace(cr, 130, 130, kLilac, -1);
+    RGB ink = darker(kLilac, 0.45);
+    cairo_save(cr);
+    cairo_translate(cr, 65, 61);
+    cairo_rotate(cr, -0.22);
+    roundRect(cr, -30, -30, 60, 60, 13);
+    setColor(cr, ink);
+    cairo_set_line_width(cr, 9);
+    cairo_stroke_preserve(cr);
+    setColor(cr, kWhite);
+    cairo_fill(cr);
+    for (auto [x, y] : {std::pair{-15.0, -15.0}, {15.0, -15.0}, {0.0, 0.0}, {-15.0, 15.0}, {15.0, 15.0}}) {
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, x, y, 6.5, 0, 2 * M_PI);
+    }
+    setColor(cr, kRose);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  });
+  // A padlock on a small rose disc, for the corner of a locked category tab.
+  r.ui(ui::kLockBadge, 56, 56, [](cairo_t* cr) {
+    cairo_arc(cr, 28, 28, 25, 0, 2 * M_PI);
+    setColor(cr, kRose);
+    cairo_fill_preserve(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, 28, 23, 8, M_PI, 2 * M_PI);
+    cairo_set_line_width(cr, 4.5);
+    cairo_stroke(cr);
+    roundRect(cr, 16, 23, 24, 18, 4);
+    cairo_fill(cr);
+    cairo_arc(cr, 28, 31, 3, 0, 2 * M_PI);
+    setColor(cr, kRose);
+    cairo_fill(cr);
+  });
   // Wide text buttons: 9-slice pills.
   r.ui(ui::kBtnText, 240, 120, [](cairo_t* cr) { buttonFace(cr, 240, 120, kPink, -1); }, {60, 30, 60, 40});
   r.ui(ui::kBtnTextAlt, 240, 120, [](cairo_t* cr) { buttonFace(cr, 240, 120, kCream, -1); }, {60, 30, 60, 40});

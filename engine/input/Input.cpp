@@ -14,12 +14,16 @@ void Input::beginFrame() {
   st.pointerDown = st.pointerUp = false;
   st.wheel = 0;
   st.text.clear();
+  st.presses.clear();
   st.applied = std::move(st.pending);
   st.pending.clear();
   for (auto& e : st.applied) {
     switch (e.kind) {
       case InputEvent::Kind::KeyDown:
-        if (!st.keyHeld[idx(e.key)]) st.keyDown[idx(e.key)] = true;
+        if (!st.keyHeld[idx(e.key)]) {
+          st.keyDown[idx(e.key)] = true;
+          st.presses.push_back({e.key, st.keyHeld[idx(KeyCode::Control)], st.keyHeld[idx(KeyCode::Shift)]});
+        }
         st.keyHeld[idx(e.key)] = true;
         break;
       case InputEvent::Kind::KeyUp:

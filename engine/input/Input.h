@@ -8,8 +8,12 @@
 
 namespace eng {
 
-// Escape and the phone's Back key are one key.
-enum class KeyCode { Escape, Back = Escape, Return, Backspace, Tab, Space, Left, Right, Up, Down, Count };
+// Escape and the phone's Back key are one key. Control and Shift stand for either key of
+// their pair (left or right); Z and Y are the letter keys of the editing shortcuts.
+enum class KeyCode {
+  Escape, Back = Escape, Return, Backspace, Tab, Space, Left, Right, Up, Down,
+  Control, Shift, Z, Y, Count
+};
 
 // Raw input, queued by the backend (or the script runner) and applied at the start of a frame.
 struct InputEvent {
@@ -49,6 +53,13 @@ class Input {
   // Window pixels, origin top-left.
   static Vec2 mousePosition() { return s().pointer; }
   static float mouseScrollDelta() { return s().wheel; }
+  // The keys pressed this frame, in order, each with the modifiers held at that moment: a
+  // chord typed faster than a frame (Ctrl down, Z down, Z up, Ctrl up) is still a Ctrl+Z.
+  struct KeyPress {
+    KeyCode key;
+    bool control = false, shift = false;
+  };
+  static const std::vector<KeyPress>& keyPresses() { return s().presses; }
   // Text typed this frame (UTF-8).
   static const std::string& inputString() { return s().text; }
   // The text an input method is composing now (not yet typed).
@@ -69,6 +80,7 @@ class Input {
     std::string text;
     std::string composition;
     std::vector<InputEvent> pending, applied;
+    std::vector<KeyPress> presses;
   };
   static State& s();
 

@@ -52,17 +52,38 @@ void dumpObject(const GameObject& o, nlohmann::json& out) {
   }
 }
 
+// key NAME, or a chord such as ctrl+z or ctrl+shift+z: the modifiers go down first, then the
+// key; all are released together in the next frame.
 Routine keyCommand(ScriptRunner& r, const std::string& args) {
-  KeyCode k;
-  if (args == "back" || args == "escape") k = KeyCode::Escape;
-  else if (args == "enter") k = KeyCode::Return;
-  else {
-    r.fail("unknown key '" + args + "' (back, enter or escape)");
+  auto named = [](const std::string& n, KeyCode& k) {
+    static const std::pair<const char*, KeyCode> names[] = {
+        {"back", KeyCode::Escape}, {"escape", KeyCode::Escape}, {"enter", KeyCode::Return},
+        {"ctrl", KeyCode::Control}, {"shift", KeyCode::Shift},   {"z", KeyCode::Z},
+        {"y", KeyCode::Y}};
+    for (auto& [name, code] : names)
+      if (n == name) {
+        k = code;
+        return true;
+      }
+    return false;
+  };
+  std::vector<KeyCode> chord;
+  std::stringstream parts(args);
+  for (std::string part; std::getline(parts, part, '+');) {
+    KeyCode k;
+    if (!named(part, k)) {
+      r.fail("unknown key '" + args + "' (back, enter, escape, or a chord of ctrl, shift, z and y)");
+      co_return;
+    }
+    chord.push_back(k);
+  }
+  if (chord.empty()) {
+    r.fail("key needs a key name");
     co_return;
   }
-  Input::queue(InputEvent::keyEvent(InputEvent::Kind::KeyDown, k));
+  for (KeyCode k : chord) Input::queue(InputEvent::keyEvent(InputEvent::Kind::KeyDown, k));
   co_await NextFrame{};  // the press is seen in this frame
-  Input::queue(InputEvent::keyEvent(InputEvent::Kind::KeyUp, k));
+  for (KeyCode k : chord) Input::queue(InputEvent::keyEvent(InputEvent::Kind::KeyUp, k));
   co_await NextFrame{};
 }
 

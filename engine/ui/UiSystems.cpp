@@ -108,6 +108,26 @@ Routine dragCommand(ScriptRunner& r, const std::string& args) {
   co_await NextFrame{};
 }
 
+// hold PATH SECONDS: a long press on the object, released where it began.
+Routine holdCommand(ScriptRunner& r, const std::string& args) {
+  size_t cut = args.find_last_of(" \t");
+  float seconds;
+  if (cut == std::string::npos || !parseFloat(args.substr(cut + 1), seconds) || seconds < 0) {
+    r.fail("hold needs a path and a number of seconds, not '" + args + "'");
+    co_return;
+  }
+  std::string path = args.substr(0, cut);
+  while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
+  auto at = pressPoint(r, path);
+  if (!at) co_return;
+  Input::queue(InputEvent::pointerEvent(InputEvent::Kind::PointerMove, *at));
+  Input::queue(InputEvent::pointerEvent(InputEvent::Kind::PointerDown, *at));
+  co_await NextFrame{};
+  co_await Seconds{seconds};
+  Input::queue(InputEvent::pointerEvent(InputEvent::Kind::PointerUp, *at));
+  co_await NextFrame{};
+}
+
 Routine typeCommand(ScriptRunner& r, const std::string& args) {
   if (!TouchScreenKeyboard::isOpen()) {
     r.fail("type: no keyboard is open");
@@ -134,6 +154,7 @@ void installUiSystems(Engine& engine) {
   ScriptRunner::registerCommand("click", clickCommand);
   ScriptRunner::registerCommand("drag", dragCommand);
   ScriptRunner::registerCommand("type", typeCommand);
+  ScriptRunner::registerCommand("hold", holdCommand);
 }
 
 void uninstallUiSystems(Engine& engine) {

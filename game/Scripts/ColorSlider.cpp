@@ -254,6 +254,10 @@ Color ColorSlider::rememberedColor(int i) const {
   return isTarget(i) ? nowCustomColor[static_cast<size_t>(i)] : Color::white();
 }
 
+void ColorSlider::setRememberedColor(int i, Color c) {
+  if (isTarget(i)) nowCustomColor[static_cast<size_t>(i)] = c;
+}
+
 SpriteRenderer* ColorSlider::targetSprite(int i) const {
   const PerTarget<SpriteRenderer*> sprites{
       HairSprite, ShirtSprite,   SkirtSprite,           OuterSprite,

@@ -98,6 +98,9 @@ class ColorSlider : public eng::Component {
 
   // The remembered custom colour of target i (white outside 0 to 7).
   eng::Color rememberedColor(int i) const;
+  // Sets the remembered custom colour of target i (ignored outside 0 to 7), as an undo step
+  // puts back what the picker remembered then.
+  void setRememberedColor(int i, eng::Color c);
   // Whether a hex-code entry is waiting for the keyboard.
   bool hexEntryWaiting() const { return isColorKeyboardOpened; }
 

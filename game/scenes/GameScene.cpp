@@ -14,6 +14,7 @@
 #include "game/scenes/DressingRoom.h"
 #include "game/scenes/DressingRoomStart.h"
 #include "game/scenes/FigureRig.h"
+#include "game/scenes/OutfitTools.h"
 #include "game/scenes/PaletteContent.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiKit.h"
@@ -271,6 +272,7 @@ SceneBuild buildGameScene(Scene& scene) {
   ui::button(list2, "closetBtn", art::ui::kBtnCloset, {1.0f, 1.0f}, {-30, 1025}, {150, 150},
              [&room] { room.ShowClosetBd(); }, &c);
   buildClosetBoard(scene, room, c);
+  buildOutfitTools(scene, list2, room, c);
   // The swatches are collected at start-up from shown lists; the lists close right after.
   for (GameObject* list : {room.haircolorList, room.shirtcolorList, room.skirtcolorList, room.eyescolorList,
                            room.outercolorList, room.backgroundcolorList})

@@ -281,6 +281,7 @@ TEST_F(Manifest, InterfaceSpritesNamedInTheHeaderExist) {
       ui::kBtnLoad, ui::kBtnRemove, ui::kBtnArrowLeft, ui::kBtnArrowRight, ui::kBtnOk,
       ui::kBtnReset, ui::kBtnCapture, ui::kBtnShare, ui::kBtnReplay, ui::kBtnMore, ui::kBtnClose,
       ui::kBtnEvent, ui::kBtnTopLayer, ui::kBtnSwap, ui::kBtnItemReset, ui::kBtnPicker,
+      ui::kBtnUndo, ui::kBtnRedo, ui::kBtnRandom, ui::kLockBadge,
       ui::kBtnText, ui::kBtnTextAlt, ui::kBoard, ui::kBoardSmall, ui::kBoardTitle, ui::kEventBoard,
       ui::kDim, ui::kWhite, ui::kMenuBar, ui::kMenuTab, ui::kMenuTabOn, ui::kPanel, ui::kItemCell,
       ui::kItemCellOn, ui::kIconNone, ui::kEventTag, ui::kSwatch, ui::kSwatchRing, ui::kSwatchOn,

@@ -88,15 +88,19 @@ TEST(LogTest, FileLinesHaveTheLevelAndEscapedLineBreaks) {
 
 TEST(OptionsTest, ParsesTheCommandLineAndRejectsBadOptions) {
   std::string err;
-  const char* good[] = {"lumidoll", "--headless", "--size", "720x1280", "--data-dir", "/tmp/x", "--scene", "S"};
-  auto o = lumi::parseOptions(8, good, &err);
+  const char* good[] = {"lumidoll", "--headless", "--size", "720x1280", "--data-dir", "/tmp/x", "--scene", "S",
+                        "--seed", "18446744073709551615"};
+  auto o = lumi::parseOptions(10, good, &err);
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->width, 720);
   EXPECT_EQ(o->height, 1280);
   EXPECT_EQ(*o->dataDir, "/tmp/x");
+  EXPECT_EQ(*o->seed, 18446744073709551615ull);
   for (auto bad : std::vector<std::vector<const char*>>{
-           {"lumidoll", "--bogus"}, {"lumidoll", "--size", "12x"}, {"lumidoll", "--size", "0x100"}, {"lumidoll", "--log"}}) {
+           {"lumidoll", "--bogus"}, {"lumidoll", "--size", "12x"}, {"lumidoll", "--size", "0x100"}, {"lumidoll", "--log"},
+           {"lumidoll", "--seed", "-1"}, {"lumidoll", "--seed", "12a"}, {"lumidoll", "--seed", ""},
+           {"lumidoll", "--seed", "18446744073709551616"}}) {
     err.clear();
     EXPECT_FALSE(lumi::parseOptions(static_cast<int>(bad.size()), bad.data(), &err)) << bad[1];
     EXPECT_FALSE(err.empty());

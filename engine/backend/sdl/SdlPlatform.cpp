@@ -27,6 +27,12 @@ bool mapKey(SDL_Keycode k, KeyCode& out) {
     case SDLK_RIGHT: out = KeyCode::Right; return true;
     case SDLK_UP: out = KeyCode::Up; return true;
     case SDLK_DOWN: out = KeyCode::Down; return true;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: out = KeyCode::Control; return true;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: out = KeyCode::Shift; return true;
+    case SDLK_z: out = KeyCode::Z; return true;
+    case SDLK_y: out = KeyCode::Y; return true;
     default: return false;
   }
 }

@@ -182,4 +182,13 @@ std::string randomText(std::size_t length, std::string_view alphabet) {
   return out;
 }
 
+std::uint64_t randomWord() {
+  std::array<unsigned char, 8> bytes{};
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+    throw CipherError("the secure random generator failed");
+  std::uint64_t w = 0;
+  for (unsigned char b : bytes) w = (w << 8) | b;
+  return w;
+}
+
 }  // namespace lumi::savecipher

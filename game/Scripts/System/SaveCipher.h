@@ -3,6 +3,7 @@
 // EVP interface, strict standard Base64, and random texts from OpenSSL's secure generator.
 // This is the only game code that calls OpenSSL.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,5 +40,8 @@ std::string decryptBlock(std::string_view block, std::string_view key);
 // OpenSSL's secure generator; bytes that would bias the draw are rejected, not folded.
 // Throws CipherError when the generator fails.
 std::string randomText(std::size_t length, std::string_view alphabet);
+// 64 bits from OpenSSL's secure generator (a seed for the game's own random choices).
+// Throws CipherError when the generator fails.
+std::uint64_t randomWord();
 
 }  // namespace lumi::savecipher

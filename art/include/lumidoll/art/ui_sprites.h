@@ -46,6 +46,10 @@ inline constexpr const char* kBtnTopLayer = "ui_btn_toplayer";    // skirt over 
 inline constexpr const char* kBtnSwap = "ui_btn_swap";            // hair / hair accessory picker
 inline constexpr const char* kBtnItemReset = "ui_btn_itemreset";  // remove all stickers
 inline constexpr const char* kBtnPicker = "ui_btn_picker";        // opens a custom colour picker
+inline constexpr const char* kBtnUndo = "ui_btn_undo";            // one change back
+inline constexpr const char* kBtnRedo = "ui_btn_redo";            // one change forward again
+inline constexpr const char* kBtnRandom = "ui_btn_random";        // the dice: a random look
+inline constexpr const char* kLockBadge = "ui_lock_badge";        // a locked category tab's corner
 // Wide text buttons (9-slice pills) for confirmation boards and prompts;
 // the label is engine text on top.
 inline constexpr const char* kBtnText = "ui_btn_text";          // main action, pink
