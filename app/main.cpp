@@ -4,6 +4,9 @@
 
 #include "Options.h"
 #include "engine/backend/sdl/SdlPlatform.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/WebPlatform.h"
+#endif
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileChooser.h"
@@ -49,21 +52,34 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+#ifdef __EMSCRIPTEN__
+  // The browser keeps the data folder in its storage and the art in the packed file.
+  if (!opts->dataDir) opts->dataDir = eng::web::kDataDir;
+#endif
   eng::Application::configurePaths(opts->dataDir ? std::optional<std::filesystem::path>(*opts->dataDir)
                                                  : std::nullopt);
   eng::Prefs::instance().open(eng::Application::prefsFile());
   if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
   if (opts->headless) eng::setFileChooser(eng::makeNoFileChooser("a headless run shows no file dialog"));
+#ifdef __EMSCRIPTEN__
+  eng::web::installServices();
+#endif
 
   // Without its art the game cannot show anything: say where it looked and stop.
-  auto art = eng::Assets::locate(eng::Assets::defaultSearch());
+  eng::Assets::Search artSearch = eng::Assets::defaultSearch();
+#ifdef __EMSCRIPTEN__
+  artSearch = {.buildDir = eng::web::kAssetDir};  // packed into lumidoll.data
+#endif
+  auto art = eng::Assets::locate(artSearch);
   if (!art.dir) {
     eng::Log::error(eng::Assets::notFoundMessage(art));
     return 1;
   }
 
   lumi::GameRandom::fixSeed(opts->seed);
+#ifndef __EMSCRIPTEN__  // a browser tab gets no signals (and has no threads to carry them)
   eng::Engine::installSignalHandlers();
+#endif
 
   // Declared before the engine, so ended after it: the network clients stop (their threads
   // join) once every component that listens to them is gone.
@@ -89,6 +105,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::Presentation presentation(engine, *platform, {.assetDir = *art.dir});
+#ifdef __EMSCRIPTEN__
+  eng::web::installNetServices();
+#endif
 
   lumi::registerScenes();
   eng::registerSampleScene();
@@ -110,7 +129,12 @@ int main(int argc, char** argv) {
   try {
     engine.loadSceneNow(first);
     if (opts->script) engine.startEngineRoutine(script.run(opts->headless));
+#ifdef __EMSCRIPTEN__
+    // The browser drives the frames; this call does not come back.
+    eng::web::runMainLoop(engine, [](bool) { eng::Prefs::instance().save(); });
+#else
     engine.run();
+#endif
   } catch (const std::exception& e) {
     // A fault in the game's own code: say what it was, and keep what the player made (the
     // pause notice saves the record) before leaving.

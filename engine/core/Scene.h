@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/core/Compat.h"
 #include <exception>
 #include <functional>
 #include <memory>
@@ -44,18 +44,18 @@ class SceneBuild {
     float progress = 0;
     std::exception_ptr error;
     SceneBuild get_return_object() {
-      return SceneBuild(std::coroutine_handle<promise_type>::from_promise(*this));
+      return SceneBuild(co::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
-    std::suspend_always yield_value(float p) noexcept {
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
+    co::suspend_always yield_value(float p) noexcept {
       progress = p;
       return {};
     }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
   SceneBuild() = default;
   explicit SceneBuild(Handle h) : h_(h) {}
   SceneBuild(SceneBuild&& o) noexcept : h_(std::exchange(o.h_, {})) {}

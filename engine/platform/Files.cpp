@@ -13,6 +13,15 @@
 namespace eng::files {
 namespace fs = std::filesystem;
 
+namespace {
+std::function<void(const fs::path&)>& writeListener() {
+  static std::function<void(const fs::path&)> listener;
+  return listener;
+}
+}  // namespace
+
+void setWriteListener(std::function<void(const fs::path&)> listener) { writeListener() = std::move(listener); }
+
 std::optional<std::string> read(const fs::path& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -76,6 +85,7 @@ bool writeWhole(const fs::path& path, std::string_view bytes, std::string* error
     errno = saved;
     return fail("cannot replace", path);
   }
+  if (writeListener()) writeListener()(path);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ bool writeWhole(const std::filesystem::path& path, std::string_view bytes,
 std::optional<std::string> writeNew(const std::filesystem::path& dir, const std::string& stem,
                                     const std::string& ext, std::string_view bytes,
                                     std::string* error = nullptr);
+
+// Called after every whole-file write that succeeded, with the file written; the browser
+// build uses it to copy its storage to the browser's database. Empty: nothing is called.
+void setWriteListener(std::function<void(const std::filesystem::path&)> listener);
 
 // Moves a file aside to "<name>.<tag>-<yyyyMMdd-HHmmss>[-n]" beside it; returns the new path,
 // or nullopt with the reason in *error.

@@ -1,6 +1,6 @@
 #include "engine/platform/ScriptRunner.h"
 
-#include <charconv>
+#include "engine/core/Compat.h"
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -26,7 +26,7 @@ std::string trim(std::string_view s) {
 bool parseDouble(const std::string& s, double& out) {
   if (s.empty()) return false;
   const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
+  auto [p, ec] = compat::from_chars(s.data(), end, out);
   return ec == std::errc{} && p == end;
 }
 

@@ -1,9 +1,9 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
+#include "engine/core/Compat.h"
 #include "engine/render/Atlas.h"
 
 namespace eng {
@@ -17,14 +17,14 @@ struct Hasher {
     h *= 1099511628211ull;
     h ^= h >> 29;
   }
-  void f(float v) { word(std::bit_cast<uint32_t>(v)); }
+  void f(float v) { word(compat::bit_cast<uint32_t>(v)); }
   void rect(const Rect& r) {
-    word((uint64_t(std::bit_cast<uint32_t>(r.x)) << 32) | std::bit_cast<uint32_t>(r.y));
-    word((uint64_t(std::bit_cast<uint32_t>(r.w)) << 32) | std::bit_cast<uint32_t>(r.h));
+    word((uint64_t(compat::bit_cast<uint32_t>(r.x)) << 32) | compat::bit_cast<uint32_t>(r.y));
+    word((uint64_t(compat::bit_cast<uint32_t>(r.w)) << 32) | compat::bit_cast<uint32_t>(r.h));
   }
   void color(const Color& c) {
-    word((uint64_t(std::bit_cast<uint32_t>(c.r)) << 32) | std::bit_cast<uint32_t>(c.g));
-    word((uint64_t(std::bit_cast<uint32_t>(c.b)) << 32) | std::bit_cast<uint32_t>(c.a));
+    word((uint64_t(compat::bit_cast<uint32_t>(c.r)) << 32) | compat::bit_cast<uint32_t>(c.g));
+    word((uint64_t(compat::bit_cast<uint32_t>(c.b)) << 32) | compat::bit_cast<uint32_t>(c.a));
   }
   void bytes(const char* p, size_t n) {
     size_t i = 0;

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/core/Compat.h"
 #include <exception>
 #include <functional>
 #include <utility>
@@ -33,18 +33,18 @@ class Routine {
     long long frame = 0;    // Frame: resume at or after this frame
     std::function<bool()> predicate;
     std::exception_ptr error;
-    std::coroutine_handle<promise_type> child;   // a routine being awaited (owned)
-    std::coroutine_handle<> parent;              // who awaits this one
+    co::coroutine_handle<promise_type> child;   // a routine being awaited (owned)
+    co::coroutine_handle<> parent;              // who awaits this one
 
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+      co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
         if (auto p = h.promise().parent) return p;
-        return std::noop_coroutine();
+        return co::noop_coroutine();
       }
       void await_resume() noexcept {}
     };
@@ -60,7 +60,7 @@ class Routine {
     auto await_transform(Until u);
     auto await_transform(Routine&& inner);
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

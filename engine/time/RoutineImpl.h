@@ -8,7 +8,7 @@ namespace detail {
 struct RoutineWait {
   Routine::promise_type* promise;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<>) const noexcept {}
+  void await_suspend(co::coroutine_handle<>) const noexcept {}
   void await_resume() const noexcept {}
 };
 }  // namespace detail
@@ -40,7 +40,7 @@ inline auto Routine::promise_type::await_transform(Until u) {
     promise_type* self;
     bool ready;
     bool await_ready() const noexcept { return ready; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_suspend(co::coroutine_handle<>) const noexcept {}
     void await_resume() const noexcept {}
   };
   bool now = u.predicate && u.predicate();
@@ -56,7 +56,7 @@ inline auto Routine::promise_type::await_transform(Routine&& inner) {
     promise_type* self;
     Handle innerHandle;
     bool await_ready() const noexcept { return !innerHandle || innerHandle.done(); }
-    std::coroutine_handle<> await_suspend(Handle me) noexcept {
+    co::coroutine_handle<> await_suspend(Handle me) noexcept {
       self->wait = WaitKind::None;
       self->child = innerHandle;
       innerHandle.promise().parent = me;

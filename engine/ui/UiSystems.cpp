@@ -1,6 +1,6 @@
 #include "engine/ui/UiSystems.h"
 
-#include <charconv>
+#include "engine/core/Compat.h"
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -72,7 +72,7 @@ std::optional<Vec2> pressPoint(ScriptRunner& r, const std::string& path) {
 
 bool parseFloat(const std::string& s, float& out) {
   const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
+  auto [p, ec] = compat::from_chars(s.data(), end, out);
   return ec == std::errc{} && p == end;
 }
 

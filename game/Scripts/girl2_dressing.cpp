@@ -1,6 +1,6 @@
 // The dressing room: start-up, catalogues and their toggle lists, the item handlers, the
 // category menu and the done flow.
-#include <charconv>
+#include "engine/core/Compat.h"
 #include <cmath>
 #include <lumidoll/art/figure_layout.h>
 
@@ -21,7 +21,7 @@ namespace {
 // A float as the shortest decimal that reads back the same ("2.4", "-318", "0").
 std::string decimal(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = eng::compat::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc{} ? std::string(buf, end) : std::to_string(v);
 }
 

@@ -11,11 +11,11 @@
 namespace eng {
 namespace {
 SdlFrame* g_frame = nullptr;
-constexpr double kFramePeriod = 1.0 / 60.0;
+[[maybe_unused]] constexpr double kFramePeriod = 1.0 / 60.0;
 // After a second without a visible change the loop stops running frames: it blocks until
 // input, a wake-up, or the moment the next routine or scheduled call is due, and the first
 // frame that changes something brings the full rate back.
-constexpr long long kIdleFramesBeforeWaiting = 60;
+[[maybe_unused]] constexpr long long kIdleFramesBeforeWaiting = 60;
 }  // namespace
 
 SdlFrame* SdlFrame::current() {
@@ -95,6 +95,7 @@ void SdlFrame::present() {
 // The one place the loop waits (a browser build hands the loop to the browser instead):
 // until the next frame time, waking early for input, or when still, until there is work.
 void SdlFrame::idleWait() {
+#ifndef __EMSCRIPTEN__  // in a browser, its animation frames set the pace; a wait would block the page
   const double freq = double(SDL_GetPerformanceFrequency());
   double elapsed = double(SDL_GetPerformanceCounter() - lastFrameStart_) / freq;
   double wait = kFramePeriod - elapsed;
@@ -113,6 +114,7 @@ void SdlFrame::idleWait() {
     if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
   }
   lastFrameStart_ = SDL_GetPerformanceCounter();
+#endif
 }
 
 std::optional<CapturedImage> SdlFrame::readFrame() {

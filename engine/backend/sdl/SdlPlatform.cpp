@@ -126,6 +126,12 @@ int SdlPlatform::height() const {
   return h;
 }
 
+void SdlPlatform::setPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  engine_.notifyPause(paused);
+}
+
 bool SdlPlatform::consumeRedrawRequest() {
   bool r = redraw_;
   redraw_ = false;
@@ -140,11 +146,6 @@ void SdlPlatform::pumpEvents() {
   float sx = ww > 0 ? static_cast<float>(width()) / ww : 1.0f;
   float sy = wh > 0 ? static_cast<float>(height()) / wh : 1.0f;
   auto pos = [&](int x, int y) { return Vec2{x * sx, y * sy}; };
-  auto setPaused = [&](bool p) {
-    if (paused_ == p) return;
-    paused_ = p;
-    engine_.notifyPause(p);
-  };
 
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

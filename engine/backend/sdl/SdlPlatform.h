@@ -43,6 +43,9 @@ class SdlPlatform {
   // Blocks until an event arrives (input, window, or Engine::wakeMainLoop from any thread)
   // or the time is up; infinity waits for an event alone.
   void waitForEvent(double seconds);
+  // Delivers the pause notice (or the resume) once per change. The browser calls it straight
+  // from its page-hidden event: a hidden page gets no frames to read the window event in.
+  void setPaused(bool paused);
 
  private:
   void pumpEvents();

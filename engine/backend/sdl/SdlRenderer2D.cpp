@@ -401,10 +401,14 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     if (j.pixels) j.ok = png::readInto(j.path, order, j.pixels, j.pitch, j.w, j.h, &j.error);
   };
   {
+#ifdef __EMSCRIPTEN__  // the browser build has no threads: the pages are decoded in turn
+    for (Job& j : jobs) decode(j);
+#else
     std::vector<std::thread> workers;
     for (size_t k = 1; k < jobs.size(); ++k) workers.emplace_back(decode, std::ref(jobs[k]));
     if (!jobs.empty()) decode(jobs[0]);
     for (auto& t : workers) t.join();
+#endif
   }
   for (Job& j : jobs) {
     if (j.ok) findSolidSprites(j.page, j.pixels, j.pitch, j.w, j.h);

@@ -1,7 +1,8 @@
 #include "game/Scripts/System/ColorText.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/Compat.h"
 
 using eng::Color;
 
@@ -19,7 +20,7 @@ float round3(float v) {
 // not look at the locale.
 std::string plainDecimal(float v) {
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  auto [end, ec] = eng::compat::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
   return ec == std::errc{} ? std::string(buf, end) : std::string("0");
 }
 
@@ -28,7 +29,7 @@ bool readComponent(std::string_view part, float& out) {
   while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
   if (part.empty()) return false;
   auto [end, ec] =
-      std::from_chars(part.data(), part.data() + part.size(), out, std::chars_format::general);
+      eng::compat::from_chars(part.data(), part.data() + part.size(), out, std::chars_format::general);
   return ec == std::errc{} && end == part.data() + part.size() && std::isfinite(out);
 }
 

@@ -1,6 +1,6 @@
 #include "game/Scripts/System/vectorJson.h"
 
-#include <charconv>
+#include "engine/core/Compat.h"
 #include <cmath>
 #include <system_error>
 
@@ -8,7 +8,7 @@ namespace {
 
 std::string shortest(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = eng::compat::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc{} ? std::string(buf, end) : std::string("0");
 }
 
@@ -41,7 +41,7 @@ class Reader {
     }
     const char* first = s_.data() + start;
     const char* last = s_.data() + i_;
-    auto [end, ec] = std::from_chars(first, last, out);
+    auto [end, ec] = eng::compat::from_chars(first, last, out);
     return ec == std::errc{} && end == last && std::isfinite(out);
   }
   bool atEnd() {

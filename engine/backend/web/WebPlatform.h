@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace eng::web {
+
+// The data folder, kept in the browser's IndexedDB: lumidoll_web.js mounts it and loads it
+// before main() runs, and every whole-file write copies it back.
+inline constexpr const char* kDataDir = "/data";
+// Where the art is packed (lumidoll.data).
+inline constexpr const char* kAssetDir = "/assets";
+
+// Installs the browser's platform services: pictures and the share picture as downloads
+// (Web Share where the browser offers it), outside pages in a new tab, and the storage sync.
+void installServices();
+
+// The remote settings through the browser's fetch and a messaging client that says a page
+// receives no push messages. Needs the art folder (the bundled settings file lies there).
+void installNetServices();
+
+// Runs the engine's frames from the browser's animation frames until the game quits, then
+// calls finished (with true after an internal error). Never returns to the caller: main's
+// locals stay alive for the whole game.
+void runMainLoop(Engine& engine, std::function<void(bool failed)> finished);
+
+// The hidden HTML text field that takes the typing (input methods included) while the
+// text-entry keyboard is open. where: the text bar in window pixels.
+void startTextInput(const Rect& where);
+void stopTextInput();
+
+}  // namespace eng::web

@@ -1,0 +1,411 @@
+// The web build in a real headless Chromium, driven with real mouse and keyboard events on a
+// page served from 127.0.0.1: the menu draws, Play reaches the dressing room, an item put on
+// changes the picture, an outside page opens in a new tab, Korean typed through an input
+// method shows in a balloon, the finished look's pictures arrive as downloads, the save file,
+// a closet slot and the sound switch survive a reload, and remote settings fetched over http
+// can require an update.
+// The save file it writes must hold the same text as the desktop game's.
+// Usage: node web_test.js SITE_DIR OUT_DIR NATIVE_BINARY   (screenshots and timings go to OUT_DIR)
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const crypto = require('crypto');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+const { serve } = require('../../tools/web/serve.js');
+
+const [site, out, native] = process.argv.slice(2);
+if (!site || !out || !native) {
+  console.error('usage: node web_test.js SITE_DIR OUT_DIR NATIVE_BINARY');
+  process.exit(2);
+}
+fs.rmSync(out, { recursive: true, force: true });  // screenshots of this run only
+fs.mkdirSync(out, { recursive: true });
+
+// --- PNG pixels (8-bit RGB or RGBA, not interlaced: what Chromium writes) -------------
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), type = buf.toString('latin1', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error('unexpected PNG form');
+      channels = { 2: 3, 6: 4 }[data[9]];
+      if (!channels) throw new Error('unexpected PNG colour type ' + data[9]);
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, px = Buffer.alloc(width * height * 3);
+  let prev = Buffer.alloc(stride), row = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? row[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v = line[i];
+      if (f === 1) v += a;
+      else if (f === 2) v += b;
+      else if (f === 3) v += (a + b) >> 1;
+      else if (f === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[i] = v & 255;
+    }
+    for (let x = 0; x < width; x++) row.copy(px, (y * width + x) * 3, x * channels, x * channels + 3);
+    [prev, row] = [row, prev];
+  }
+  return { width, height, px };
+}
+
+// Share of pixels inside rect (page pixels) that differ between two shots.
+function changedShare(a, b, rect) {
+  const x0 = Math.max(0, Math.floor(rect.x)), y0 = Math.max(0, Math.floor(rect.y));
+  const x1 = Math.min(a.width, Math.ceil(rect.x + rect.w)), y1 = Math.min(a.height, Math.ceil(rect.y + rect.h));
+  let changed = 0, all = 0;
+  for (let y = y0; y < y1; y++) {
+    for (let x = x0; x < x1; x++) {
+      const i = (y * a.width + x) * 3;
+      const d = Math.abs(a.px[i] - b.px[i]) + Math.abs(a.px[i + 1] - b.px[i + 1]) + Math.abs(a.px[i + 2] - b.px[i + 2]);
+      if (d > 30) changed++;
+      all++;
+    }
+  }
+  return all ? changed / all : 0;
+}
+
+function distinctColours(img) {
+  const seen = new Set();
+  for (let i = 0; i < img.px.length; i += 3 * 37) seen.add((img.px[i] << 16) | (img.px[i + 1] << 8) | img.px[i + 2]);
+  return seen.size;
+}
+
+// --- the save file: Base64 of AES-256-CBC under the build's key and the IV in the prefs ---
+function saveKey() {
+  const header = fs.readFileSync(path.join(site, '..', 'generated', 'lumidoll', 'settings.h'), 'utf8');
+  return header.match(/kSaveKey\s*=\s*"([^"]*)"/)[1];
+}
+function saveText(base64, iv) {
+  const d = crypto.createDecipheriv('aes-256-cbc', Buffer.from(saveKey(), 'latin1'), Buffer.from(iv, 'latin1'));
+  return Buffer.concat([d.update(Buffer.from(base64.trim(), 'base64')), d.final()]).toString('utf8');
+}
+// The desktop game's save text after a script of the dressing room.
+function nativeSaveText(lines) {
+  const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'lumidoll-webtest-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
+    execFileSync(native, ['--headless', '--scene', 'GameScene', '--data-dir', path.join(dir, 'data'),
+                          '--script', path.join(dir, 'script.txt')], { stdio: 'ignore', timeout: 60000 });
+    const files = path.join(dir, 'data');
+    const name = fs.readdirSync(files).find((f) => f.endsWith('qvoxgamedata1.json'));
+    const iv = JSON.parse(fs.readFileSync(path.join(files, 'prefs.json'), 'utf8')).IVstr;
+    return saveText(fs.readFileSync(path.join(files, name), 'utf8'), iv);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const dressItem = 'Canvas/GirlList2/itemList/panel11/dressList/DressGrid/item3';
+const stickerItem = 'Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item3';
+const board = '//closetBd/Frame/';
+
+// --- the game through the page --------------------------------------------------------
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+async function shot(page, name) {
+  const file = path.join(out, name + '.png');
+  await page.screenshot({ path: file });
+  return decodePng(fs.readFileSync(file));
+}
+
+async function waitScene(page, name, timeout = 60000) {
+  await page.waitForFunction((n) => window.Module && Module.lumiWeb && Module.lumiWeb.scene === n, name, { timeout });
+  await page.waitForTimeout(300);  // the scene's first frames settle
+}
+
+async function locate(page, objectPath) {
+  const r = await page.evaluate((p) => Module.lumiWeb.locate(p), objectPath);
+  if (r.error) throw new Error(r.error);
+  return r;
+}
+
+// A real press and release of the mouse on a game object, as a player would tap it.
+async function tap(page, objectPath) {
+  const r = await locate(page, objectPath);
+  await page.mouse.move(r.x, r.y);
+  await page.mouse.down();
+  await page.waitForTimeout(60);
+  await page.mouse.up();
+  await page.waitForTimeout(150);
+  return r;
+}
+
+function findAll(node, pred, acc = []) {
+  if (pred(node)) acc.push(node);
+  for (const c of node.children || []) findAll(c, pred, acc);
+  return acc;
+}
+
+// The scene tree as the game's dump command writes it, with its root objects as children.
+async function dump(page) {
+  const d = await page.evaluate(() => Module.lumiWeb.dump());
+  return { name: d.scene, children: d.objects };
+}
+
+function meanColour(img, rect) {
+  const sum = [0, 0, 0];
+  let n = 0;
+  for (let y = Math.floor(rect.y); y < rect.y + rect.h; y++) {
+    for (let x = Math.floor(rect.x); x < rect.x + rect.w; x++) {
+      const i = (y * img.width + x) * 3;
+      for (let k = 0; k < 3; k++) sum[k] += img.px[i + k];
+      n++;
+    }
+  }
+  return sum.map((v) => v / n);
+}
+
+async function settledStorage(page) {
+  await page.waitForFunction(() => Module.lumiWeb.storageIdle() && Module.lumiWeb.storage.syncs > 0, null,
+                             { timeout: 20000 });
+}
+
+async function main() {
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'];
+  // Chromium's sandbox refuses to run as root; elsewhere it stays on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const executablePath = process.env.LUMI_CHROMIUM || '/usr/bin/chromium';
+  const browser = await chromium.launch({ executablePath, args });
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  const timings = {};
+
+  try {
+    // 1. The menu draws.
+    await page.goto(url);
+    await waitScene(page, 'MenuScene');
+    timings.menuMs = await page.evaluate(() => Module.lumiWeb.sceneTimes.MenuScene);
+    // When each download was complete, to tell the transfer from the start-up.
+    Object.assign(timings, await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
+      .filter((e) => /lumidoll\.(js|wasm|data)$/.test(e.name))
+      .map((e) => [e.name.replace(/.*\//, '') + 'LoadedMs', Math.round(e.responseEnd)]))));
+    Object.assign(timings, await page.evaluate(() => Object.fromEntries(Object.entries(Module.lumiWeb.marks)
+      .map(([k, v]) => [k + 'Ms', Math.round(v)]))));
+    const menu = await shot(page, '1-menu');
+    const play = await locate(page, 'Canvas/PlayBtn');
+    const [r, g] = meanColour(menu, { x: play.x - play.w / 4, y: play.y - play.h / 4, w: play.w / 2, h: play.h / 2 });
+    check(distinctColours(menu) > 50, 'the menu is drawn (many colours on screen)');
+    check(r > 180 && r > g + 30, `the Play button is pink where the game says it is (mean red ${r | 0}, green ${g | 0})`);
+
+    // 2. An outside page opens in a new tab, and the game stays. (No network here: the
+    // outside pages are answered by the test.)
+    await context.route(/^https?:\/\/(?!127\.0\.0\.1)/, (route) => route.fulfill({ contentType: 'text/html', body: 'outside page' }));
+    const [tab] = await Promise.all([context.waitForEvent('page', { timeout: 10000 }), tap(page, 'Canvas/StoreBtn')]);
+    await tab.waitForLoadState();
+    check(/^https?:\/\//.test(tab.url()) && !tab.url().startsWith(url), 'the store page opens in a new tab: ' + tab.url());
+    await tab.close();
+
+    // 3. The sound switch goes off (a preference that must survive the reload).
+    const soundBefore = findAll(await dump(page), (n) => n.name === 'soundBtn')[0];
+    await tap(page, 'Canvas/soundBtn');
+    const soundAfter = findAll(await dump(page), (n) => n.name === 'soundBtn')[0];
+    check(JSON.stringify(soundBefore.components) !== JSON.stringify(soundAfter.components), 'the sound switch turns');
+    await shot(page, '2-sound-off');
+
+    // 4. Play reaches the dressing room.
+    const clickedAt = await page.evaluate(() => performance.now());
+    await tap(page, 'Canvas/PlayBtn');
+    await waitScene(page, 'GameScene');
+    timings.dressingMs = await page.evaluate(() => Module.lumiWeb.sceneTimes.GameScene);
+    timings.playToDressingMs = timings.dressingMs - clickedAt;
+    const room = await shot(page, '3-dressing-room');
+    check(distinctColours(room) > 50, 'the dressing room is drawn');
+    check(log.some((l) => l.includes('데이터가 없습니다. 새로운 파일 생성')), 'the first visit makes a new save file');
+    check(log.some((l) => l.includes('Fetch completed successfully!')), 'the remote settings are read');
+
+    // 5. An item put on changes the picture: a dress from the dress list.
+    await tap(page, 'Canvas/GirlList2/menuList/menu11');
+    const beforeDress = await shot(page, '4-dress-list');
+    await tap(page, dressItem);
+    await page.waitForTimeout(200);
+    const dressed = await shot(page, '5-dress-on');
+    const figure = { x: 0, y: 0, w: dressed.width, h: dressed.height * 0.55 };
+    check(changedShare(beforeDress, dressed, figure) > 0.01, 'the dress changes the figure');
+
+    // 6. Korean through an input method: a balloon, then composed syllables.
+    await tap(page, 'Canvas/GirlList2/menuList/menu20');
+    await tap(page, 'Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid/item1');
+    const beforeText = await shot(page, '6-balloon');
+    const textsOf = (tree) => findAll(tree, () => true).flatMap((n) => (n.components || []).map((c) => c.text))
+      .filter((t) => typeof t === 'string');
+    const textsBefore = new Set(textsOf(await dump(page)));
+    await tap(page, '//Balloon2/#0');
+    await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'lumidoll-text', null,
+                               { timeout: 5000 });
+    const cdp = await context.newCDPSession(page);
+    for (const [steps, done] of [[['ㅎ', '하', '한'], '한'], [['ㄱ', '그', '글'], '글']]) {
+      for (const s of steps) {
+        await cdp.send('Input.imeSetComposition', { text: s, selectionStart: s.length, selectionEnd: s.length });
+        await page.waitForTimeout(50);
+      }
+      await cdp.send('Input.insertText', { text: done });
+      await page.waitForTimeout(50);
+    }
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+    const typed = await shot(page, '7-korean-typed');
+    // The balloon's text goes on from what it showed, with each syllable once.
+    const grown = textsOf(await dump(page)).filter((t) => t.endsWith('한글') && textsBefore.has(t.slice(0, -2)));
+    check(grown.length === 1, 'the balloon text ends in the composed "한글": ' + JSON.stringify(grown));
+    check(changedShare(beforeText, typed, { x: 0, y: 0, w: typed.width, h: typed.height }) > 0.0005,
+          'the typed text shows on screen');
+
+    // 7. The outfit with a sticker goes into the first closet slot.
+    const stickers = (tree) => findAll(tree, (n) => n.name === 'Sticker' && n.activeInHierarchy).length;
+    await tap(page, 'Canvas/GirlList2/menuList/menu19');
+    await tap(page, stickerItem);
+    await tap(page, '//closetBtn');
+    await tap(page, board + 'ClosetaddP0/slotSaveBtnObj0');
+    await page.waitForTimeout(200);
+    await shot(page, '7b-closet-saved');
+    const savedTree = await dump(page);
+    const dressSaved = JSON.stringify(findAll(savedTree, (n) => n.name === 'Dress2')[0].components);
+    const stickersSaved = stickers(savedTree);
+    check(stickersSaved >= 1, 'a sticker is on the picture');
+    await tap(page, board + 'CloseBtn');
+
+    // 8. The finished look: its picture and the share picture reach the player as downloads
+    // (this Chromium has no share sheet of its own).
+    const downloads = [];
+    page.on('download', (d) => downloads.push(d));
+    await tap(page, 'Canvas/doneBtn2');
+    await page.waitForFunction(() => !Module.lumiWeb.locate('Canvas/moreBtn').error, null, { timeout: 15000 });
+    await page.waitForTimeout(300);
+    await shot(page, '8-finished-look');
+    await tap(page, 'Canvas/moreBtn');
+    await page.waitForTimeout(1200);  // the share picture is taken while the choices are open
+    await shot(page, '9-capture-choices');
+    await tap(page, 'Canvas/moreBtn/captureChoices/captureBtn');
+    await page.waitForTimeout(1500);
+    await tap(page, 'Canvas/moreBtn');
+    await page.waitForTimeout(1200);
+    await tap(page, 'Canvas/moreBtn/captureChoices/shareBtn');
+    await page.waitForTimeout(1500);
+    const names = downloads.map((d) => d.suggestedFilename());
+    check(names.some((n) => /^Lumidoll_\d{14}\.png$/.test(n) || /^Screenshot_.*\.png$/.test(n)),
+          'the picture of the finished look is downloaded: ' + JSON.stringify(names));
+    check(names.includes('lumidoll_shareimg.png'), 'the share picture is downloaded');
+    for (const d of downloads) {
+      const picture = decodePng(fs.readFileSync(await d.path()));
+      check(picture.width === 540 && picture.height === 960 && distinctColours(picture) > 50,
+            `${d.suggestedFilename()} is a picture of the game (${picture.width}x${picture.height})`);
+      await d.saveAs(path.join(out, 'download-' + d.suggestedFilename()));
+    }
+
+    // 9. The player leaves the tab: the game saves, and the browser's storage gets it.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForTimeout(300);
+    await settledStorage(page);
+    check(log.some((l) => l.includes('저장완료')), 'leaving the tab saves the record');
+    // The record as the desktop game writes it after the same dress, sticker and closet slot.
+    const web = await page.evaluate(() => {
+      const name = Module.lumiWeb.list('/data').find((f) => f.endsWith('qvoxgamedata1.json'));
+      return { save: Module.lumiWeb.readText('/data/' + name), prefs: Module.lumiWeb.readText('/data/prefs.json') };
+    });
+    const webText = saveText(web.save, JSON.parse(web.prefs).IVstr);
+    const nativeText = nativeSaveText([
+      'frames 2', 'click Canvas/GirlList2/menuList/menu11', 'click ' + dressItem,
+      'click Canvas/GirlList2/menuList/menu19', 'click ' + stickerItem, 'click //closetBtn',
+      'click ' + board + 'ClosetaddP0/slotSaveBtnObj0', 'pause', 'quit']);
+    if (webText !== nativeText) {
+      fs.writeFileSync(path.join(out, 'save-web.json'), webText);
+      fs.writeFileSync(path.join(out, 'save-native.json'), nativeText);
+    }
+    check(webText === nativeText, `the save file holds the desktop game's text (${webText.length} characters)`);
+
+    // 10. After a reload the save file, the closet slot and the sound switch are still there.
+    log.length = 0;
+    await page.reload();
+    await waitScene(page, 'MenuScene');
+    const soundReloaded = findAll(await dump(page), (n) => n.name === 'soundBtn')[0];
+    check(JSON.stringify(soundReloaded && soundReloaded.components) === JSON.stringify(soundAfter && soundAfter.components),
+          'the sound switch is as the player left it');
+    await shot(page, '10-menu-after-reload');
+    await tap(page, 'Canvas/PlayBtn');
+    await waitScene(page, 'GameScene');
+    await shot(page, '11-dressing-room-after-reload');
+    check(log.some((l) => l.includes('세이브 파일이 존재함')) && log.some((l) => l.includes('불러오기 성공!')),
+          'the save file from before the reload is found and read');
+    await tap(page, '//closetBtn');
+    await page.waitForTimeout(200);
+    await shot(page, '12-closet-after-reload');
+    const slot = await page.evaluate((b) => Module.lumiWeb.locate(b + 'ClosetSlotP0/slotObj0'), board);
+    check(!slot.error, 'the closet shows the slot saved before the reload');
+    await tap(page, board + 'ClosetSlotP0/slotObj0/slotLoadBtn');
+    await tap(page, '//slotLoadBd/Frame/OkBtn');
+    await page.waitForTimeout(300);
+    await shot(page, '13-slot-loaded');
+    const loadedTree = await dump(page);
+    check(JSON.stringify(findAll(loadedTree, (n) => n.name === 'Dress2')[0].components) === dressSaved,
+          'loading the slot puts the saved dress back on');
+    check(stickers(loadedTree) === stickersSaved, `and brings back the sticker (${stickers(loadedTree)} of ${stickersSaved})`);
+
+    // 11. Remote settings over http with the browser's fetch: a required update keeps Play
+    // hidden. A fresh profile, so that no cached settings are in the way.
+    const fresh = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const settingsUrl = url + 'test-settings/required.json';
+    await fresh.route(settingsUrl, (route) => route.fulfill({
+      contentType: 'application/json', body: '{"min_version": "99.0.0", "latest_version": "99.0.0"}' }));
+    await fresh.addInitScript((u) => { window.lumidollArguments = ['--remote-settings', u]; }, settingsUrl);
+    const page2 = await fresh.newPage();
+    const log2 = [];
+    page2.on('console', (m) => log2.push(m.text()));
+    await page2.goto(url);
+    await waitScene(page2, 'MenuScene');
+    await page2.waitForTimeout(1500);
+    await shot(page2, '14-update-required');
+    check(log2.some((l) => l.includes('최소버전99.0.0')), 'the settings fetched over http are read');
+    const playShown = await page2.evaluate(() => !Module.lumiWeb.locate('Canvas/PlayBtn').error);
+    check(!playShown, 'a required update keeps Play hidden');
+    fs.writeFileSync(path.join(out, 'console-update.log'), log2.join('\n') + '\n');
+    await fresh.close();
+  } catch (e) {
+    check(false, 'the run went through: ' + e.message);
+    await page.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});
+  } finally {
+    fs.writeFileSync(path.join(out, 'console.log'), log.join('\n') + '\n');
+    fs.writeFileSync(path.join(out, 'timings.json'), JSON.stringify(timings, null, 2) + '\n');
+    console.log('timings (ms since page start): ' + JSON.stringify(timings));
+    await browser.close();
+    server.close();
+  }
+  if (failures) {
+    console.error(`web test: ${failures} check(s) failed; see ${out}`);
+    process.exit(1);
+  }
+  console.log('web test: all checks passed');
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
