@@ -59,11 +59,6 @@ int main(int argc, char** argv) {
   eng::Application::configurePaths(opts->dataDir ? std::optional<std::filesystem::path>(*opts->dataDir)
                                                  : std::nullopt);
   eng::Prefs::instance().open(eng::Application::prefsFile());
-  if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
-  if (opts->headless) eng::setFileChooser(eng::makeNoFileChooser("a headless run shows no file dialog"));
-#ifdef __EMSCRIPTEN__
-  eng::web::installServices();
-#endif
 
   // Without its art the game cannot show anything: say where it looked and stop.
   eng::Assets::Search artSearch = eng::Assets::defaultSearch();
@@ -104,6 +99,11 @@ int main(int argc, char** argv) {
     std::cerr << "lumidoll: " << e.what() << "\n";
     return 1;
   }
+  if (opts->headless)
+    engine.services().set<eng::FileChooser>(eng::makeNoFileChooser("a headless run shows no file dialog"));
+#ifdef __EMSCRIPTEN__
+  eng::web::installServices(engine);
+#endif
   eng::Presentation presentation(engine, *platform, {.assetDir = *art.dir});
 #ifdef __EMSCRIPTEN__
   eng::web::installNetServices();

@@ -13,6 +13,7 @@
 namespace eng {
 
 class GameObject;
+class Services;
 class Transform;
 class Component;
 
@@ -45,6 +46,8 @@ class Component {
   virtual ~Component();
 
   GameObject& gameObject() const { return *owner_; }
+  // The services of the engine this component lives in.
+  Services& services() const;
   Transform& transform() const;
   bool isActiveAndEnabled() const { return enabledState_; }
   void setEnabled(bool on);

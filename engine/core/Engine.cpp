@@ -58,6 +58,9 @@ Engine::~Engine() {
   engineRoutines_.clear();
   MainThread::setWakeHandler(nullptr);
   MainThread::clear();
+  // The services end while the engine is still the current one: a double or a platform
+  // piece may look at the engine as it ends.
+  services_.clear();
   g_current = nullptr;
 }
 
@@ -66,6 +69,9 @@ Engine& Engine::current() {
   return *g_current;
 }
 bool Engine::hasCurrent() { return g_current != nullptr; }
+
+Services& Component::services() const { return Engine::current().services(); }
+Services& Scene::services() const { return Engine::current().services(); }
 void Engine::signalQuit() { g_signalQuit = true; }
 
 namespace {

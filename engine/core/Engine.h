@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 
 namespace eng {
 
@@ -37,6 +38,8 @@ class Engine {
   static bool hasCurrent();
 
   const EngineOptions& options() const { return options_; }
+  // The services of this engine (time, input, the view, preferences, platform pieces).
+  Services& services() { return services_; }
 
   // One whole frame.
   void frame();
@@ -118,6 +121,8 @@ class Engine {
   void pollRoutines(bool endOfFrame);
   void deliverQuit();
 
+  // First member, so ended last: components may use services while they are destroyed.
+  Services services_;
   EngineOptions options_;
   std::map<std::string, SceneBuilder> builders_;
   std::unique_ptr<Scene> active_;

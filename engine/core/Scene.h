@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class Services;
+
 // A scene: a named set of root objects. Only the active scene (and the holder of objects
 // that survive loads) is live: its components get their hooks.
 class Scene {
@@ -26,6 +28,8 @@ class Scene {
   // First object of that name shown in the hierarchy, depth-first in child order.
   GameObject* find(std::string_view name) const;
   bool isLive() const { return live_; }
+  // The services of the engine the scene belongs to.
+  Services& services() const;
   GameObject& container() { return *container_; }
 
  private:

@@ -13,7 +13,6 @@ struct AppState {
   fs::path root;
   fs::path cache;
   fs::path pictures;
-  std::unique_ptr<UrlOpener> opener;
   std::string version;
   bool quit = false;
 };
@@ -88,15 +87,14 @@ bool LoggingUrlOpener::open(const std::string& url) {
   Log::info("would open " + url);
   return true;
 }
+bool NoUrlOpener::open(const std::string& url) {
+  Log::error("there is no system handler for addresses here: " + url);
+  return false;
+}
 
 void Application::OpenURL(const std::string& url) {
-  if (!urlOpener().open(url)) Log::error("could not open the address " + url);
-}
-void Application::setUrlOpener(std::unique_ptr<UrlOpener> opener) { app().opener = std::move(opener); }
-UrlOpener& Application::urlOpener() {
-  auto& s = app();
-  if (!s.opener) s.opener = makeSystemUrlOpener();
-  return *s.opener;
+  if (!Engine::current().services().get<UrlOpener>().open(url))
+    Log::error("could not open the address " + url);
 }
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/Services.h"
+#include "engine/platform/UrlOpener.h"
 
 namespace eng {
 
@@ -34,9 +34,8 @@ class Application {
   static std::filesystem::path picturesPath();
   static std::filesystem::path prefsFile();
 
+  // Through the current engine's URL opener (a service the backend installs).
   static void OpenURL(const std::string& url);
-  static void setUrlOpener(std::unique_ptr<UrlOpener> opener);
-  static UrlOpener& urlOpener();
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 
 extern char** environ;
@@ -151,11 +152,6 @@ class NoFileChooser : public FileChooser {
   std::string why_;
 };
 
-std::unique_ptr<FileChooser>& current() {
-  static std::unique_ptr<FileChooser> c;
-  return c;
-}
-
 }  // namespace
 
 std::unique_ptr<FileChooser> makeZenityFileChooser(std::string program) {
@@ -165,12 +161,6 @@ std::unique_ptr<FileChooser> makeNoFileChooser(std::string why) {
   return std::make_unique<NoFileChooser>(std::move(why));
 }
 
-FileChooser& fileChooser() {
-  if (!current()) current() = makeZenityFileChooser();
-  return *current();
-}
-void setFileChooser(std::unique_ptr<FileChooser> chooser) {
-  current() = std::move(chooser);
-}
+FileChooser& fileChooser() { return Engine::current().services().get<FileChooser>(); }
 
 }  // namespace eng

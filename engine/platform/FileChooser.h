@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
+
 namespace eng {
 
 struct FileChoice {
@@ -50,9 +52,12 @@ std::unique_ptr<FileChooser> makeZenityFileChooser(std::string program = "zenity
 // No dialog at all (headless runs): every request is Unavailable.
 std::unique_ptr<FileChooser> makeNoFileChooser(std::string why);
 
-// The chooser in use; zenity's until another is set.
+// The chooser of the current engine's services; zenity's unless another was installed there.
 FileChooser& fileChooser();
-void setFileChooser(std::unique_ptr<FileChooser> chooser);
+template <>
+struct ServiceDefault<FileChooser> {
+  static std::unique_ptr<FileChooser> make() { return makeZenityFileChooser(); }
+};
 
 // Test double: answers every request at once with `answer` and keeps the requests.
 class ScriptedFileChooser : public FileChooser {

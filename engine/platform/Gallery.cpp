@@ -1,5 +1,6 @@
 #include "engine/platform/Gallery.h"
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -68,23 +69,12 @@ class DesktopGallery : public Gallery {
  private:
   static constexpr const char* kGranted = "Granted";
 };
-
-std::unique_ptr<Gallery>& current() {
-  static std::unique_ptr<Gallery> g;
-  return g;
-}
 }  // namespace
 
 std::unique_ptr<Gallery> makeDesktopGallery() {
   return std::make_unique<DesktopGallery>();
 }
 
-Gallery& gallery() {
-  if (!current()) current() = makeDesktopGallery();
-  return *current();
-}
-void setGallery(std::unique_ptr<Gallery> g) {
-  current() = std::move(g);
-}
+Gallery& gallery() { return Engine::current().services().get<Gallery>(); }
 
 }  // namespace eng

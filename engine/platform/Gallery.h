@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
 #include "engine/render/Picture.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -43,9 +44,13 @@ bool isPlainName(const std::string& name);
 // desktop viewers read the folders themselves.
 std::unique_ptr<Gallery> makeDesktopGallery();
 
-// The gallery in use; the desktop one until another is set.
+// The gallery of the current engine's services; the desktop one unless another was
+// installed there.
 Gallery& gallery();
-void setGallery(std::unique_ptr<Gallery> g);
+template <>
+struct ServiceDefault<Gallery> {
+  static std::unique_ptr<Gallery> make() { return makeDesktopGallery(); }
+};
 
 // Test double: keeps every saved picture in memory and writes nothing, except that the
 // camera roll is a real folder the test chooses.

@@ -1,5 +1,7 @@
 #include "engine/platform/Permissions.h"
 
+#include "engine/core/Engine.h"
+
 namespace eng {
 namespace {
 class DesktopPermissions : public Permissions {
@@ -9,23 +11,12 @@ class DesktopPermissions : public Permissions {
   bool dialogOpen() const override { return false; }
   void openAppSettings() override {}
 };
-
-std::unique_ptr<Permissions>& current() {
-  static std::unique_ptr<Permissions> p;
-  return p;
-}
 }  // namespace
 
 std::unique_ptr<Permissions> makeDesktopPermissions() {
   return std::make_unique<DesktopPermissions>();
 }
 
-Permissions& permissions() {
-  if (!current()) current() = makeDesktopPermissions();
-  return *current();
-}
-void setPermissions(std::unique_ptr<Permissions> p) {
-  current() = std::move(p);
-}
+Permissions& permissions() { return Engine::current().services().get<Permissions>(); }
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
+
 namespace eng {
 
 // Runtime permissions. A phone asks the player in a system dialog; a desktop has nothing to
@@ -27,9 +29,13 @@ inline constexpr const char* kWriteStoragePermission = "android.permission.WRITE
 // Desktop: every permission is granted, no dialog, no settings page.
 std::unique_ptr<Permissions> makeDesktopPermissions();
 
-// The permissions in use; the desktop ones until another is set.
+// The permissions of the current engine's services; the desktop ones unless others were
+// installed there.
 Permissions& permissions();
-void setPermissions(std::unique_ptr<Permissions> p);
+template <>
+struct ServiceDefault<Permissions> {
+  static std::unique_ptr<Permissions> make() { return makeDesktopPermissions(); }
+};
 
 // Test double: grants what `granted` holds. A request opens a pretend dialog that stays open
 // until closeDialog(); it grants the permission when answerYes is set.

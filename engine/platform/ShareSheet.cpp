@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -53,23 +54,12 @@ class DesktopShareSheet : public ShareSheet {
     Application::OpenURL(fileUrl(fs::absolute(first, ec).parent_path()));
   }
 };
-
-std::unique_ptr<ShareSheet>& current() {
-  static std::unique_ptr<ShareSheet> s;
-  return s;
-}
 }  // namespace
 
 std::unique_ptr<ShareSheet> makeDesktopShareSheet() {
   return std::make_unique<DesktopShareSheet>();
 }
 
-ShareSheet& shareSheet() {
-  if (!current()) current() = makeDesktopShareSheet();
-  return *current();
-}
-void setShareSheet(std::unique_ptr<ShareSheet> s) {
-  current() = std::move(s);
-}
+ShareSheet& shareSheet() { return Engine::current().services().get<ShareSheet>(); }
 
 }  // namespace eng

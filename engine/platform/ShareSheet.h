@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
+
 namespace eng {
 
 // What is handed to the system share sheet.
@@ -51,9 +53,13 @@ std::unique_ptr<ShareSheet> makeDesktopShareSheet();
 // percent-encoded.
 std::string fileUrl(const std::filesystem::path& path);
 
-// The share sheet in use; the desktop one until another is set.
+// The share sheet of the current engine's services; the desktop one unless another was
+// installed there.
 ShareSheet& shareSheet();
-void setShareSheet(std::unique_ptr<ShareSheet> s);
+template <>
+struct ServiceDefault<ShareSheet> {
+  static std::unique_ptr<ShareSheet> make() { return makeDesktopShareSheet(); }
+};
 
 // Test double: records every request, opens nothing.
 class RecordingShareSheet : public ShareSheet {

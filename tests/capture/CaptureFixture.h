@@ -14,13 +14,6 @@
 namespace lumi::test {
 
 struct CaptureTest : ShellTest {
-  void TearDown() override {
-    eng::setGallery(nullptr);
-    eng::setPermissions(nullptr);
-    eng::setShareSheet(nullptr);
-    ShellTest::TearDown();
-  }
-
   // The game scene in the finished look, its buttons shown.
   void openFinishedLook() {
     open("GameScene");

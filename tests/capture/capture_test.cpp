@@ -25,12 +25,12 @@ struct CameraRoll : CaptureTest {
     CaptureTest::SetUp();
     auto p = std::make_unique<FakePermissions>();
     perms = p.get();
-    setPermissions(std::move(p));
+    app->engine().services().set<Permissions>(std::move(p));
     auto g = std::make_unique<RecordingGallery>();
     gal = g.get();
     roll = app->dataDir() / "roll" / "DCIM" / "Screenshots";
     gal->cameraRoll = roll;
-    setGallery(std::move(g));
+    app->engine().services().set<Gallery>(std::move(g));
     openFinishedLook();
   }
   ScreenCaptureManager& manager() {
@@ -107,8 +107,8 @@ TEST_F(CameraRoll, FolderThatCannotBeMadeEndsTheCaptureWithAnError) {
 }
 
 TEST_F(CameraRoll, DesktopCameraRollIsThePicturesFolderNotTheWorkingFolder) {
-  setGallery(nullptr);
-  setPermissions(nullptr);
+  app->engine().services().reset<Gallery>();
+  app->engine().services().reset<Permissions>();
   manager().PressBtnCapture();
   app->frames(3);
   auto files = filesIn(Application::picturesPath() / "Screenshots");
@@ -148,7 +148,7 @@ TEST_F(Album, EachPressSavesItsOwnPictureIntoTheAlbumAfterEightTenthsOfASecond) 
 }
 
 TEST_F(Album, DesktopAlbumIsAFolderOfPngsInThePicturesFolder) {
-  setGallery(nullptr);
+  app->engine().services().reset<Gallery>();
   find("ScreenCapture")->getComponent<Screenshot>()->Capture_Button();
   app->seconds(0.9);
   auto files = filesIn(Application::picturesPath() / "MyAlbum");
@@ -173,7 +173,7 @@ TEST_F(CaptureTest, APictureNeverTakesAnEarlierOnesName) {
   };
   auto* perms = new FakePermissions;
   perms->granted.insert(kWriteStoragePermission);
-  setPermissions(std::unique_ptr<FakePermissions>(perms));
+  app->engine().services().set<Permissions>(std::unique_ptr<FakePermissions>(perms));
   openFinishedLook();
   auto* manager = find("ScreenCapture")->getComponent<ScreenCaptureManager>();
   auto* album = find("ScreenCapture")->getComponent<Screenshot>();

@@ -20,11 +20,11 @@ struct Share : CaptureTest {
     CaptureTest::SetUp();
     auto s = std::make_unique<RecordingShareSheet>();
     sheet = s.get();
-    setShareSheet(std::move(s));
+    app->engine().services().set<ShareSheet>(std::move(s));
     auto g = std::make_unique<RecordingGallery>();
     gal = g.get();
     gal->cameraRoll = app->dataDir() / "roll";
-    setGallery(std::move(g));
+    app->engine().services().set<Gallery>(std::move(g));
     openFinishedLook();
   }
 };

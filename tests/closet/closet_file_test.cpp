@@ -177,13 +177,9 @@ struct ClosetButtonsTest : ClosetFileTest {
     ClosetFileTest::SetUp();
     auto c = std::make_unique<ScriptedFileChooser>();
     chooser = c.get();
-    setFileChooser(std::move(c));
+    app->engine().services().set<FileChooser>(std::move(c));
     g->ShowClosetBd();
     app->frames(1);
-  }
-  void TearDown() override {
-    setFileChooser(nullptr);
-    ClosetFileTest::TearDown();
   }
   void answer(FileChoice::Outcome outcome, const fs::path& path = {}) {
     chooser->answer = FileChoice{outcome, path, outcome == FileChoice::Outcome::Unavailable ? "none here" : ""};

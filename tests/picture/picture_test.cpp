@@ -221,7 +221,7 @@ TEST_F(PictureTest, SavesNeverReplaceAnEarlierPictureAndSaySo) {
 TEST_F(PictureTest, AFailedSaveSaysWhy) {
   auto g = std::make_unique<RecordingGallery>();
   g->failWith = "the disk is full";
-  setGallery(std::move(g));
+  app->engine().services().set<Gallery>(std::move(g));
   EXPECT_EQ(picture().SavePicture(), "");
   EXPECT_EQ(toast(), "그림을 저장하지 못했어요 (the disk is full)");
   app->seconds(Toast::kSeconds + 0.1);
@@ -232,10 +232,10 @@ TEST_F(PictureTest, AFailedSaveSaysWhy) {
 TEST_F(PictureTest, CaptureAndShareConfirmOnScreen) {
   auto p = std::make_unique<FakePermissions>();
   FakePermissions* perms = p.get();
-  setPermissions(std::move(p));
+  app->engine().services().set<Permissions>(std::move(p));
   auto g = std::make_unique<RecordingGallery>();
   g->cameraRoll = app->dataDir() / "roll";
-  setGallery(std::move(g));
+  app->engine().services().set<Gallery>(std::move(g));
 
   perms->granted.insert(kWriteStoragePermission);
   click("Canvas/moreBtn");

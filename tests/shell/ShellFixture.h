@@ -10,7 +10,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ScriptRunner.h"
-#include "engine/platform/Services.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -36,7 +36,7 @@ struct ShellTest : ::testing::Test {
     app = std::make_unique<eng::test::HeadlessApp>();
     auto opener = std::make_unique<eng::RecordingUrlOpener>();
     urls = opener.get();
-    eng::Application::setUrlOpener(std::move(opener));
+    app->engine().services().set<eng::UrlOpener>(std::move(opener));
     auto fake = std::make_unique<eng::FakeRemoteConfig>();
     std::string v = eng::Application::version();
     fake->values = {{"min_version", v}, {"latest_version", v}};
@@ -52,7 +52,6 @@ struct ShellTest : ::testing::Test {
     eng::setRemoteConfig(nullptr);
     eng::setMessaging(nullptr);
     eng::Application::setVersion({});
-    eng::Application::setUrlOpener(nullptr);
   }
 
   // Loads a scene at once and runs its first frame (its Start hooks).

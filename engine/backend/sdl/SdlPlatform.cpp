@@ -7,6 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/backend/sdl/SdlUrlOpener.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -74,6 +75,11 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (!headless_ && !options.icon.empty()) setIcon(options.icon);
   g_platform = this;
+  // Headless runs never start a browser or a file manager: they log the address instead.
+  if (headless_)
+    engine_.services().set<UrlOpener>(std::make_unique<LoggingUrlOpener>());
+  else
+    engine_.services().set<UrlOpener>(makeSdlUrlOpener());
   pollSystem_ = engine_.addSystem(Phase::PollEvents, [this] { pumpEvents(); });
   // An event of our own, pushed from any thread, ends an idle wait; the frame then ignores it.
   const Uint32 wake = SDL_RegisterEvents(1);

@@ -164,10 +164,10 @@ void frameCallback() {
 
 }  // namespace
 
-void installServices() {
-  Application::setUrlOpener(std::make_unique<TabUrlOpener>());
-  setGallery(std::make_unique<DownloadGallery>());
-  setShareSheet(std::make_unique<WebShareSheet>());
+void installServices(Engine& engine) {
+  engine.services().set<UrlOpener>(std::make_unique<TabUrlOpener>());
+  engine.services().set<Gallery>(std::make_unique<DownloadGallery>());
+  engine.services().set<ShareSheet>(std::make_unique<WebShareSheet>());
   std::error_code ec;
   fs::create_directories("/tmp/pictures/Screenshots", ec);
   // Only what lies in the data folder lasts; the scratch folders stay in memory.

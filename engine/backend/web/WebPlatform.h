@@ -18,7 +18,7 @@ inline constexpr const char* kAssetDir = "/assets";
 
 // Installs the browser's platform services: pictures and the share picture as downloads
 // (Web Share where the browser offers it), outside pages in a new tab, and the storage sync.
-void installServices();
+void installServices(Engine& engine);
 
 // The remote settings through the browser's fetch and a messaging client that says a page
 // receives no push messages. Needs the art folder (the bundled settings file lies there).

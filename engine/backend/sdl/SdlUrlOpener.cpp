@@ -1,7 +1,8 @@
+#include "engine/backend/sdl/SdlUrlOpener.h"
+
 #include <SDL.h>
 
 #include "engine/platform/Log.h"
-#include "engine/platform/Services.h"
 
 namespace eng {
 namespace {
@@ -17,5 +18,5 @@ class SystemUrlOpener : public UrlOpener {
 };
 }  // namespace
 
-std::unique_ptr<UrlOpener> makeSystemUrlOpener() { return std::make_unique<SystemUrlOpener>(); }
+std::unique_ptr<UrlOpener> makeSdlUrlOpener() { return std::make_unique<SystemUrlOpener>(); }
 }  // namespace eng

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
+
 namespace eng {
 
 // Opens an address in the system's URL handler.
@@ -13,8 +15,15 @@ class UrlOpener {
   virtual bool open(const std::string& url) = 0;
 };
 
-// Desktop: SDL_OpenURL (xdg-open on Linux).
-std::unique_ptr<UrlOpener> makeSystemUrlOpener();
+// Until a backend installs the system's opener: opens nothing and says so.
+class NoUrlOpener : public UrlOpener {
+ public:
+  bool open(const std::string& url) override;
+};
+template <>
+struct ServiceDefault<UrlOpener> {
+  static std::unique_ptr<UrlOpener> make() { return std::make_unique<NoUrlOpener>(); }
+};
 
 // Headless runs: writes the address to the log and opens nothing, so that scripted runs
 // never start a browser or a file manager.
