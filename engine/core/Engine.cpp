@@ -38,8 +38,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   MainThread::clear();  // work meant for an earlier engine's objects
   // Work posted from another thread ends the loop's idle wait.
   MainThread::setWakeHandler([] { wakeMainLoop(); });
-  Time::s() = Time::State{};
-  Input::reset();
   active_ = std::make_unique<Scene>("");
   active_->live_ = true;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");

@@ -1,11 +1,10 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Engine.h"
+
 namespace eng {
 
-Input::State& Input::s() {
-  static State state;
-  return state;
-}
+Input::State& Input::s() { return Engine::current().services().get<State>(); }
 
 void Input::beginFrame() {
   auto& st = s();

@@ -41,6 +41,7 @@ struct InputEvent {
 };
 
 // Keys and the primary pointer (the first mouse button or the first touch), as of this frame.
+// The state is the current engine's: each engine starts with no key or button held.
 class Input {
  public:
   static bool GetKeyDown(KeyCode k) { return s().keyDown[idx(k)]; }
@@ -70,8 +71,12 @@ class Input {
   static void beginFrame();
   // The events applied this frame, in order (the UI event system reads presses from here).
   static const std::vector<InputEvent>& frameEvents() { return s().applied; }
+  // A key press this frame went to something else (the text-entry keyboard took the Back
+  // key): GetKeyDown no longer reports it.
+  static void consumeKeyDown(KeyCode k) { s().keyDown[idx(k)] = false; }
   static void reset();
 
+ private:
   struct State {
     std::array<bool, static_cast<size_t>(KeyCode::Count)> keyDown{}, keyHeld{}, keyUp{};
     bool pointerDown = false, pointerHeld = false, pointerUp = false;
@@ -83,8 +88,6 @@ class Input {
     std::vector<KeyPress> presses;
   };
   static State& s();
-
- private:
   static size_t idx(KeyCode k) { return static_cast<size_t>(k); }
 };
 

@@ -112,7 +112,6 @@ void TouchScreenKeyboard::backspace() {
 void TouchScreenKeyboard::processInput() {
   auto kb = openKeyboard();
   if (!kb) return;
-  auto& st = Input::s();
   Rect bar = barInWindow();
   for (auto& e : Input::frameEvents()) {
     if (!kb->active()) break;
@@ -127,7 +126,7 @@ void TouchScreenKeyboard::processInput() {
         else if (e.key == KeyCode::Escape) {
           kb->finish(Status::Canceled);
           // The Back key went to the keyboard, not to the game.
-          st.keyDown[static_cast<size_t>(KeyCode::Escape)] = false;
+          Input::consumeKeyDown(KeyCode::Escape);
         }
         break;
       case InputEvent::Kind::PointerDown:

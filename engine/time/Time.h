@@ -3,7 +3,7 @@
 namespace eng {
 
 // Frame timing. The clock is read once per frame by the engine; everything here is the
-// value for the current frame.
+// value for the current frame of the current engine.
 class Time {
  public:
   static float time() { return static_cast<float>(s().time); }
@@ -19,6 +19,8 @@ class Time {
   static double timeExact() { return s().time; }
   static double realtimeExact() { return s().realtime; }
 
+ private:
+  friend class Engine;  // advances the clock
   struct State {
     double time = 0;
     double realtime = 0;
