@@ -1,13 +1,11 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/Engine.h"
 #include "engine/render/Viewport.h"
 
 namespace eng {
 
-Camera& Camera::main() {
-  static Camera camera;
-  return camera;
-}
+Camera& Camera::main() { return Engine::current().services().get<Camera>(); }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   Vec2 w = Viewport::windowToWorld({screen.x, screen.y});

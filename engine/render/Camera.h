@@ -8,6 +8,7 @@ namespace eng {
 // the top-left, as Input::mousePosition gives them; depth is ignored (z passes through).
 class Camera {
  public:
+  // The current engine's camera.
   static Camera& main();
 
   Vec3 ScreenToWorldPoint(Vec3 screen) const;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace eng {
 
-Viewport::State& Viewport::s() {
-  static State state;
-  return state;
-}
+Viewport::State& Viewport::s() { return Engine::current().services().get<State>(); }
 
 void Viewport::setWindowSize(int width, int height) {
   auto& st = s();

@@ -10,7 +10,7 @@ namespace eng {
 // orthographic and shows exactly the canvas area: 19.2 world units tall, centred on (0, 0),
 // so canvas point (x, y) is world point ((x - 540) / 100, (y - 960) / 100). World positions
 // of UI elements are in world units like everything else. Window pixels have their origin
-// at the top-left, y down.
+// at the top-left, y down. The window size and the view are the current engine's.
 class Viewport {
  public:
   static constexpr float kCanvasWidth = 1080.0f;
