@@ -10,9 +10,12 @@
 namespace eng {
 namespace {
 
+// The current engine's open keyboard.
+struct OpenKeyboard {
+  std::shared_ptr<TouchScreenKeyboard> keyboard;
+};
 std::shared_ptr<TouchScreenKeyboard>& openKeyboard() {
-  static std::shared_ptr<TouchScreenKeyboard> kb;
-  return kb;
+  return Engine::current().services().get<OpenKeyboard>().keyboard;
 }
 
 Rect barInWindow() {
@@ -43,7 +46,7 @@ std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::visibleKeyboard() { re
 void TouchScreenKeyboard::finish(Status s) {
   if (status_ != Status::Visible) return;
   status_ = s;
-  if (openKeyboard().get() == this) {
+  if (Engine::hasCurrent() && openKeyboard().get() == this) {
     openKeyboard().reset();
     sdl::stopTextInput();
   }

@@ -14,10 +14,11 @@
 namespace eng {
 namespace {
 
-std::vector<Canvas*>& registry() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
-}
+// The enabled canvases of the current engine.
+struct CanvasRegistry {
+  std::vector<Canvas*> canvases;
+};
+std::vector<Canvas*>& registry() { return Engine::current().services().get<CanvasRegistry>().canvases; }
 
 std::vector<int> hierarchyPath(const GameObject& o) {
   std::vector<int> path;

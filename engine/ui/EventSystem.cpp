@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/TriggerArea.h"
 #include "engine/render/Renderable.h"
@@ -13,11 +14,6 @@
 
 namespace eng {
 namespace {
-
-std::unique_ptr<EventSystem>& instance() {
-  static std::unique_ptr<EventSystem> es;
-  return es;
-}
 
 bool gone(const Weak<GameObject>& w) {
   GameObject* o = w.get();
@@ -59,9 +55,13 @@ Vec2 PointerEventData::canvasDelta() const {
   return s > 0 ? Vec2{delta.x / s, -delta.y / s} : Vec2{};
 }
 
-EventSystem* EventSystem::current() { return instance().get(); }
-void EventSystem::install() { instance() = std::make_unique<EventSystem>(); }
-void EventSystem::uninstall() { instance().reset(); }
+EventSystem* EventSystem::current() {
+  return Engine::hasCurrent() ? Engine::current().services().find<EventSystem>() : nullptr;
+}
+void EventSystem::install() { Engine::current().services().set(std::make_unique<EventSystem>()); }
+void EventSystem::uninstall() {
+  if (Engine::hasCurrent()) Engine::current().services().reset<EventSystem>();
+}
 
 GameObject* EventSystem::raycast(Vec2 p) const {
   struct Hit {

@@ -21,10 +21,11 @@
 namespace eng {
 namespace {
 
-std::vector<int>& systemIds() {
-  static std::vector<int> ids;
-  return ids;
-}
+// The systems installUiSystems added to an engine.
+struct UiSystemIds {
+  std::vector<int> ids;
+};
+std::vector<int>& systemIds(Engine& engine) { return engine.services().get<UiSystemIds>().ids; }
 
 // The object's rectangle on screen (window pixels): its UI rectangle, else its trigger area.
 std::optional<Rect> screenRectOf(GameObject& obj) {
@@ -162,7 +163,7 @@ void installUiSystems(Engine& engine) {
   uninstallUiSystems(engine);
   EventSystem::install();
   TouchScreenKeyboard::reset();
-  systemIds().push_back(engine.addSystem(Phase::UiEvents, [] {
+  systemIds(engine).push_back(engine.addSystem(Phase::UiEvents, [] {
     TouchScreenKeyboard::processInput();
     KeyboardBarCanvas::sync();
     if (auto* es = EventSystem::current()) es->process();
@@ -174,8 +175,8 @@ void installUiSystems(Engine& engine) {
 }
 
 void uninstallUiSystems(Engine& engine) {
-  for (int id : systemIds()) engine.removeSystem(id);
-  systemIds().clear();
+  for (int id : systemIds(engine)) engine.removeSystem(id);
+  systemIds(engine).clear();
   TouchScreenKeyboard::reset();
   EventSystem::uninstall();
 }
