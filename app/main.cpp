@@ -58,7 +58,6 @@ int main(int argc, char** argv) {
 #endif
   eng::Application::configurePaths(opts->dataDir ? std::optional<std::filesystem::path>(*opts->dataDir)
                                                  : std::nullopt);
-  eng::Prefs::instance().open(eng::Application::prefsFile());
 
   // Without its art the game cannot show anything: say where it looked and stop.
   eng::Assets::Search artSearch = eng::Assets::defaultSearch();
@@ -89,6 +88,7 @@ int main(int argc, char** argv) {
   eo.headless = opts->headless;
   eo.useFixedDelta = opts->headless;
   eng::Engine engine(eo);
+  eng::Prefs::instance().open(eng::Application::prefsFile());
 
   std::unique_ptr<eng::SdlPlatform> platform;
   try {

@@ -3,15 +3,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
 
-Prefs& Prefs::instance() {
-  static Prefs prefs;
-  return prefs;
-}
+Prefs& Prefs::instance() { return Engine::current().services().get<Prefs>(); }
 
 void Prefs::open(const std::filesystem::path& file) {
   file_ = file;

@@ -13,6 +13,7 @@ namespace eng {
 class Prefs {
  public:
   static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 20;
+  // The current engine's store.
   static Prefs& instance();
 
   // Reads the store from file (or starts empty when there is none); later saves go there.

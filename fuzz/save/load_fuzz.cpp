@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fs::remove_all(dataDir());
   eng::Application::configurePaths(dataDir());
+  eng::Engine engine;
   eng::Prefs& prefs = eng::Prefs::instance();
   prefs.open("");  // in memory
   if (hasIv) prefs.setString("IVstr", iv);
   lumi::DataController::ResetIvForTests();
 
-  eng::Engine engine;
   lumi::DataController& store = lumi::DataController::Instance();
   if (!eng::files::writeWhole(store.saveFilePath(), file)) std::abort();
   lumi::GameData& record = store.gameData();

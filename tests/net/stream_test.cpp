@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/EventStream.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Messaging.h"
@@ -76,6 +77,7 @@ TEST(RemoteMessage, FromAndAnOptionalNotification) {
 }
 
 TEST(DeviceToken, MadeOnceFromRandomBytesAndKept) {
+  Engine engine;  // whose preference store keeps the token
   fs::path file = fs::temp_directory_path() / ("lumi_net_prefs_" + std::to_string(::getpid()) + ".json");
   Prefs::instance().open(file);
   Prefs::instance().deleteAll();

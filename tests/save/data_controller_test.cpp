@@ -102,8 +102,8 @@ class DataControllerTest : public ::testing::Test {
   void startRun() {
     engine_.reset();
     DataController::ResetIvForTests();
-    eng::Prefs::instance().open(eng::Application::prefsFile());
     engine_ = std::make_unique<eng::Engine>();
+    eng::Prefs::instance().open(eng::Application::prefsFile());
   }
   GameData& record() { return DataController::Instance().gameData(); }
 

@@ -33,11 +33,11 @@ Vec2 toWindow(Vec2 canvas) {
 
 HeadlessApp::HeadlessApp(HeadlessOptions options) : dataDir_(makeTempDir("lumidoll-test-")) {
   Application::configurePaths(dataDir_);
-  Prefs::instance().open(Application::prefsFile());
   EngineOptions eo;
   eo.headless = true;
   eo.useFixedDelta = true;
   engine_ = std::make_unique<Engine>(eo);
+  Prefs::instance().open(Application::prefsFile());
   WindowOptions wo;
   wo.headless = true;
   wo.width = options.width;
