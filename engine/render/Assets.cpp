@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/core/Engine.h"
+
 namespace eng {
 namespace {
-std::filesystem::path& stored() {
-  static std::filesystem::path dir;
-  return dir;
-}
+// The current engine's art folder.
+struct AssetDir {
+  std::filesystem::path dir;
+};
+std::filesystem::path& stored() { return Engine::current().services().get<AssetDir>().dir; }
 
 constexpr const char* kManifest = "manifest.json";
 constexpr const char* kOverrideVariable = "LUMIDOLL_ASSETS";

@@ -8,7 +8,7 @@
 namespace eng {
 
 // Where the generated art lives: the atlas pages, the manifest, the fonts and the sounds.
-// The presentation layer sets it at start-up.
+// The presentation layer sets it for its engine at start-up.
 class Assets {
  public:
   static const std::filesystem::path& dir();

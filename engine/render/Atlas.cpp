@@ -2,15 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
 
-Atlas& Atlas::instance() {
-  static Atlas atlas;
-  return atlas;
-}
+Atlas& Atlas::instance() { return Engine::current().services().get<Atlas>(); }
 
 bool Atlas::load(const std::filesystem::path& dir) {
   std::string error;

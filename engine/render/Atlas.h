@@ -29,8 +29,8 @@ struct Sprite {
   Vec2 worldSize() const { return {rect.w / ppu, rect.h / ppu}; }
 };
 
-// The atlas pages and the manifest, loaded once and shared. The pages' textures are made by
-// the renderer; the atlas only knows the layout.
+// The atlas pages and the manifest, loaded once for an engine. The pages' textures are made
+// by the renderer; the atlas only knows the layout.
 class Atlas {
  public:
   static Atlas& instance();
