@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/backend/sdl/SdlTextInput.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/TextInput.h"
 #include "engine/render/Viewport.h"
 
 namespace eng {
@@ -25,6 +25,8 @@ Rect barInWindow() {
   return {tl.x, tl.y, c.w * s, c.h * s};
 }
 
+TextInput& textInput() { return Engine::current().services().get<TextInput>(); }
+
 void changed() {
   if (Engine::hasCurrent()) Engine::current().markChanged();
 }
@@ -36,7 +38,7 @@ std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::Open(std::string text,
   auto kb = std::make_shared<TouchScreenKeyboard>(type);
   kb->text = std::move(text);
   openKeyboard() = kb;
-  sdl::startTextInput(barInWindow());
+  textInput().start(barInWindow());
   changed();
   return kb;
 }
@@ -48,7 +50,7 @@ void TouchScreenKeyboard::finish(Status s) {
   status_ = s;
   if (Engine::hasCurrent() && openKeyboard().get() == this) {
     openKeyboard().reset();
-    sdl::stopTextInput();
+    textInput().stop();
   }
   changed();
 }
@@ -56,7 +58,7 @@ void TouchScreenKeyboard::finish(Status s) {
 void TouchScreenKeyboard::close() { finish(Status::LostFocus); }
 
 void TouchScreenKeyboard::reset() {
-  if (openKeyboard()) sdl::stopTextInput();
+  if (openKeyboard()) textInput().stop();
   openKeyboard().reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer2D.h"
 #include "engine/core/Engine.h"
@@ -11,6 +12,16 @@
 namespace eng {
 namespace {
 SdlFrame* g_frame = nullptr;
+
+// Captures read the frame on screen through the engine's frame reader.
+class SdlFrameReader final : public FrameReader {
+ public:
+  explicit SdlFrameReader(SdlFrame& frame) : frame_(frame) {}
+  std::optional<CapturedImage> readFrame() override { return frame_.readFrame(); }
+
+ private:
+  SdlFrame& frame_;
+};
 [[maybe_unused]] constexpr double kFramePeriod = 1.0 / 60.0;
 // After a second without a visible change the loop stops running frames: it blocks until
 // input, a wake-up, or the moment the next routine or scheduled call is due, and the first
@@ -29,9 +40,15 @@ SdlFrame::SdlFrame(Engine& engine, SdlPlatform& platform, const std::filesystem:
                                                 assetDir / "font_bold.ttf")) {
   g_frame = this;
   lastFrameStart_ = SDL_GetPerformanceCounter();
+  engine_.services().set<FrameReader>(std::make_unique<SdlFrameReader>(*this));
+  engine_.services().set<OffscreenTarget>(makeSdlOffscreen());
 }
 
 SdlFrame::~SdlFrame() {
+  if (Engine::hasCurrent() && &Engine::current() == &engine_) {
+    engine_.services().reset<OffscreenTarget>();
+    engine_.services().reset<FrameReader>();
+  }
   if (g_frame == this) g_frame = nullptr;
 }
 

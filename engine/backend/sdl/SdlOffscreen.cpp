@@ -1,11 +1,8 @@
-// Off-screen pictures on SDL: a target texture the frame's renderer draws into, and PNG
-// coding with alpha through SDL_image.
+// Off-screen pictures on SDL: a target texture the frame's renderer draws into.
 #include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstring>
 
 #include "engine/backend/sdl/SdlFrame.h"
+#include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer2D.h"
 #include "engine/platform/Log.h"
@@ -84,82 +81,8 @@ class SdlOffscreen final : public OffscreenTarget {
   }
 };
 
-int writeToVector(SDL_RWops* ctx, const void* ptr, size_t size, size_t num) {
-  auto* out = static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
-  const auto* p = static_cast<const uint8_t*>(ptr);
-  out->insert(out->end(), p, p + size * num);
-  return int(num);
-}
-
 }  // namespace
 
-OffscreenTarget* OffscreenTarget::current() {
-  static SdlOffscreen target;
-  return SdlFrame::current() ? &target : nullptr;
-}
-
-std::vector<uint8_t> encodePngRgba(const RgbaImage& image) {
-  std::vector<uint8_t> out;
-  if (image.empty() || image.rgba.size() != size_t(image.width) * image.height * 4) {
-    Log::error("an empty picture cannot be encoded");
-    return out;
-  }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()),
-                                                      image.width, image.height, 32,
-                                                      image.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) {
-    Log::error(std::string("the picture could not be encoded: ") + SDL_GetError());
-    return out;
-  }
-  // SDL_image writes PNG strictly forward, so an append-only stream is enough.
-  SDL_RWops* rw = SDL_AllocRW();
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->size = [](SDL_RWops* c) -> Sint64 {
-    return Sint64(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size());
-  };
-  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
-    Sint64 end = Sint64(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size());
-    if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return end;
-    if (whence == RW_SEEK_SET && offset == end) return end;
-    return -1;
-  };
-  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
-    return size_t(writeToVector(c, p, size, num));
-  };
-  rw->close = [](SDL_RWops* c) -> int {
-    SDL_FreeRW(c);
-    return 0;
-  };
-  rw->hidden.unknown.data1 = &out;
-  int rc = IMG_SavePNG_RW(s, rw, 1);
-  SDL_FreeSurface(s);
-  if (rc != 0) {
-    Log::error(std::string("the picture could not be encoded: ") + IMG_GetError());
-    out.clear();
-  }
-  return out;
-}
-
-std::optional<RgbaImage> decodePngRgba(const std::vector<uint8_t>& bytes) {
-  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return std::nullopt;
-  SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-  if (!s) return std::nullopt;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return std::nullopt;
-  RgbaImage img;
-  img.width = rgba->w;
-  img.height = rgba->h;
-  img.rgba.resize(size_t(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(img.rgba.data() + size_t(y) * rgba->w * 4,
-                static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                size_t(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return img;
-}
+std::unique_ptr<OffscreenTarget> makeSdlOffscreen() { return std::make_unique<SdlOffscreen>(); }
 
 }  // namespace eng

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/backend/sdl/SdlImageCodec.h"
+#include "engine/backend/sdl/SdlTextInput.h"
 #include "engine/backend/sdl/SdlUrlOpener.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -75,6 +77,8 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (!headless_ && !options.icon.empty()) setIcon(options.icon);
   g_platform = this;
+  engine_.services().set<ImageCodec>(makeSdlImageCodec());
+  engine_.services().set<TextInput>(makeSdlTextInput());
   // Headless runs never start a browser or a file manager: they log the address instead.
   if (headless_)
     engine_.services().set<UrlOpener>(std::make_unique<LoggingUrlOpener>());

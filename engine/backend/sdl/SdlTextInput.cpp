@@ -2,32 +2,27 @@
 
 #include <SDL.h>
 
-#ifdef __EMSCRIPTEN__
-#include "engine/backend/web/WebPlatform.h"
-#endif
+namespace eng {
+namespace {
 
-namespace eng::sdl {
+class SdlTextInput final : public TextInput {
+ public:
+  void start(const Rect& where) override {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_Rect r{static_cast<int>(where.x), static_cast<int>(where.y), static_cast<int>(where.w),
+               static_cast<int>(where.h)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+  }
+  void stop() override {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+  }
+};
 
-void startTextInput(const Rect& where) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-#ifdef __EMSCRIPTEN__
-  // SDL's browser backend sends no composition events: a hidden text field takes the typing.
-  web::startTextInput(where);
-#else
-  SDL_Rect r{static_cast<int>(where.x), static_cast<int>(where.y), static_cast<int>(where.w),
-             static_cast<int>(where.h)};
-  SDL_SetTextInputRect(&r);
-  SDL_StartTextInput();
-#endif
+}  // namespace
+
+std::unique_ptr<TextInput> makeSdlTextInput() {
+  return std::make_unique<SdlTextInput>();
 }
 
-void stopTextInput() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-#ifdef __EMSCRIPTEN__
-  web::stopTextInput();
-#else
-  SDL_StopTextInput();
-#endif
-}
-
-}  // namespace eng::sdl
+}  // namespace eng

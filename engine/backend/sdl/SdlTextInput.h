@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/core/Math.h"
+#include <memory>
 
-namespace eng::sdl {
+#include "engine/input/TextInput.h"
 
-// Text entry for the on-screen keyboard: starts and stops SDL's text input (which brings up
-// the system's input method, so Korean composition works) and tells the input method where
-// the text is shown (window pixels). Safe to call without a video subsystem.
-void startTextInput(const Rect& where);
-void stopTextInput();
+namespace eng {
 
-}  // namespace eng::sdl
+// SDL's text input, with the input method's window placed at the text. Safe without a video
+// subsystem (then it does nothing).
+std::unique_ptr<TextInput> makeSdlTextInput();
+
+}  // namespace eng

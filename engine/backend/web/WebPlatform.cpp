@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/TextInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Gallery.h"
@@ -162,9 +163,17 @@ void frameCallback() {
   lumi_js_stopped(failed);
 }
 
+// SDL's browser backend sends no composition events: a hidden text field takes the typing.
+class PageTextInput final : public TextInput {
+ public:
+  void start(const Rect& where) override { startTextInput(where); }
+  void stop() override { stopTextInput(); }
+};
+
 }  // namespace
 
 void installServices(Engine& engine) {
+  engine.services().set<TextInput>(std::make_unique<PageTextInput>());
   engine.services().set<UrlOpener>(std::make_unique<TabUrlOpener>());
   engine.services().set<Gallery>(std::make_unique<DownloadGallery>());
   engine.services().set<ShareSheet>(std::make_unique<WebShareSheet>());
