@@ -16,7 +16,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ScriptRunner.h"
-#include "engine/presentation.h"
+#include "engine/backend/sdl/Presentation.h"
 #include "engine/render/Assets.h"
 #include "engine/sample/SampleScene.h"
 #include "game/Scripts/System/GameRandom.h"

@@ -7,7 +7,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
-#include "engine/presentation.h"
+#include "engine/backend/sdl/Presentation.h"
 #include "engine/render/Viewport.h"
 
 namespace eng::test {

@@ -1,13 +1,12 @@
 #include "tests/support/TestAtlas.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <lumidoll/settings.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/platform/Files.h"
 
 namespace eng::test {
@@ -52,20 +51,21 @@ std::filesystem::path TestAtlas::write() {
     pageW += e.w + kGap;
     pageH = std::max(pageH, e.h + 2 * kGap);
   }
-  SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, pageW, pageH, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!page) throw std::runtime_error(SDL_GetError());
-  SDL_FillRect(page, nullptr, 0);
+  RgbaImage page;
+  page.width = pageW;
+  page.height = pageH;
+  page.rgba.assign(size_t(pageW) * pageH * 4, 0);
   nlohmann::json manifest;
   manifest["pages"] = {"atlas0.png"};
   manifest["sprites"] = nlohmann::json::object();
   manifest["catalogues"] = nlohmann::json::object();
   int x = kGap;
-  auto* px = static_cast<uint8_t*>(page->pixels);
+  uint8_t* px = page.rgba.data();
   for (auto& e : entries_) {
     for (int yy = 0; yy < e.h; ++yy)
       for (int xx = 0; xx < e.w; ++xx) {
         Color c = e.pixel(xx, yy);
-        uint8_t* p = px + size_t(yy + kGap) * page->pitch + size_t(x + xx) * 4;
+        uint8_t* p = px + (size_t(yy + kGap) * pageW + size_t(x + xx)) * 4;
         p[0] = uint8_t(Color::toByte(c.r));
         p[1] = uint8_t(Color::toByte(c.g));
         p[2] = uint8_t(Color::toByte(c.b));
@@ -78,9 +78,13 @@ std::filesystem::path TestAtlas::write() {
         {"ppu", e.ppu}, {"border", {e.border[0], e.border[1], e.border[2], e.border[3]}}};
     x += e.w + kGap;
   }
-  int rc = IMG_SavePNG(page, (dir_ / "atlas0.png").c_str());
-  SDL_FreeSurface(page);
-  if (rc != 0) throw std::runtime_error(IMG_GetError());
+  // Written by the backend's own codec: no engine needs to exist yet.
+  std::string error;
+  std::vector<uint8_t> png = makeSdlImageCodec()->encodeRgba(page, &error);
+  if (png.empty()) throw std::runtime_error("the test atlas could not be encoded: " + error);
+  if (!files::writeWhole(dir_ / "atlas0.png",
+                         std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &error))
+    throw std::runtime_error(error);
   files::writeWhole(dir_ / "manifest.json", manifest.dump(1));
   // Texts and sounds come from the build's art.
   const char* env = std::getenv("LUMIDOLL_ASSETS");

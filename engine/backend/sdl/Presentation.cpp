@@ -1,4 +1,4 @@
-#include "engine/presentation.h"
+#include "engine/backend/sdl/Presentation.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/sdl/SdlAudio.h"
