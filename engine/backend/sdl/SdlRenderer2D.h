@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Renderer2D.h"
+#include "engine/render/TextLayout.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -58,23 +59,9 @@ class SdlRenderer2D final : public Renderer2D {
   static constexpr size_t kMaxLayoutBytes = size_t{4} << 20;
 
  private:
-  struct Run {
-    std::string text;
-    bool bold = false;
-    bool hasColor = false;
-    Color color;
-    float x = 0;  // from the line's left edge
-  };
-  struct Line {
-    std::vector<Run> runs;
-    float width = 0;
-  };
-  struct Layout {
-    std::vector<Line> lines;
-    float lineHeight = 0;
-    float width = 0, height = 0;
-    int fontSize = 0;
-  };
+  using Run = text::Run;
+  using Line = text::Line;
+  using Layout = text::Layout;
   struct RunTexture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
