@@ -186,6 +186,10 @@ std::shared_future<FileChoice> answered(FileChoice c) {
   return p.get_future().share();
 }
 
+bool choiceOpen(int id) {
+  return g_choice.promise && g_choice.id == id;
+}
+
 void settleChoice(int id, FileChoice c) {
   if (!g_choice.promise || g_choice.id != id) return;  // a dialog answered after a newer one
   auto promise = std::move(g_choice.promise);
@@ -345,6 +349,7 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_visibility(int hidden) {
 EMSCRIPTEN_KEEPALIVE void lumi_web_file_chosen(int id, const char* bytes, int size,
                                                const char* name) {
   namespace fs = std::filesystem;
+  if (!eng::web::choiceOpen(id)) return;  // a dialog answered after a newer one opened
   eng::FileChoice c;
   std::string plain = name && eng::isPlainName(name) ? name : "chosen-file";
   fs::path file = fs::path(eng::web::kChosenDir) / plain;
