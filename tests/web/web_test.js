@@ -363,9 +363,10 @@ async function main() {
     const tooLarge = await importing({ name: 'big.json', mimeType: 'application/json',
                                        buffer: Buffer.alloc(4 * 1024 * 1024 + 5000, 0x20) });
     check(tooLarge.includes('너무 커요'), 'a file over the size limit is refused: ' + JSON.stringify(tooLarge));
-    check(!await page.evaluate(() => Module.lumiWeb.list('/tmp/chosen')
-      .some((f) => f !== '.' && f !== '..' && FS.stat('/tmp/chosen/' + f).size > 4 * 1024 * 1024 + 1)),
-          'and the browser hands the game no more of it than the limit and one byte');
+    const handed = await page.evaluate(() => Module.lumiWeb.list('/tmp/chosen')
+      .filter((f) => f !== '.' && f !== '..').map((f) => [f, FS.stat('/tmp/chosen/' + f).size]));
+    check(JSON.stringify(handed) === JSON.stringify([['big.json', 4 * 1024 * 1024 + 1]]),
+          'and the browser hands the game no more of it than the limit and one byte: ' + JSON.stringify(handed));
     await page.waitForTimeout(3500);
     const imported = await importing(closetFile);
     await shot(page, '7d-closet-imported');
