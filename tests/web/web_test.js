@@ -1,6 +1,6 @@
 // The web build in a real headless Chromium, driven with real mouse and keyboard events on a
 // page served from 127.0.0.1: the menu draws, Play reaches the dressing room, an item put on
-// changes the picture, an outside page opens in a new tab, Korean typed through an input
+// changes the picture and undo and redo take it off and on again, an outside page opens in a new tab, Korean typed through an input
 // method shows in a balloon, the closet leaves as a downloaded closet file and comes back
 // through the page's file input, the finished look's pictures (the clean picture of the look
 // among them) arrive as downloads, the save file, the closet slots and the sound switch survive
@@ -289,6 +289,17 @@ async function main() {
     const dressed = await shot(page, '5-dress-on');
     const figure = { x: 0, y: 0, w: dressed.width, h: dressed.height * 0.55 };
     check(changedShare(beforeDress, dressed, figure) > 0.01, 'the dress changes the figure');
+    // Undo takes it off again (the button), redo puts it back (the keyboard's chord).
+    const middle = { x: dressed.width * 0.25, y: 0, w: dressed.width * 0.5, h: dressed.height * 0.55 };
+    await tap(page, 'Canvas/GirlList2/undoBtn');
+    await page.waitForTimeout(200);
+    const undone = await shot(page, '5b-undone');
+    check(changedShare(beforeDress, undone, middle) < 0.002 && changedShare(dressed, undone, middle) > 0.01,
+          'the undo button takes the dress off');
+    await page.keyboard.press('Control+Shift+Z');
+    await page.waitForTimeout(300);
+    const redone = await shot(page, '5c-redone');
+    check(changedShare(dressed, redone, middle) < 0.002, 'ctrl+shift+z puts it back on');
 
     // 6. Korean through an input method: a balloon, then composed syllables.
     await tapTab(page, 20);
