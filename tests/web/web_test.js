@@ -1,7 +1,7 @@
 // The web build in a real headless Chromium, driven with real mouse and keyboard events on a
 // page served from 127.0.0.1: the menu draws, Play reaches the dressing room, an item put on
-// changes the picture and undo and redo take it off and on again, an outside page opens in a new tab, Korean typed through an input
-// method shows in a balloon, the closet leaves as a downloaded closet file and comes back
+// changes the picture and undo and redo take it off and on again, an outside page opens in a
+// new tab, Korean typed through an input method shows in a balloon, the closet leaves as a downloaded closet file and comes back
 // through the page's file input, the finished look's pictures (the clean picture of the look
 // among them) arrive as downloads, the save file, the closet slots and the sound switch survive
 // a reload, and remote settings fetched over http can require an update.
