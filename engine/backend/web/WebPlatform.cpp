@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cstring>
 #include <future>
 #include <memory>
 #include <set>
@@ -351,7 +352,9 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_file_chosen(int id, const char* bytes, int si
   namespace fs = std::filesystem;
   if (!eng::web::choiceOpen(id)) return;  // a dialog answered after a newer one opened
   eng::FileChoice c;
-  std::string plain = name && eng::isPlainName(name) ? name : "chosen-file";
+  // The player's own file name where it can be one here (it shows in the log).
+  std::string plain =
+      name && std::strlen(name) <= 200 && eng::isPlainName(name) ? name : "chosen-file";
   fs::path file = fs::path(eng::web::kChosenDir) / plain;
   std::error_code ec;
   fs::remove_all(eng::web::kChosenDir, ec);  // only the latest choice is kept
