@@ -1,5 +1,6 @@
 #include "engine/platform/FileChooser.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,10 +11,11 @@
 #include <cstring>
 #include <thread>
 
+extern char** environ;
+#endif
+
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
-
-extern char** environ;
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -30,9 +32,9 @@ std::vector<std::string> zenityArguments(const FileRequest& request, const std::
     start /= request.suggestedName;
   if (!start.empty()) args.push_back("--filename=" + start.string());
   if (!request.pattern.empty())
-    args.push_back("--file-filter=" +
-                   (request.filterName.empty() ? request.pattern
-                                               : request.filterName + " | " + request.pattern));
+    args.push_back("--file-filter=" + (request.filterName.empty()
+                                           ? request.pattern
+                                           : request.filterName + " | " + request.pattern));
   return args;
 }
 
@@ -51,6 +53,7 @@ std::shared_future<FileChoice> ready(FileChoice c) {
   return p.get_future().share();
 }
 
+#ifndef __EMSCRIPTEN__  // a browser runs no programs and has no threads to wait for one
 // The program's full path when it is an executable file on PATH (or a path itself).
 std::string findProgram(const std::string& program) {
   if (program.find('/') != std::string::npos)
@@ -74,7 +77,8 @@ std::string findProgram(const std::string& program) {
 // Runs the dialog as a child process, its output read through a pipe.
 FileChoice runDialog(const std::vector<std::string>& args) {
   int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return unavailable(std::string("no pipe: ") + std::strerror(errno));
+  if (::pipe2(out, O_CLOEXEC) != 0)
+    return unavailable(std::string("no pipe: ") + std::strerror(errno));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -143,10 +147,14 @@ class ZenityFileChooser : public FileChooser {
   std::string program_;
 };
 
+#endif
+
 class NoFileChooser : public FileChooser {
  public:
   explicit NoFileChooser(std::string why) : why_(std::move(why)) {}
-  std::shared_future<FileChoice> ask(const FileRequest&) override { return ready(unavailable(why_)); }
+  std::shared_future<FileChoice> ask(const FileRequest&) override {
+    return ready(unavailable(why_));
+  }
 
  private:
   std::string why_;
@@ -155,7 +163,11 @@ class NoFileChooser : public FileChooser {
 }  // namespace
 
 std::unique_ptr<FileChooser> makeZenityFileChooser(std::string program) {
+#ifdef __EMSCRIPTEN__
+  return makeNoFileChooser(program + " does not run in a browser");
+#else
   return std::make_unique<ZenityFileChooser>(std::move(program));
+#endif
 }
 std::unique_ptr<FileChooser> makeNoFileChooser(std::string why) {
   return std::make_unique<NoFileChooser>(std::move(why));
