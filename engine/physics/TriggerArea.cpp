@@ -6,15 +6,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace eng {
 namespace {
-
-std::vector<TriggerArea*>& areas() {
-  static std::vector<TriggerArea*> list;
-  return list;
-}
 
 struct Contact {
   TriggerArea* a;
@@ -23,10 +19,19 @@ struct Contact {
   bool live() const { return !ta.expired() && !tb.expired(); }
 };
 
-std::vector<Contact>& contacts() {
-  static std::vector<Contact> list;
-  return list;
-}
+// The current engine's areas and contacts.
+struct TriggerState {
+  std::vector<TriggerArea*> areas;
+  std::vector<Contact> contacts;
+  // Counts the changes of the list of areas, so a step can tell that it is the same as before.
+  uint64_t areasVersion = 0;
+  uint64_t steppedVersion = ~uint64_t{0};
+};
+TriggerState& state() { return Engine::current().services().get<TriggerState>(); }
+
+std::vector<TriggerArea*>& areas() { return state().areas; }
+std::vector<Contact>& contacts() { return state().contacts; }
+uint64_t& areasVersion() { return state().areasVersion; }
 
 enum class Kind { Enter, Stay, Exit };
 
@@ -100,12 +105,6 @@ Vec2 TriggerArea::worldCenter() const {
   Vec3 p = gameObject().transform().position();
   Vec3 s = gameObject().transform().lossyScale();
   return {p.x + offset.x * s.x, p.y + offset.y * s.y};
-}
-
-// Counts the changes of the list of areas, so a step can tell that it is the same as before.
-uint64_t& areasVersion() {
-  static uint64_t version = 0;
-  return version;
 }
 
 void TriggerArea::OnEnable() {
@@ -207,7 +206,7 @@ void TriggerContacts::step() {
   auto list = areas();
   // When no area has moved, changed or come or gone since the last step, every contact is as
   // it was: only the stays are reported, at a cost of the areas and contacts there are.
-  static uint64_t steppedVersion = ~uint64_t{0};
+  uint64_t& steppedVersion = state().steppedVersion;
   bool still = steppedVersion == areasVersion();
   for (TriggerArea* a : list) {
     Rect b = a->worldBounds();
