@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace eng {
 namespace {
-std::vector<WindowBackdrop*>& backdrops() {
-  static std::vector<WindowBackdrop*> list;
-  return list;
-}
+// The current engine's enabled backdrops.
+struct Backdrops {
+  std::vector<WindowBackdrop*> list;
+};
+std::vector<WindowBackdrop*>& backdrops() { return Engine::current().services().get<Backdrops>().list; }
 }  // namespace
 
 void WindowBackdrop::OnEnable() { backdrops().push_back(this); }

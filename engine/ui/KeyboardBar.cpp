@@ -25,10 +25,8 @@ struct BarParts {
   Weak<Text> count;
 };
 
-BarParts& parts() {
-  static BarParts p;
-  return p;
-}
+// The current engine's bar.
+BarParts& parts() { return Engine::current().services().get<BarParts>(); }
 
 Text& barText(GameObject& parent, const char* name, float left, float right, TextAnchor align) {
   GameObject& o = parent.addChild(name);
