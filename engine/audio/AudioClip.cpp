@@ -1,13 +1,21 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
 namespace {
 
-AudioDevice* g_device = nullptr;
+// The current engine's sound: the device the presentation installed (it owns it) and the
+// listener's volume.
+struct Sound {
+  AudioDevice* device = nullptr;
+  float volume = 1.0f;
+};
+Sound& sound() { return Engine::current().services().get<Sound>(); }
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
@@ -19,12 +27,13 @@ uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
 
 }  // namespace
 
-AudioDevice* AudioDevice::current() {
-  return g_device;
-}
+AudioDevice* AudioDevice::current() { return Engine::hasCurrent() ? sound().device : nullptr; }
 void AudioDevice::install(AudioDevice* device) {
-  g_device = device;
+  if (device || Engine::hasCurrent()) sound().device = device;
 }
+
+float AudioListener::volume() { return sound().volume; }
+void AudioListener::setVolume(float v) { sound().volume = v; }
 
 std::shared_ptr<AudioClip> AudioClip::fromWav(std::string name, std::vector<uint8_t> bytes) {
   auto tagAt = [&](size_t at, const char* tag) {
@@ -73,7 +82,8 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& path) {
 }
 
 AudioClip::~AudioClip() {
-  if (deviceId_ != 0 && g_device) g_device->release(*this);
+  if (deviceId_ == 0) return;
+  if (AudioDevice* device = AudioDevice::current()) device->release(*this);
 }
 
 }  // namespace eng

@@ -7,10 +7,11 @@
 
 namespace eng {
 
-// The master volume of everything that plays, 0..1 (0 silences the game).
+// The master volume of everything the current engine plays, 0..1 (0 silences the game).
 class AudioListener {
  public:
-  static inline float volume = 1.0f;
+  static float volume();
+  static void setVolume(float v);
 };
 
 // Plays clips from an object. isPlaying() is true while any clip it started is still

@@ -30,7 +30,7 @@ void Control::OnDestroy() {
 void Control::Start() {
   sounds = gameObject().getComponent<AudioSource>();
   Prefs& prefs = Prefs::instance();
-  if (prefs.hasKey(kSoundKey)) AudioListener::volume = prefs.getInt(kSoundKey) == 1 ? 1.0f : 0.0f;
+  if (prefs.hasKey(kSoundKey)) AudioListener::setVolume(prefs.getInt(kSoundKey) == 1 ? 1.0f : 0.0f);
   std::string scene = SceneManager::activeSceneName();
   if (scene == "MenuScene" && prefs.hasKey(kSoundKey) && soundBtn)
     soundBtn->setIsOn(prefs.getInt(kSoundKey) == 1);  // notifies, which brings mute in step
@@ -71,7 +71,7 @@ void Control::playAlways() {
 
 void Control::MuteSound() {
   mute = !mute;
-  AudioListener::volume = mute ? 0.0f : 1.0f;
+  AudioListener::setVolume(mute ? 0.0f : 1.0f);
   Prefs::instance().setInt(kSoundKey, mute ? 0 : 1);
   Prefs::instance().save();
 }

@@ -82,12 +82,12 @@ TEST(AudioSource, IsPlayingFollowsTheClipLengthInGameTimeWithoutADevice) {
   EXPECT_FALSE(src.isPlaying());
 
   // Silence by the listener changes nothing about the timing; Stop ends it at once.
-  AudioListener::volume = 0;
+  AudioListener::setVolume(0);
   src.PlayOneShot(clip);
   EXPECT_TRUE(src.isPlaying());
   src.Stop();
   EXPECT_FALSE(src.isPlaying());
-  AudioListener::volume = 1;
+  AudioListener::setVolume(1);
 }
 
 TEST(AudioClip, TheBuildsClickSoundLoads) {

@@ -32,7 +32,6 @@ struct ShellTest : ::testing::Test {
 
   void SetUp() override {
     Control::theme = false;
-    eng::AudioListener::volume = 1.0f;
     app = std::make_unique<eng::test::HeadlessApp>();
     auto opener = std::make_unique<eng::RecordingUrlOpener>();
     urls = opener.get();

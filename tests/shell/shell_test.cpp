@@ -93,11 +93,11 @@ TEST_F(ShellTest, ExitGameQuitsHalfASecondLater) {
 TEST_F(ShellTest, StoredSoundOffGivesSilenceAndTheToggleOffAndOnePressStoresOn) {
   Prefs::instance().setInt("GameSound", 0);
   open("MenuScene");
-  EXPECT_FLOAT_EQ(AudioListener::volume, 0.0f);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
   EXPECT_FALSE(find("Canvas/soundBtn")->getComponent<Toggle>()->isOn());
   EXPECT_TRUE(control().mute);
   click("Canvas/soundBtn");
-  EXPECT_FLOAT_EQ(AudioListener::volume, 1.0f);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
   EXPECT_EQ(Prefs::instance().getInt("GameSound", -1), 1);
   Prefs reread;
   reread.open(Application::prefsFile());
@@ -106,7 +106,7 @@ TEST_F(ShellTest, StoredSoundOffGivesSilenceAndTheToggleOffAndOnePressStoresOn) 
 
 TEST_F(ShellTest, WithoutAStoredSettingTheVolumeStaysFullAndTheToggleOn) {
   open("MenuScene");
-  EXPECT_FLOAT_EQ(AudioListener::volume, 1.0f);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
   EXPECT_TRUE(find("Canvas/soundBtn")->getComponent<Toggle>()->isOn());
   EXPECT_FALSE(Prefs::instance().hasKey("GameSound"));
 }

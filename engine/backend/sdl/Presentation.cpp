@@ -72,7 +72,7 @@ Presentation::Presentation(Engine& engine, SdlPlatform& platform, PresentationOp
   impl_->systems.push_back(engine.addSystem(Phase::Present, [frame] { frame->present(); }));
   if (SdlAudioDevice* audio = impl_->audio.get())
     impl_->systems.push_back(engine.addSystem(
-        Phase::EndOfFrame, [audio] { audio->setMasterVolume(AudioListener::volume); }));
+        Phase::EndOfFrame, [audio] { audio->setMasterVolume(AudioListener::volume()); }));
   ScriptRunner::registerCommand("screenshot", screenshotCommand);
 }
 

@@ -28,7 +28,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open() {
   }
   Mix_AllocateChannels(16);
   auto device = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
-  device->setMasterVolume(AudioListener::volume);
+  device->setMasterVolume(AudioListener::volume());
   return device;
 }
 
@@ -56,7 +56,7 @@ Mix_Chunk* SdlAudioDevice::chunk(const AudioClip& clip) {
 }
 
 int SdlAudioDevice::play(const AudioClip& clip, float volume) {
-  setMasterVolume(AudioListener::volume);
+  setMasterVolume(AudioListener::volume());
   Mix_Chunk* c = chunk(clip);
   if (!c) return -1;
   int channel = Mix_GroupAvailable(-1);
