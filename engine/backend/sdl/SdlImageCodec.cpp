@@ -20,6 +20,27 @@ int writeToVector(SDL_RWops* ctx, const void* ptr, size_t size, size_t num) {
   return int(num);
 }
 
+// Any PNG in the pixel format given (bytesPerPixel a pixel), rows without padding.
+bool decode(const std::vector<uint8_t>& bytes, Uint32 format, int bytesPerPixel, int& width,
+            int& height, std::vector<uint8_t>& out) {
+  SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  if (!s) return false;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
+  SDL_FreeSurface(s);
+  if (!converted) return false;
+  width = converted->w;
+  height = converted->h;
+  const size_t row = size_t(width) * bytesPerPixel;
+  out.resize(row * height);
+  SDL_LockSurface(converted);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(out.data() + size_t(y) * row,
+                static_cast<uint8_t*>(converted->pixels) + size_t(y) * converted->pitch, row);
+  SDL_UnlockSurface(converted);
+  SDL_FreeSurface(converted);
+  return true;
+}
+
 class SdlImageCodec final : public ImageCodec {
  public:
   std::vector<uint8_t> encodeRgb(const CapturedImage& image, std::string* error) override {
@@ -27,21 +48,9 @@ class SdlImageCodec final : public ImageCodec {
   }
 
   std::optional<CapturedImage> decodeRgb(const std::vector<uint8_t>& bytes) override {
-    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-    if (!s) return std::nullopt;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(s);
-    if (!rgb) return std::nullopt;
     CapturedImage img;
-    img.width = rgb->w;
-    img.height = rgb->h;
-    img.rgb.resize(size_t(rgb->w) * rgb->h * 3);
-    SDL_LockSurface(rgb);
-    for (int y = 0; y < rgb->h; ++y)
-      std::memcpy(img.rgb.data() + size_t(y) * rgb->w * 3,
-                  static_cast<uint8_t*>(rgb->pixels) + size_t(y) * rgb->pitch, size_t(rgb->w) * 3);
-    SDL_UnlockSurface(rgb);
-    SDL_FreeSurface(rgb);
+    if (!decode(bytes, SDL_PIXELFORMAT_RGB24, 3, img.width, img.height, img.rgb))
+      return std::nullopt;
     return img;
   }
 
@@ -85,22 +94,9 @@ class SdlImageCodec final : public ImageCodec {
   }
 
   std::optional<RgbaImage> decodeRgba(const std::vector<uint8_t>& bytes) override {
-    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-    if (!s) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return std::nullopt;
     RgbaImage img;
-    img.width = rgba->w;
-    img.height = rgba->h;
-    img.rgba.resize(size_t(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-      std::memcpy(img.rgba.data() + size_t(y) * rgba->w * 4,
-                  static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                  size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (!decode(bytes, SDL_PIXELFORMAT_RGBA32, 4, img.width, img.height, img.rgba))
+      return std::nullopt;
     return img;
   }
 };
