@@ -5,7 +5,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/TextInput.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Permissions.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/ScreenCapture.h"
 
 using namespace eng;
 
@@ -82,6 +88,44 @@ TEST(Services, ComponentsAndScenesReachTheirEnginesServices) {
   engine.frame();
   EXPECT_EQ(probe.seen, &engine.services());
   EXPECT_EQ(&engine.activeScene()->services(), &engine.services());
+}
+
+// What the engine asks of a backend, without one: every request fails plainly and says why.
+TEST(Services, WithoutABackendCapturesCodingAndAddressesFailWithAReason) {
+  LogCapture log;
+  Engine engine;
+  EXPECT_FALSE(ScreenCapture::readFrame());
+  EXPECT_TRUE(log.contains("the screen cannot be read: there is no renderer"));
+
+  CapturedImage img{1, 1, {1, 2, 3}};
+  EXPECT_TRUE(ScreenCapture::encodePng(img).empty());
+  EXPECT_TRUE(log.contains("the picture could not be encoded: there is no image codec here"));
+  std::string why;
+  EXPECT_FALSE(ScreenCapture::savePng(img, "/nonexistent/x.png", &why));
+  EXPECT_FALSE(ScreenCapture::decodePng({0x89, 'P', 'N', 'G'}));
+
+  Application::OpenURL("https://example.org/");
+  EXPECT_TRUE(log.containsPart("no system handler for addresses"));
+  EXPECT_TRUE(log.contains("could not open the address https://example.org/"));
+}
+
+// The text-entry keyboard drives whatever text entry the backend installed.
+TEST(Services, TheKeyboardStartsAndStopsTheInstalledTextEntry) {
+  struct Recording : TextInput {
+    std::vector<std::string> calls;
+    void start(const Rect& where) override {
+      calls.push_back(where.w > 0 ? "start" : "start nowhere");
+    }
+    void stop() override { calls.push_back("stop"); }
+  };
+  Engine engine;
+  auto owned = std::make_unique<Recording>();
+  Recording* entry = owned.get();
+  engine.services().set<TextInput>(std::move(owned));
+  auto kb = TouchScreenKeyboard::Open("hi");
+  kb->close();
+  EXPECT_EQ(entry->calls, (std::vector<std::string>{"start", "stop"}));
+  EXPECT_FALSE(TouchScreenKeyboard::isOpen());
 }
 
 }  // namespace
