@@ -13,7 +13,6 @@ struct AppState {
   fs::path root;
   fs::path cache;
   fs::path pictures;
-  std::string version;
   bool quit = false;
 };
 AppState& app() {
@@ -34,8 +33,20 @@ void makeDir(const fs::path& p) {
 }
 }  // namespace
 
-std::string Application::version() { return app().version.empty() ? ::lumi::settings::kVersion : app().version; }
-void Application::setVersion(std::string v) { app().version = std::move(v); }
+namespace {
+// Another version text for the current engine (tests of the update check).
+struct VersionOverride {
+  std::string version;
+};
+}  // namespace
+
+std::string Application::version() {
+  const VersionOverride* o = Engine::hasCurrent() ? Engine::current().services().find<VersionOverride>() : nullptr;
+  return o && !o->version.empty() ? o->version : ::lumi::settings::kVersion;
+}
+void Application::setVersion(std::string v) {
+  Engine::current().services().get<VersionOverride>().version = std::move(v);
+}
 std::string Application::productName() { return ::lumi::settings::kProductName; }
 RuntimePlatform Application::platform() {
 #ifdef __ANDROID__

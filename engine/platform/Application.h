@@ -14,7 +14,8 @@ enum class RuntimePlatform { LinuxPlayer, Android };
 class Application {
  public:
   static std::string version();
-  // Another version text for this process (tests of the update check); empty: the build's.
+  // Another version text for the current engine (tests of the update check); empty: the
+  // build's.
   static void setVersion(std::string v);
   static std::string productName();
   static RuntimePlatform platform();

@@ -50,7 +50,6 @@ struct ShellTest : ::testing::Test {
     app.reset();
     eng::setRemoteConfig(nullptr);
     eng::setMessaging(nullptr);
-    eng::Application::setVersion({});
   }
 
   // Loads a scene at once and runs its first frame (its Start hooks).
