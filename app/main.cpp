@@ -8,6 +8,7 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/WebPlatform.h"
 #endif
+#include "engine/backend/sdl/Presentation.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileChooser.h"
@@ -17,7 +18,6 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/ScriptRunner.h"
-#include "engine/backend/sdl/Presentation.h"
 #include "engine/render/Assets.h"
 #include "engine/sample/SampleScene.h"
 #include "game/Scripts/System/GameRandom.h"
@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
   eng::web::installServices(engine);
 #endif
   if (opts->headless)
-    engine.services().set<eng::FileChooser>(eng::makeNoFileChooser("a headless run shows no file dialog"));
+    engine.services().set<eng::FileChooser>(
+        eng::makeNoFileChooser("a headless run shows no file dialog"));
   eng::Presentation presentation(engine, *platform, {.assetDir = *art.dir});
 #ifdef __EMSCRIPTEN__
   eng::web::installNetServices();

@@ -15,7 +15,9 @@ struct Sound {
   AudioDevice* device = nullptr;
   float volume = 1.0f;
 };
-Sound& sound() { return Engine::current().services().get<Sound>(); }
+Sound& sound() {
+  return Engine::current().services().get<Sound>();
+}
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
@@ -27,13 +29,19 @@ uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
 
 }  // namespace
 
-AudioDevice* AudioDevice::current() { return Engine::hasCurrent() ? sound().device : nullptr; }
+AudioDevice* AudioDevice::current() {
+  return Engine::hasCurrent() ? sound().device : nullptr;
+}
 void AudioDevice::install(AudioDevice* device) {
   if (device || Engine::hasCurrent()) sound().device = device;
 }
 
-float AudioListener::volume() { return sound().volume; }
-void AudioListener::setVolume(float v) { sound().volume = v; }
+float AudioListener::volume() {
+  return sound().volume;
+}
+void AudioListener::setVolume(float v) {
+  sound().volume = v;
+}
 
 std::shared_ptr<AudioClip> AudioClip::fromWav(std::string name, std::vector<uint8_t> bytes) {
   auto tagAt = [&](size_t at, const char* tag) {

@@ -68,8 +68,12 @@ Engine& Engine::current() {
 }
 bool Engine::hasCurrent() { return g_current != nullptr; }
 
-Services& Component::services() const { return Engine::current().services(); }
-Services& Scene::services() const { return Engine::current().services(); }
+Services& Component::services() const {
+  return Engine::current().services();
+}
+Services& Scene::services() const {
+  return Engine::current().services();
+}
 void Engine::signalQuit() { g_signalQuit = true; }
 
 namespace {

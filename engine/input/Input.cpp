@@ -4,7 +4,9 @@
 
 namespace eng {
 
-Input::State& Input::s() { return Engine::current().services().get<State>(); }
+Input::State& Input::s() {
+  return Engine::current().services().get<State>();
+}
 
 void Input::beginFrame() {
   auto& st = s();

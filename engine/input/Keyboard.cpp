@@ -25,7 +25,9 @@ Rect barInWindow() {
   return {tl.x, tl.y, c.w * s, c.h * s};
 }
 
-TextInput& textInput() { return Engine::current().services().get<TextInput>(); }
+TextInput& textInput() {
+  return Engine::current().services().get<TextInput>();
+}
 
 void changed() {
   if (Engine::hasCurrent()) Engine::current().markChanged();

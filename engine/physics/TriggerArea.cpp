@@ -27,11 +27,19 @@ struct TriggerState {
   uint64_t areasVersion = 0;
   uint64_t steppedVersion = ~uint64_t{0};
 };
-TriggerState& state() { return Engine::current().services().get<TriggerState>(); }
+TriggerState& state() {
+  return Engine::current().services().get<TriggerState>();
+}
 
-std::vector<TriggerArea*>& areas() { return state().areas; }
-std::vector<Contact>& contacts() { return state().contacts; }
-uint64_t& areasVersion() { return state().areasVersion; }
+std::vector<TriggerArea*>& areas() {
+  return state().areas;
+}
+std::vector<Contact>& contacts() {
+  return state().contacts;
+}
+uint64_t& areasVersion() {
+  return state().areasVersion;
+}
 
 enum class Kind { Enter, Stay, Exit };
 

@@ -41,7 +41,8 @@ struct VersionOverride {
 }  // namespace
 
 std::string Application::version() {
-  const VersionOverride* o = Engine::hasCurrent() ? Engine::current().services().find<VersionOverride>() : nullptr;
+  const VersionOverride* o =
+      Engine::hasCurrent() ? Engine::current().services().find<VersionOverride>() : nullptr;
   return o && !o->version.empty() ? o->version : ::lumi::settings::kVersion;
 }
 void Application::setVersion(std::string v) {

@@ -173,6 +173,8 @@ std::unique_ptr<FileChooser> makeNoFileChooser(std::string why) {
   return std::make_unique<NoFileChooser>(std::move(why));
 }
 
-FileChooser& fileChooser() { return Engine::current().services().get<FileChooser>(); }
+FileChooser& fileChooser() {
+  return Engine::current().services().get<FileChooser>();
+}
 
 }  // namespace eng

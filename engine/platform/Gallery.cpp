@@ -75,6 +75,8 @@ std::unique_ptr<Gallery> makeDesktopGallery() {
   return std::make_unique<DesktopGallery>();
 }
 
-Gallery& gallery() { return Engine::current().services().get<Gallery>(); }
+Gallery& gallery() {
+  return Engine::current().services().get<Gallery>();
+}
 
 }  // namespace eng

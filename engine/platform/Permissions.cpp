@@ -17,6 +17,8 @@ std::unique_ptr<Permissions> makeDesktopPermissions() {
   return std::make_unique<DesktopPermissions>();
 }
 
-Permissions& permissions() { return Engine::current().services().get<Permissions>(); }
+Permissions& permissions() {
+  return Engine::current().services().get<Permissions>();
+}
 
 }  // namespace eng

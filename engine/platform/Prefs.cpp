@@ -9,7 +9,9 @@
 
 namespace eng {
 
-Prefs& Prefs::instance() { return Engine::current().services().get<Prefs>(); }
+Prefs& Prefs::instance() {
+  return Engine::current().services().get<Prefs>();
+}
 
 void Prefs::open(const std::filesystem::path& file) {
   file_ = file;

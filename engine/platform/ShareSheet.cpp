@@ -60,6 +60,8 @@ std::unique_ptr<ShareSheet> makeDesktopShareSheet() {
   return std::make_unique<DesktopShareSheet>();
 }
 
-ShareSheet& shareSheet() { return Engine::current().services().get<ShareSheet>(); }
+ShareSheet& shareSheet() {
+  return Engine::current().services().get<ShareSheet>();
+}
 
 }  // namespace eng

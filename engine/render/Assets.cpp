@@ -13,7 +13,9 @@ namespace {
 struct AssetDir {
   std::filesystem::path dir;
 };
-std::filesystem::path& stored() { return Engine::current().services().get<AssetDir>().dir; }
+std::filesystem::path& stored() {
+  return Engine::current().services().get<AssetDir>().dir;
+}
 
 constexpr const char* kManifest = "manifest.json";
 constexpr const char* kOverrideVariable = "LUMIDOLL_ASSETS";

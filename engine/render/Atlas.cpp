@@ -8,7 +8,9 @@
 
 namespace eng {
 
-Atlas& Atlas::instance() { return Engine::current().services().get<Atlas>(); }
+Atlas& Atlas::instance() {
+  return Engine::current().services().get<Atlas>();
+}
 
 bool Atlas::load(const std::filesystem::path& dir) {
   std::string error;

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-Camera& Camera::main() { return Engine::current().services().get<Camera>(); }
+Camera& Camera::main() {
+  return Engine::current().services().get<Camera>();
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   Vec2 w = Viewport::windowToWorld({screen.x, screen.y});

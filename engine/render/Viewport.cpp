@@ -6,7 +6,9 @@
 
 namespace eng {
 
-Viewport::State& Viewport::s() { return Engine::current().services().get<State>(); }
+Viewport::State& Viewport::s() {
+  return Engine::current().services().get<State>();
+}
 
 void Viewport::setWindowSize(int width, int height) {
   auto& st = s();

@@ -14,7 +14,9 @@ namespace {
 struct Backdrops {
   std::vector<WindowBackdrop*> list;
 };
-std::vector<WindowBackdrop*>& backdrops() { return Engine::current().services().get<Backdrops>().list; }
+std::vector<WindowBackdrop*>& backdrops() {
+  return Engine::current().services().get<Backdrops>().list;
+}
 }  // namespace
 
 void WindowBackdrop::OnEnable() { backdrops().push_back(this); }

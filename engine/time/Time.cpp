@@ -3,5 +3,7 @@
 #include "engine/core/Engine.h"
 
 namespace eng {
-Time::State& Time::s() { return Engine::current().services().get<State>(); }
+Time::State& Time::s() {
+  return Engine::current().services().get<State>();
+}
 }  // namespace eng

@@ -18,7 +18,9 @@ namespace {
 struct CanvasRegistry {
   std::vector<Canvas*> canvases;
 };
-std::vector<Canvas*>& registry() { return Engine::current().services().get<CanvasRegistry>().canvases; }
+std::vector<Canvas*>& registry() {
+  return Engine::current().services().get<CanvasRegistry>().canvases;
+}
 
 std::vector<int> hierarchyPath(const GameObject& o) {
   std::vector<int> path;

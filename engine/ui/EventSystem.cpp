@@ -58,7 +58,9 @@ Vec2 PointerEventData::canvasDelta() const {
 EventSystem* EventSystem::current() {
   return Engine::hasCurrent() ? Engine::current().services().find<EventSystem>() : nullptr;
 }
-void EventSystem::install() { Engine::current().services().set(std::make_unique<EventSystem>()); }
+void EventSystem::install() {
+  Engine::current().services().set(std::make_unique<EventSystem>());
+}
 void EventSystem::uninstall() {
   if (Engine::hasCurrent()) Engine::current().services().reset<EventSystem>();
 }

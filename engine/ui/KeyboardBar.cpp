@@ -26,7 +26,9 @@ struct BarParts {
 };
 
 // The current engine's bar.
-BarParts& parts() { return Engine::current().services().get<BarParts>(); }
+BarParts& parts() {
+  return Engine::current().services().get<BarParts>();
+}
 
 Text& barText(GameObject& parent, const char* name, float left, float right, TextAnchor align) {
   GameObject& o = parent.addChild(name);

@@ -25,7 +25,9 @@ namespace {
 struct UiSystemIds {
   std::vector<int> ids;
 };
-std::vector<int>& systemIds(Engine& engine) { return engine.services().get<UiSystemIds>().ids; }
+std::vector<int>& systemIds(Engine& engine) {
+  return engine.services().get<UiSystemIds>().ids;
+}
 
 // The object's rectangle on screen (window pixels): its UI rectangle, else its trigger area.
 std::optional<Rect> screenRectOf(GameObject& obj) {

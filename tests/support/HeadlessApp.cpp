@@ -4,10 +4,10 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "engine/backend/sdl/Presentation.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
-#include "engine/backend/sdl/Presentation.h"
 #include "engine/render/Viewport.h"
 
 namespace eng::test {

@@ -83,7 +83,8 @@ std::filesystem::path TestAtlas::write() {
   std::vector<uint8_t> png = makeSdlImageCodec()->encodeRgba(page, &error);
   if (png.empty()) throw std::runtime_error("the test atlas could not be encoded: " + error);
   if (!files::writeWhole(dir_ / "atlas0.png",
-                         std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &error))
+                         std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                         &error))
     throw std::runtime_error(error);
   files::writeWhole(dir_ / "manifest.json", manifest.dump(1));
   // Texts and sounds come from the build's art.

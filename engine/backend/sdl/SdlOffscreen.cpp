@@ -83,6 +83,8 @@ class SdlOffscreen final : public OffscreenTarget {
 
 }  // namespace
 
-std::unique_ptr<OffscreenTarget> makeSdlOffscreen() { return std::make_unique<SdlOffscreen>(); }
+std::unique_ptr<OffscreenTarget> makeSdlOffscreen() {
+  return std::make_unique<SdlOffscreen>();
+}
 
 }  // namespace eng

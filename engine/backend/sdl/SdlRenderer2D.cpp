@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "engine/backend/sdl/Png.h"
-
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"

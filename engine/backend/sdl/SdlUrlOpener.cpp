@@ -18,5 +18,7 @@ class SystemUrlOpener : public UrlOpener {
 };
 }  // namespace
 
-std::unique_ptr<UrlOpener> makeSdlUrlOpener() { return std::make_unique<SystemUrlOpener>(); }
+std::unique_ptr<UrlOpener> makeSdlUrlOpener() {
+  return std::make_unique<SystemUrlOpener>();
+}
 }  // namespace eng
