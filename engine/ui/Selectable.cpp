@@ -61,7 +61,7 @@ void Selectable::remap(const CloneMap& map) { targetGraphic = map(targetGraphic)
 // ---- Button ----
 void Button::OnPointerClick(PointerEventData&) {
   if (!interactable_ || !isActiveAndEnabled()) return;
-  onClick.emit();
+  clicked_.emit();
 }
 
 // ---- Toggle ----
@@ -91,7 +91,7 @@ void Toggle::set(bool on, bool notify) {
   if (!self) return;
   showCheckmark();
   if (Engine::hasCurrent()) Engine::current().markChanged();
-  if (notify) onValueChanged.emit(isOn_);
+  if (notify) changed_.emit(isOn_);
 }
 
 void Toggle::showCheckmark() {
@@ -144,7 +144,7 @@ void ToggleGroup::notifyToggleOn(Toggle& on, bool notify) {
     t->isOn_ = false;
     t->showCheckmark();
     if (Engine::hasCurrent()) Engine::current().markChanged();
-    if (notify) t->onValueChanged.emit(false);
+    if (notify) t->changed_.emit(false);
   }
 }
 
@@ -183,7 +183,7 @@ void Slider::set(float v, bool notify) {
   value_ = v;
   updateVisuals();
   if (Engine::hasCurrent()) Engine::current().markChanged();
-  if (notify) onValueChanged.emit(value_);
+  if (notify) changed_.emit(value_);
 }
 
 void Slider::updateVisuals() {

@@ -33,7 +33,7 @@ void OutfitDice::Awake() {
 }
 
 void OutfitDice::Start() {
-  if (randomBtn) randomBtn->onClick.connect([this] { RandomLook(); }, lifeToken());
+  if (randomBtn) randomBtn->onClick().connect([this] { RandomLook(); }, lifeToken());
   loadLocks();
   showBadges();
 }

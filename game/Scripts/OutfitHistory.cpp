@@ -151,8 +151,8 @@ void applyLook(girl2& room, ColorSlider* picker, const DressingLook& look) {
 // ---- the history component ----
 
 void OutfitHistory::Start() {
-  if (undoBtn) undoBtn->onClick.connect([this] { Undo(); }, lifeToken());
-  if (redoBtn) redoBtn->onClick.connect([this] { Redo(); }, lifeToken());
+  if (undoBtn) undoBtn->onClick().connect([this] { Undo(); }, lifeToken());
+  if (redoBtn) redoBtn->onClick().connect([this] { Redo(); }, lifeToken());
 }
 
 void OutfitHistory::Update() {

@@ -202,7 +202,8 @@ const Sprite* eventPicture(int entry) {
 }
 
 void bindToggle(Toggle& t, girl2& g, void (girl2::*handler)(bool)) {
-  if (handler) t.onValueChanged.connect([&g, handler](bool on) { (g.*handler)(on); }, g.lifeToken());
+  if (handler)
+    t.onValueChanged().connect([&g, handler](bool on) { (g.*handler)(on); }, g.lifeToken());
 }
 
 // The picture of what grant i gives first (its dress, hat, sticker, ... or the pattern).
@@ -295,7 +296,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     GameObject& name = ui::elementPivot(t.gameObject(), "Label", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10},
                                         {kTabSize.x, 40});
     ui::text(name, kTabLabels[i], 28, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
-    t.onValueChanged.connect([&g](bool on) { g.MenuChange(on); }, g.lifeToken());
+    t.onValueChanged().connect([&g](bool on) { g.MenuChange(on); }, g.lifeToken());
   }
   g.menuList = &menu;
 
@@ -386,7 +387,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
       if (follow && icon && !nothing) follow->icons.push_back(icon);
       t.setGroup(group);
       if (cat.panel == 21)
-        t.onValueChanged.connect([&g](bool) { g.BGcOn(); }, g.lifeToken());
+        t.onValueChanged().connect([&g](bool) { g.BGcOn(); }, g.lifeToken());
       else
         bindToggle(t, g, cat.handler);
     }
@@ -399,7 +400,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
       Toggle& t = itemToggle(*grid, "event" + std::to_string(icon), picture, cat.tint, false, cellTint);
       t.setGroup(group);
       if (cat.panel == 21)
-        t.onValueChanged.connect([&g](bool) { g.BGcOn(); }, g.lifeToken());
+        t.onValueChanged().connect([&g](bool) { g.BGcOn(); }, g.lifeToken());
       else
         bindToggle(t, g, cat.handler);
       GameObject& badge = ui::elementPivot(t.gameObject(), "EventTag", {1, 1}, {1, 1}, {-6, -6}, {90, 90});
@@ -428,7 +429,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   Toggle& top = ui::toggle(panel, "TopLChangeBtn", art::ui::kBtnTopLayer, art::ui::kBtnTopLayer,
                            {0.0f, 0.0f}, {770, 790}, {140, 140}, false);
   top.graphic->setColor(rgb(255, 214, 226));
-  top.onValueChanged.connect([&g](bool on) { g.TopchangeClick(on); }, g.lifeToken());
+  top.onValueChanged().connect([&g](bool on) { g.TopchangeClick(on); }, g.lifeToken());
   g.TopLayerChangeToggle = &top;
   g.TopLChangeBtn = &top.gameObject();
   top.gameObject().SetActive(false);
@@ -439,7 +440,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
       GiftCard& card = giftCard(*c.EventXmasBd->findChild("Frame"));
       for (int i = 0; i < 10; ++i)
         if (GameObject* b = grants->findChild("GrantBtn" + std::to_string(i)))
-          b->getComponent<Button>()->onClick.connect(
+          b->getComponent<Button>()->onClick().connect(
               [&g, &c, &card, b, i] {
                 c.PlayButtonSd();
                 g.Christmas_ItemGet(i);
@@ -450,8 +451,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     }
   if (c.doneBtn2) {
     auto* done = c.doneBtn2->getComponent<Button>();
-    done->onClick.clear();
-    done->onClick.connect([&g] { g.DoneChange(); }, g.lifeToken());
+    done->onClick().connect([&g] { g.DoneChange(); }, g.lifeToken());
   }
 }
 

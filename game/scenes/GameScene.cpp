@@ -189,14 +189,15 @@ void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBt
              },
              &c);
   choices.SetActive(false);
-  moreBtn.getComponent<Button>()->onClick.connect(
+  moreBtn.getComponent<Button>()->onClick().connect(
       [row, &c] {
         bool open = !row->activeSelf();
         row->SetActive(open);
         if (open) c.ImgShareReady();
       },
       c.lifeToken());
-  replayBtn.getComponent<Button>()->onClick.connect([row] { row->SetActive(false); }, c.lifeToken());
+  replayBtn.getComponent<Button>()->onClick().connect([row] { row->SetActive(false); },
+                                                      c.lifeToken());
 }
 
 }  // namespace

@@ -76,12 +76,24 @@ void buildLookPicture(Scene& scene, GameObject& canvas, GameObject& captureRow, 
     if (decoText) decoText->setText(decorationsCaption(picture));
     if (scaleText) scaleText->setText(scaleCaption(picture));
   };
-  bgBtn.onClick.connect([&picture, refresh] { picture.SetBackground(!picture.withBackground); refresh(); },
-                        c.lifeToken());
-  decoBtn.onClick.connect(
-      [&picture, refresh] { picture.SetDecorations(!picture.withDecorations); refresh(); }, c.lifeToken());
-  scaleBtn.onClick.connect([&picture, refresh] { picture.SetScale(picture.scale == 2 ? 1 : 2); refresh(); },
-                           c.lifeToken());
+  bgBtn.onClick().connect(
+      [&picture, refresh] {
+        picture.SetBackground(!picture.withBackground);
+        refresh();
+      },
+      c.lifeToken());
+  decoBtn.onClick().connect(
+      [&picture, refresh] {
+        picture.SetDecorations(!picture.withDecorations);
+        refresh();
+      },
+      c.lifeToken());
+  scaleBtn.onClick().connect(
+      [&picture, refresh] {
+        picture.SetScale(picture.scale == 2 ? 1 : 2);
+        refresh();
+      },
+      c.lifeToken());
   GameObject* board = &bd;
   ui::textButton(*f, "pictureSaveBtn", "저장", true, {0.5f, 0.0f}, {-170, 110}, {300, 130},
                  [board, &picture, &c] {

@@ -89,7 +89,7 @@ GameObject& balloonTemplate(GameObject& holder, size_t kind, const std::string& 
   b.addComponent<BoxArea>().size = {shape.areaWidth, kBalloonAreaHeight};
   b.addComponent<MouseDragBalloon>();
   const int limit = letterLimit(shape.label, BalloonTextFit::kSmallest);
-  b.addComponent<Button>().onClick.connect(
+  b.addComponent<Button>().onClick().connect(
       [&typing, limit] {
         typing.characterLimit = limit;
         typing.BallonClick();
@@ -120,7 +120,7 @@ void bindList(GameObject* grid, const girl2& g, const std::function<void()>& pla
     if (!t) continue;
     t->setGroup(nullptr);
     t->setIsOnWithoutNotify(false);
-    t->onValueChanged.connect(
+    t->onValueChanged().connect(
         [t, place](bool) {
           t->setIsOnWithoutNotify(false);
           place();

@@ -1,7 +1,9 @@
 #include "game/scenes/UiKit.h"
 
-#include "engine/render/Atlas.h"
 #include <lumidoll/art/ui_sprites.h>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Atlas.h"
 
 using namespace eng;
 
@@ -72,7 +74,10 @@ Button& button(GameObject& parent, const std::string& name, const std::string& s
   img.preserveAspect = img.type == Image::Type::Simple;
   auto& b = o.addComponent<Button>();
   b.targetGraphic = &img;
-  if (handler) b.onClick.connect(std::move(handler), owner ? owner->lifeToken() : std::weak_ptr<void>{});
+  if (handler && owner)
+    b.onClick().connect(std::move(handler), owner->lifeToken());
+  else if (handler)
+    Log::error("button " + name + " has a handler but no owner to bind it to");
   return b;
 }
 
