@@ -22,10 +22,6 @@ Rect barInWindow() {
   return {tl.x, tl.y, c.w * s, c.h * s};
 }
 
-void changed() {
-  if (Engine::hasCurrent()) Engine::current().markChanged();
-}
-
 }  // namespace
 
 std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::Open(std::string text, TouchScreenKeyboardType type) {
@@ -34,7 +30,6 @@ std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::Open(std::string text,
   kb->text = std::move(text);
   openKeyboard() = kb;
   sdl::startTextInput(barInWindow());
-  changed();
   return kb;
 }
 
@@ -47,7 +42,6 @@ void TouchScreenKeyboard::finish(Status s) {
     openKeyboard().reset();
     sdl::stopTextInput();
   }
-  changed();
 }
 
 void TouchScreenKeyboard::close() { finish(Status::LostFocus); }
@@ -97,7 +91,6 @@ void TouchScreenKeyboard::insert(const std::string& typed) {
     text.append(ch);
     ++letters;
   }
-  changed();
 }
 
 void TouchScreenKeyboard::backspace() {
@@ -106,7 +99,6 @@ void TouchScreenKeyboard::backspace() {
   size_t i = text.size() - 1;
   while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
   text.erase(i);
-  changed();
 }
 
 void TouchScreenKeyboard::processInput() {

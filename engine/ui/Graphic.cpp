@@ -16,20 +16,14 @@ nlohmann::json colorBytes(Color c) {
 }
 }  // namespace
 
-void Graphic::changed() {
-  if (Engine::hasCurrent()) Engine::current().markChanged();
-}
-
 void Graphic::setColor(Color c) {
   if (c == color_) return;
   color_ = c;
-  changed();
 }
 
 void Graphic::setTransitionTint(Color c) {
   if (c == tint_) return;
   tint_ = c;
-  changed();
 }
 
 RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }
@@ -37,7 +31,6 @@ RectTransform* Graphic::rectTransform() const { return gameObject().getComponent
 void Image::setSprite(const Sprite* s) {
   if (s == sprite_) return;
   sprite_ = s;
-  changed();
 }
 
 void Image::setSprite(const std::string& name) { setSprite(Atlas::instance().find(name)); }
@@ -46,7 +39,6 @@ void Image::setFillAmount(float f) {
   f = clamp01(f);
   if (f == fillAmount_) return;
   fillAmount_ = f;
-  changed();
 }
 
 void Image::draw(Renderer2D& r, const Rect& w, float ppu) {
@@ -93,7 +85,6 @@ void Image::dump(nlohmann::json& out) const {
 void Text::setText(std::string t) {
   if (t == text_) return;
   text_ = std::move(t);
-  changed();
 }
 
 void Text::draw(Renderer2D& r, const Rect& w, float ppu) {

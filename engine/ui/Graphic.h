@@ -31,7 +31,6 @@ class Graphic : public Component {
   virtual void draw(Renderer2D& r, const Rect& windowRect, float pixelsPerUnit) = 0;
 
  protected:
-  static void changed();
   Color color_ = Color::white();
   Color tint_ = Color::white();
 };

@@ -90,7 +90,6 @@ void Toggle::set(bool on, bool notify) {
   if (on && inActiveGroup()) group_->notifyToggleOn(*this, notify);
   if (!self) return;
   showCheckmark();
-  if (Engine::hasCurrent()) Engine::current().markChanged();
   if (notify) changed_.emit(isOn_);
 }
 
@@ -143,7 +142,6 @@ void ToggleGroup::notifyToggleOn(Toggle& on, bool notify) {
     if (!t || t == &on || !t->isOn_) continue;
     t->isOn_ = false;
     t->showCheckmark();
-    if (Engine::hasCurrent()) Engine::current().markChanged();
     if (notify) t->changed_.emit(false);
   }
 }
@@ -182,7 +180,6 @@ void Slider::set(float v, bool notify) {
   }
   value_ = v;
   updateVisuals();
-  if (Engine::hasCurrent()) Engine::current().markChanged();
   if (notify) changed_.emit(value_);
 }
 

@@ -143,7 +143,6 @@ void applyLook(girl2& room, ColorSlider* picker, const DressingLook& look) {
   markSwatches(room);
   if (picker)
     for (int t = 0; t < 8; ++t) picker->setRememberedColor(t, look.picker[static_cast<size_t>(t)]);
-  if (Engine::hasCurrent()) Engine::current().markChanged();
 }
 
 }  // namespace lumi

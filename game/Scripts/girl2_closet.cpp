@@ -101,10 +101,6 @@ void playButton() {
   if (Control::instance) Control::instance->PlayButtonSd();
 }
 
-void redrawn() {
-  if (Engine::hasCurrent()) Engine::current().markChanged();
-}
-
 SpriteRenderer* rendererOf(GameObject* obj) {
   return obj ? obj->getComponent<SpriteRenderer>() : nullptr;
 }
@@ -358,7 +354,6 @@ void girl2::applyOutfit(const Outfit& wanted) {
 
   // 12. The picker takes the custom colours now on the figure.
   if (auto* picker = gameObject().getComponent<ColorSlider>()) picker->LoadColor();
-  redrawn();
 }
 
 // ---- slot data ----
@@ -456,7 +451,6 @@ void girl2::slotPreview(int a) {
     tint(layer("EyesHighLight2"),
          eyes.index == kNoEyeColor ? kNoEyeHighlight : colorOf(lumi::kEyes));
   }
-  redrawn();
 }
 
 void girl2::slotImgLoad() {

@@ -278,7 +278,6 @@ void girl2::putSprite(const SpriteArray& catalogue, int k, SpriteRenderer* layer
     return;
   }
   layer->sprite = catalogue[static_cast<size_t>(k)];
-  Engine::current().markChanged();
 }
 
 void girl2::putSprite(const SpriteArray& catalogue, int k, const char* partObject) {

@@ -86,10 +86,6 @@ void tint(GameObject* part, Color c) {
   if (part) tint(part->getComponent<SpriteRenderer>(), c);
 }
 
-void redrawn() {
-  if (Engine::hasCurrent()) Engine::current().markChanged();
-}
-
 // The colour a custom-colour handler applies: what the target's colour box shows.
 Color boxColor(const Image* box) {
   return box ? box->color() : Color::white();
@@ -199,14 +195,12 @@ void girl2::applyHairColor(Color c) {
     tint(layer, c);
   tint(Eyebrows2, Color{c.r, c.g, c.b, kEyebrowAlpha / 255.0f});
   tint(EyesColor2, c);
-  redrawn();
 }
 
 void girl2::paletteSelection(SpriteRenderer* layer, int& index) {
   int i;
   if (!pressedSwatch(i) || i < 0 || i >= static_cast<int>(paletteColor.size())) return;
   tint(layer, paletteColor[static_cast<size_t>(i)]);
-  redrawn();
   index = i;
   playButton();
 }
@@ -240,7 +234,6 @@ void girl2::eyesColorChangeOn() {
   if (!pressedSwatch(i)) return;
   if (i == kNoEyeColor) {
     tint(spriteEyesHighLight, kNoEyeHighlight);
-    redrawn();
     eyesColorint = i;
     playButton();
     return;
@@ -279,7 +272,6 @@ void girl2::customeHairAccColorChangeOn() {
   Color c = boxColor(hairAccColorBoximg);
   for (SpriteRenderer* layer : {spriteHairFAcc, spriteHairBAcc, spriteHairSAcc, spriteHairExAcc})
     tint(layer, c);
-  redrawn();
   hairAccColorint = kCustomColor;
   playButton();
 }
@@ -287,7 +279,6 @@ void girl2::customeHairAccColorChangeOn() {
 namespace {
 void custom(SpriteRenderer* layer, const Image* box, int& index, GameObject* palette) {
   tint(layer, boxColor(box));
-  redrawn();
   index = girl2::kCustomColor;
   releaseSwatches(palette);
   playButton();
@@ -320,14 +311,12 @@ void girl2::hairAccColorReset() {
   hairAccColorint = 0;
   for (SpriteRenderer* layer : {spriteHairFAcc, spriteHairBAcc, spriteHairSAcc, spriteHairExAcc})
     tint(layer, HairAccDefaultColor);
-  redrawn();
 }
 
 void girl2::shoesExColorReset() {
   playButton();
   shoesExColorint = 0;
   tint(spriteShoesEx, kShoesExDefaultColor);
-  redrawn();
 }
 
 // ---- the saved slots' palette repair ----

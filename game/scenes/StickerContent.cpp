@@ -39,7 +39,6 @@ void BalloonTextFit::Update() {
   Vec2 box = rt->sizeDelta();
   float size = std::sqrt(box.x * box.y / (std::max(letters, 1.0f) * 1.3f));
   text->fontSize = std::clamp(size, smallest, largest);
-  Engine::current().markChanged();
 }
 
 namespace {

@@ -197,14 +197,12 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_text(const char* text) {
   ev.kind = eng::InputEvent::Kind::Text;
   ev.text = text;
   eng::Input::queue(std::move(ev));
-  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
 }
 EMSCRIPTEN_KEEPALIVE void lumi_web_composition(const char* text) {
   eng::InputEvent ev;
   ev.kind = eng::InputEvent::Kind::Composition;
   ev.text = text;
   eng::Input::queue(std::move(ev));
-  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
 }
 // The page was hidden (another tab, the app switcher, closing) or shown again: the game saves
 // at once, as a phone app does when it goes to the background.
