@@ -481,32 +481,4 @@ void Engine::runSeconds(double seconds) {
   while (!quitDone_ && Time::timeExact() < end) frame();
 }
 
-// ---- SceneManager facade ----
-void SceneManager::registerScene(const std::string& name, SceneBuilder builder) {
-  Engine::current().registerScene(name, std::move(builder));
-}
-void SceneManager::registerPlainScene(const std::string& name, PlainSceneBuilder builder) {
-  Engine::current().registerScene(name, [b = std::move(builder)](Scene& s) -> SceneBuild {
-    b(s);
-    co_return;
-  });
-}
-bool SceneManager::hasScene(const std::string& name) { return Engine::current().hasScene(name); }
-std::vector<std::string> SceneManager::sceneNames() { return Engine::current().sceneNames(); }
-void SceneManager::LoadScene(const std::string& name) { Engine::current().loadScene(name); }
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-  return Engine::current().loadSceneAsync(name);
-}
-Scene* SceneManager::GetActiveScene() { return Engine::current().activeScene(); }
-std::string SceneManager::activeSceneName() {
-  Scene* s = GetActiveScene();
-  return s ? s->name() : std::string{};
-}
-
-void SceneBuild::step() {
-  if (done()) return;
-  h_.resume();
-  if (h_.done() && h_.promise().error) std::rethrow_exception(h_.promise().error);
-}
-
 }  // namespace eng

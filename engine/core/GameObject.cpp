@@ -242,25 +242,4 @@ void GameObject::DontDestroyOnLoad(GameObject* obj) {
   Engine::current().refreshActive(*obj);
 }
 
-// ---- Scene ----
-Scene::Scene(std::string name) : name_(std::move(name)), container_(std::make_unique<GameObject>("")) {
-  container_->isContainer_ = true;
-  container_->containerScene_ = this;
-}
-Scene::~Scene() = default;
-
-GameObject& Scene::createRoot(std::string name) {
-  GameObject& o = container_->addChild(std::move(name));
-  if (Engine::hasCurrent()) Engine::current().refreshActive(o);
-  return o;
-}
-
-GameObject* Scene::rootByName(std::string_view name) const {
-  for (auto& r : container_->children())
-    if (r->name() == name) return r.get();
-  return nullptr;
-}
-
-GameObject* Scene::find(std::string_view name) const { return container_->findShown(name); }
-
 }  // namespace eng

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/platform/ScriptRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "game/Scripts/DynamicGrid.h"

@@ -3,8 +3,8 @@
 
 #include "UiFixture.h"
 #include "engine/physics/TriggerArea.h"
-#include "engine/platform/ScriptRunner.h"
 #include "engine/render/Renderable.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"

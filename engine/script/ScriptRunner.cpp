@@ -1,11 +1,11 @@
-#include "engine/platform/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 
-#include "engine/core/Compat.h"
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Compat.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -57,7 +57,7 @@ void dumpObject(const GameObject& o, nlohmann::json& out) {
 Routine keyCommand(ScriptRunner& r, const std::string& args) {
   auto named = [](const std::string& n, KeyCode& k) {
     static const std::pair<const char*, KeyCode> names[] = {
-        {"back", KeyCode::Escape}, {"escape", KeyCode::Escape}, {"enter", KeyCode::Return},
+        {"back", KeyCode::Escape},  {"escape", KeyCode::Escape}, {"enter", KeyCode::Return},
         {"ctrl", KeyCode::Control}, {"shift", KeyCode::Shift},   {"z", KeyCode::Z},
         {"y", KeyCode::Y}};
     for (auto& [name, code] : names)
@@ -72,7 +72,8 @@ Routine keyCommand(ScriptRunner& r, const std::string& args) {
   for (std::string part; std::getline(parts, part, '+');) {
     KeyCode k;
     if (!named(part, k)) {
-      r.fail("unknown key '" + args + "' (back, enter, escape, or a chord of ctrl, shift, z and y)");
+      r.fail("unknown key '" + args +
+             "' (back, enter, escape, or a chord of ctrl, shift, z and y)");
       co_return;
     }
     chord.push_back(k);
@@ -133,8 +134,8 @@ Routine quitCommand(ScriptRunner&, const std::string&) {
 }
 
 std::map<std::string, ScriptRunner::Command> builtins() {
-  return {{"frames", framesCommand}, {"wait", waitCommand},     {"key", keyCommand},
-          {"dump", dumpCommand},     {"pause", pauseCommand},   {"resume", resumeCommand},
+  return {{"frames", framesCommand}, {"wait", waitCommand},   {"key", keyCommand},
+          {"dump", dumpCommand},     {"pause", pauseCommand}, {"resume", resumeCommand},
           {"quit", quitCommand}};
 }
 
@@ -149,7 +150,9 @@ void ScriptRunner::registerCommand(const std::string& name, Command command) {
   registry()[name] = std::move(command);
 }
 
-bool ScriptRunner::hasCommand(const std::string& name) { return registry().count(name) != 0; }
+bool ScriptRunner::hasCommand(const std::string& name) {
+  return registry().count(name) != 0;
+}
 
 bool ScriptRunner::load(const std::string& source, std::string* error) {
   std::string text;
@@ -184,7 +187,8 @@ Routine ScriptRunner::run(bool quitAtEnd) {
     std::string word = l.substr(0, sp);
     std::string args = sp == std::string::npos ? std::string{} : trim(l.substr(sp));
     if (settle_ && !MainThread::settle(std::chrono::seconds(15)))
-      Log::warning("script line " + std::to_string(line_) + ": background work is still under way after 15 s");
+      Log::warning("script line " + std::to_string(line_) +
+                   ": background work is still under way after 15 s");
     auto it = registry().find(word);
     if (it == registry().end()) {
       fail("unknown command '" + word + "'");
@@ -230,7 +234,8 @@ GameObject* ScriptRunner::resolve(const std::string& path, std::string* error) {
     } else {
       next = cur->findChild(p);
     }
-    if (!next) return err("nothing matches '" + p + "' under '" + cur->name() + "' in path '" + path + "'");
+    if (!next)
+      return err("nothing matches '" + p + "' under '" + cur->name() + "' in path '" + path + "'");
     cur = next;
   }
   return cur;
