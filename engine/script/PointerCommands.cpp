@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/Compat.h"
+#include "engine/core/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
 #include "engine/physics/TriggerArea.h"
@@ -62,12 +62,6 @@ std::optional<Vec2> pressPoint(ScriptRunner& r, const std::string& path) {
   return rect->center();
 }
 
-bool parseFloat(const std::string& s, float& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = compat::from_chars(s.data(), end, out);
-  return ec == std::errc{} && p == end;
-}
-
 Routine clickCommand(ScriptRunner& r, const std::string& args) {
   auto at = pressPoint(r, args);
   if (!at) co_return;
@@ -95,7 +89,7 @@ Routine dragCommand(ScriptRunner& r, const std::string& args) {
   while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
   std::string path(rest);
   float x, y;
-  if (path.empty() || !parseFloat(xText, x) || !parseFloat(yText, y)) {
+  if (path.empty() || !parseNumber(xText, x) || !parseNumber(yText, y)) {
     r.fail("drag needs a path and a canvas point X Y, not '" + args + "'");
     co_return;
   }
@@ -120,7 +114,7 @@ Routine dragCommand(ScriptRunner& r, const std::string& args) {
 Routine holdCommand(ScriptRunner& r, const std::string& args) {
   size_t cut = args.find_last_of(" \t");
   float seconds;
-  if (cut == std::string::npos || !parseFloat(args.substr(cut + 1), seconds) || seconds < 0) {
+  if (cut == std::string::npos || !parseNumber(args.substr(cut + 1), seconds) || seconds < 0) {
     r.fail("hold needs a path and a number of seconds, not '" + args + "'");
     co_return;
   }

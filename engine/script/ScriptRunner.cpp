@@ -7,6 +7,7 @@
 
 #include "engine/core/Compat.h"
 #include "engine/core/Engine.h"
+#include "engine/core/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -21,13 +22,6 @@ std::string trim(std::string_view s) {
   if (b == std::string_view::npos) return {};
   size_t e = s.find_last_not_of(" \t\r");
   return std::string(s.substr(b, e - b + 1));
-}
-
-bool parseDouble(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = compat::from_chars(s.data(), end, out);
-  return ec == std::errc{} && p == end;
 }
 
 void dumpObject(const GameObject& o, nlohmann::json& out) {
@@ -90,7 +84,7 @@ Routine keyCommand(ScriptRunner& r, const std::string& args) {
 
 Routine framesCommand(ScriptRunner& r, const std::string& args) {
   double n;
-  if (!parseDouble(args, n) || n < 0 || n != static_cast<long long>(n)) {
+  if (!parseNumber(args, n) || n < 0 || n != static_cast<long long>(n)) {
     r.fail("frames needs a whole number, not '" + args + "'");
     co_return;
   }
@@ -99,7 +93,7 @@ Routine framesCommand(ScriptRunner& r, const std::string& args) {
 
 Routine waitCommand(ScriptRunner& r, const std::string& args) {
   double s;
-  if (!parseDouble(args, s) || s < 0) {
+  if (!parseNumber(args, s) || s < 0) {
     r.fail("wait needs a number of seconds, not '" + args + "'");
     co_return;
   }

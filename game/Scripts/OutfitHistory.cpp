@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/ColorSlider.h"
 #include "game/Scripts/Control.h"
+#include "game/Scripts/System/Helpers.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
@@ -196,7 +197,7 @@ void OutfitHistory::Redo() {
 void OutfitHistory::walk(const lumi::DressingLook* to) {
   if (!to || !room) return;
   lumi::applyLook(*room, picker, *to);
-  if (Control::instance) Control::instance->PlayButtonSd();
+  lumi::playButtonSound();
   showButtons();
 }
 

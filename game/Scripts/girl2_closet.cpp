@@ -15,11 +15,14 @@
 #include "game/Scripts/ColorSlider.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/System/DataController.h"
+#include "game/Scripts/System/Helpers.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
 using lumi::Outfit;
 using lumi::OutfitColor;
+using lumi::playButtonSound;
+using lumi::show;
 namespace art = lumi::art;
 
 namespace {
@@ -91,14 +94,6 @@ constexpr ItemToggles kItemToggles[] = {
 template <class T>
 T* at(const std::vector<T*>& v, int i) {
   return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : nullptr;
-}
-
-void show(GameObject* obj, bool on) {
-  if (obj) obj->SetActive(on);
-}
-
-void playButton() {
-  if (Control::instance) Control::instance->PlayButtonSd();
 }
 
 SpriteRenderer* rendererOf(GameObject* obj) {
@@ -480,11 +475,11 @@ GameObject* selected() {
 
 void girl2::ShowClosetBd() {
   show(closetBd, true);
-  playButton();
+  playButtonSound();
 }
 
 void girl2::CloseClosetBd() {
-  playButton();
+  playButtonSound();
   show(at(ClosetSlotP, currentPageint), false);
   show(at(ClosetaddP, currentPageint), false);
   currentPageint = 0;
@@ -503,7 +498,7 @@ std::string pageLabel(int page) {
 }  // namespace
 
 void girl2::closetPage_Right() {
-  playButton();
+  playButtonSound();
   show(at(ClosetSlotP, currentPageint), false);
   show(at(ClosetaddP, currentPageint), false);
   ++currentPageint;
@@ -519,7 +514,7 @@ void girl2::closetPage_Right() {
 }
 
 void girl2::closetPage_Left() {
-  playButton();
+  playButtonSound();
   show(at(ClosetSlotP, currentPageint), false);
   show(at(ClosetaddP, currentPageint), false);
   --currentPageint;
@@ -541,7 +536,7 @@ void girl2::SaveCurrentSlot() {
   if (!pressed || !pressed->parent()) return;
   int i = pressed->siblingIndex() + kSlotsPerPage * currentPageint;
   if (at(slotSaveBtnObj, i) != pressed) return;
-  playButton();
+  playButtonSound();
   show(pressed, false);
   show(at(slotObj, i), true);
   SaveClosetSlot(i);
@@ -565,7 +560,7 @@ void girl2::LoadCurrentSlot() {
   show(closetBd, false);
   loadSlotint = i;
   show(slotLoadBd, true);
-  playButton();
+  playButtonSound();
 }
 
 void girl2::slotLoad_ok() {
@@ -591,7 +586,7 @@ void girl2::removeCurrentSlot() {
   removeSlotint = i;
   show(closetBd, false);
   show(slotRemoveBd, true);
-  playButton();
+  playButtonSound();
 }
 
 void girl2::slotRemove_ok() {
