@@ -298,140 +298,64 @@ using Layer = Binding::Layer;
 constexpr auto kByName = Binding::Index::kName;
 constexpr auto kByPosition = Binding::Index::kPosition;
 
+// What some items change besides their layers.
+void hairBackOrder(girl2& g, int k) {
+  setOrder(g.spriteHairB, art::hairBackOrderFor(k));
+  setOrder(g.spriteHairBAcc, art::hairBackOrderFor(k));
+}
+void hairExtraOrder(girl2& g, int k) {
+  setOrder(g.spriteHairEx, art::hairExtraOrderFor(k));
+  setOrder(g.spriteHairExAcc, art::hairExtraOrderFor(k));
+}
+void dressBody(girl2&, int k) {
+  show(bodyPart("Dressbody2"), k == 0);
+}
+void shirtBody(girl2&, int k) {
+  show(bodyPart("Shirtbody2"), k != 0);
+}
+void blushOrder(girl2&, int k) {
+  if (GameObject* b = GameObject::Find("Blush2"))
+    setOrder(b->getComponent<SpriteRenderer>(), art::blushOrderFor(k));
+}
+// A new hat is worn in front of the hair again (CheckPoints moves the hats that go behind).
+void hatInFront(girl2& g, int) {
+  if (!g.hatlayerchange) return;
+  setOrder(g.spriteHat, art::kHatOrder);
+  g.hatlayerchange = false;
+}
+
 // The item lists, one row each: where the item number comes from, the index field the
 // closet and the history keep, the layers that show that entry of their catalogues (a
 // renderer field, or the shown part object of that name), the log line and what else the
 // item changes on the figure.
+// clang-format off
 enum Item : size_t {
-  kHairFront,
-  kHairSide,
-  kHairBack,
-  kHairExtra,
-  kDress,
-  kBlush,
-  kNeck,
-  kEars,
-  kPurse,
-  kSocks,
-  kMouth,
-  kGlasses,
-  kEyebrows,
-  kShoes,
-  kShirt,
-  kEyes,
-  kSkirt,
-  kOuter,
-  kHat,
-  kItemCount
+  kHairFront, kHairSide, kHairBack, kHairExtra, kDress, kBlush, kNeck, kEars, kPurse, kSocks,
+  kMouth, kGlasses, kEyebrows, kShoes, kShirt, kEyes, kSkirt, kOuter, kHat, kItemCount
 };
+using G = girl2;
 constexpr Binding kItems[] = {
-    {kHairFront,
-     kByName,
-     &girl2::hairFint,
-     {Layer(&girl2::Hair_F, &girl2::spriteHairF), Layer(&girl2::Hair_F_Acc, &girl2::spriteHairFAcc),
-      Layer(&girl2::Hairglare, &girl2::spriteHairGlare)},
-     hairLine,
-     nullptr},
-    {kHairSide,
-     kByName,
-     &girl2::hairSint,
-     {Layer(&girl2::Hair_S, "HairSide2"), Layer(&girl2::Hair_S_Acc, "HairSideAcc2")},
-     hairLine,
-     nullptr},
-    {kHairBack,
-     kByName,
-     &girl2::hairBint,
-     {Layer(&girl2::Hair_B, "HairBack2"), Layer(&girl2::Hair_B_Acc, "HairBackAcc2")},
-     hairLine,
-     [](girl2& g, int k) {
-       setOrder(g.spriteHairB, art::hairBackOrderFor(k));
-       setOrder(g.spriteHairBAcc, art::hairBackOrderFor(k));
-     }},
-    {kHairExtra,
-     kByPosition,
-     &girl2::hairEint,
-     {Layer(&girl2::Hair_Ex, "HairExtra2"), Layer(&girl2::Hair_Ex_Acc, "HairExtraAcc2")},
-     hairLine,
-     [](girl2& g, int k) {
-       setOrder(g.spriteHairEx, art::hairExtraOrderFor(k));
-       setOrder(g.spriteHairExAcc, art::hairExtraOrderFor(k));
-     }},
-    {kDress,
-     kByPosition,
-     &girl2::dressint,
-     {Layer(&girl2::Dresses, "Dress2"), Layer(&girl2::DressEx, "DressEx2")},
-     itemLine,
-     [](girl2&, int k) { show(bodyPart("Dressbody2"), k == 0); }},
-    {kBlush,
-     kByPosition,
-     &girl2::blushint,
-     {Layer(&girl2::Blush, "Blush2")},
-     itemLine,
-     [](girl2&, int k) {
-       if (GameObject* b = GameObject::Find("Blush2"))
-         setOrder(b->getComponent<SpriteRenderer>(), art::blushOrderFor(k));
-     }},
-    {kNeck, kByPosition, &girl2::necksint, {Layer(&girl2::Necks, "Neck2")}, itemLine, nullptr},
-    {kEars, kByPosition, &girl2::earsint, {Layer(&girl2::Ears, "Ear2")}, itemLine, nullptr},
-    {kPurse, kByPosition, &girl2::bagint, {Layer(&girl2::Purses, "Bag2")}, itemLine, nullptr},
-    {kSocks, kByPosition, &girl2::socksint, {Layer(&girl2::Socks, "Socks2")}, itemLine, nullptr},
-    {kMouth, kByPosition, &girl2::mouthint, {Layer(&girl2::Mouth, "Mouth2")}, itemLine, nullptr},
-    {kGlasses,
-     kByPosition,
-     &girl2::glassesint,
-     {Layer(&girl2::Glasses, "Glasses2")},
-     itemLine,
-     nullptr},
-    {kEyebrows,
-     kByPosition,
-     &girl2::eyebrowsint,
-     {Layer(&girl2::Eyebrows, "Eyebrows2")},
-     itemLine,
-     nullptr},
-    {kShoes,
-     kByPosition,
-     &girl2::shoesint,
-     {Layer(&girl2::Shoes, "Shoe2"), Layer(&girl2::ShoesEx, "ShoeEx2")},
-     itemLine,
-     nullptr},
-    {kShirt,
-     kByPosition,
-     &girl2::shirtint,
-     {Layer(&girl2::Shirt, "Shirt2"), Layer(&girl2::Shirtextra, "Shirtextra2")},
-     itemLine,
-     [](girl2&, int k) { show(bodyPart("Shirtbody2"), k != 0); }},
-    {kEyes,
-     kByPosition,
-     &girl2::eyesint,
-     {Layer(&girl2::Eyes, "Eyes2"), Layer(&girl2::EyesColor, "EyesColor2"),
-      Layer(&girl2::EyesHighLight, "EyesHighLight2")},
-     itemLine,
-     nullptr},
-    {kSkirt,
-     kByPosition,
-     &girl2::skirtint,
-     {Layer(&girl2::Skirt, "Skirt2"), Layer(&girl2::Skirtextra, "Skirtextra2")},
-     itemLine,
-     nullptr},
-    {kOuter,
-     kByPosition,
-     &girl2::outerwearint,
-     {Layer(&girl2::OuterWear, "OuterWear2"), Layer(&girl2::OuterExtra, "OuterExtra2")},
-     itemLine,
-     nullptr},
-    {kHat,
-     kByPosition,
-     &girl2::hatint,
-     {Layer(&girl2::Hat, "Hat2")},
-     itemLine,
-     [](girl2& g, int) {
-       // A new hat goes back in front of the hair; CheckPoints sends the hats worn behind it back.
-       if (g.hatlayerchange) {
-         setOrder(g.spriteHat, art::kHatOrder);
-         g.hatlayerchange = false;
-       }
-     }},
+    {kHairFront, kByName, &G::hairFint, {Layer(&G::Hair_F, &G::spriteHairF), Layer(&G::Hair_F_Acc, &G::spriteHairFAcc), Layer(&G::Hairglare, &G::spriteHairGlare)}, hairLine, nullptr},
+    {kHairSide, kByName, &G::hairSint, {Layer(&G::Hair_S, "HairSide2"), Layer(&G::Hair_S_Acc, "HairSideAcc2")}, hairLine, nullptr},
+    {kHairBack, kByName, &G::hairBint, {Layer(&G::Hair_B, "HairBack2"), Layer(&G::Hair_B_Acc, "HairBackAcc2")}, hairLine, hairBackOrder},
+    {kHairExtra, kByPosition, &G::hairEint, {Layer(&G::Hair_Ex, "HairExtra2"), Layer(&G::Hair_Ex_Acc, "HairExtraAcc2")}, hairLine, hairExtraOrder},
+    {kDress, kByPosition, &G::dressint, {Layer(&G::Dresses, "Dress2"), Layer(&G::DressEx, "DressEx2")}, itemLine, dressBody},
+    {kBlush, kByPosition, &G::blushint, {Layer(&G::Blush, "Blush2")}, itemLine, blushOrder},
+    {kNeck, kByPosition, &G::necksint, {Layer(&G::Necks, "Neck2")}, itemLine, nullptr},
+    {kEars, kByPosition, &G::earsint, {Layer(&G::Ears, "Ear2")}, itemLine, nullptr},
+    {kPurse, kByPosition, &G::bagint, {Layer(&G::Purses, "Bag2")}, itemLine, nullptr},
+    {kSocks, kByPosition, &G::socksint, {Layer(&G::Socks, "Socks2")}, itemLine, nullptr},
+    {kMouth, kByPosition, &G::mouthint, {Layer(&G::Mouth, "Mouth2")}, itemLine, nullptr},
+    {kGlasses, kByPosition, &G::glassesint, {Layer(&G::Glasses, "Glasses2")}, itemLine, nullptr},
+    {kEyebrows, kByPosition, &G::eyebrowsint, {Layer(&G::Eyebrows, "Eyebrows2")}, itemLine, nullptr},
+    {kShoes, kByPosition, &G::shoesint, {Layer(&G::Shoes, "Shoe2"), Layer(&G::ShoesEx, "ShoeEx2")}, itemLine, nullptr},
+    {kShirt, kByPosition, &G::shirtint, {Layer(&G::Shirt, "Shirt2"), Layer(&G::Shirtextra, "Shirtextra2")}, itemLine, shirtBody},
+    {kEyes, kByPosition, &G::eyesint, {Layer(&G::Eyes, "Eyes2"), Layer(&G::EyesColor, "EyesColor2"), Layer(&G::EyesHighLight, "EyesHighLight2")}, itemLine, nullptr},
+    {kSkirt, kByPosition, &G::skirtint, {Layer(&G::Skirt, "Skirt2"), Layer(&G::Skirtextra, "Skirtextra2")}, itemLine, nullptr},
+    {kOuter, kByPosition, &G::outerwearint, {Layer(&G::OuterWear, "OuterWear2"), Layer(&G::OuterExtra, "OuterExtra2")}, itemLine, nullptr},
+    {kHat, kByPosition, &G::hatint, {Layer(&G::Hat, "Hat2")}, itemLine, hatInFront},
 };
+// clang-format on
 static_assert(std::size(kItems) == kItemCount);
 constexpr bool rowsInOrder() {
   for (size_t i = 0; i < std::size(kItems); ++i)
@@ -458,63 +382,27 @@ void girl2::wear(const ItemBinding& item, bool on) {
 }
 
 // The game's handler names, bound by the dressing room's lists.
-void girl2::HairOn(bool on) {
-  wear(kItems[kHairFront], on);
-}
-void girl2::HairSOn(bool on) {
-  wear(kItems[kHairSide], on);
-}
-void girl2::HairBOn(bool on) {
-  wear(kItems[kHairBack], on);
-}
-void girl2::HairExOn(bool on) {
-  wear(kItems[kHairExtra], on);
-}
-void girl2::DressOn(bool on) {
-  wear(kItems[kDress], on);
-}
-void girl2::BlushOn(bool on) {
-  wear(kItems[kBlush], on);
-}
-void girl2::NeckOn(bool on) {
-  wear(kItems[kNeck], on);
-}
-void girl2::EarsOn(bool on) {
-  wear(kItems[kEars], on);
-}
-void girl2::PurseOn(bool on) {
-  wear(kItems[kPurse], on);
-}
-void girl2::SocksOn(bool on) {
-  wear(kItems[kSocks], on);
-}
-void girl2::MouthOn(bool on) {
-  wear(kItems[kMouth], on);
-}
-void girl2::GlassesOn(bool on) {
-  wear(kItems[kGlasses], on);
-}
-void girl2::EyebrowsOn(bool on) {
-  wear(kItems[kEyebrows], on);
-}
-void girl2::ShoeOn(bool on) {
-  wear(kItems[kShoes], on);
-}
-void girl2::ShirtOn(bool on) {
-  wear(kItems[kShirt], on);
-}
-void girl2::EyesOn(bool on) {
-  wear(kItems[kEyes], on);
-}
-void girl2::SkirtOn(bool on) {
-  wear(kItems[kSkirt], on);
-}
-void girl2::OuterOn(bool on) {
-  wear(kItems[kOuter], on);
-}
-void girl2::HatOn(bool on) {
-  wear(kItems[kHat], on);
-}
+// clang-format off
+void girl2::HairOn(bool on) { wear(kItems[kHairFront], on); }
+void girl2::HairSOn(bool on) { wear(kItems[kHairSide], on); }
+void girl2::HairBOn(bool on) { wear(kItems[kHairBack], on); }
+void girl2::HairExOn(bool on) { wear(kItems[kHairExtra], on); }
+void girl2::DressOn(bool on) { wear(kItems[kDress], on); }
+void girl2::BlushOn(bool on) { wear(kItems[kBlush], on); }
+void girl2::NeckOn(bool on) { wear(kItems[kNeck], on); }
+void girl2::EarsOn(bool on) { wear(kItems[kEars], on); }
+void girl2::PurseOn(bool on) { wear(kItems[kPurse], on); }
+void girl2::SocksOn(bool on) { wear(kItems[kSocks], on); }
+void girl2::MouthOn(bool on) { wear(kItems[kMouth], on); }
+void girl2::GlassesOn(bool on) { wear(kItems[kGlasses], on); }
+void girl2::EyebrowsOn(bool on) { wear(kItems[kEyebrows], on); }
+void girl2::ShoeOn(bool on) { wear(kItems[kShoes], on); }
+void girl2::ShirtOn(bool on) { wear(kItems[kShirt], on); }
+void girl2::EyesOn(bool on) { wear(kItems[kEyes], on); }
+void girl2::SkirtOn(bool on) { wear(kItems[kSkirt], on); }
+void girl2::OuterOn(bool on) { wear(kItems[kOuter], on); }
+void girl2::HatOn(bool on) { wear(kItems[kHat], on); }
+// clang-format on
 
 void girl2::BGcOn() {
   int k;
