@@ -367,13 +367,11 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_file_chosen(int id, const char* bytes, int si
     c.path = file;
   }
   eng::web::settleChoice(id, std::move(c));
-  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
 }
 EMSCRIPTEN_KEEPALIVE void lumi_web_file_cancelled(int id) {
   eng::FileChoice c;
   c.outcome = eng::FileChoice::Outcome::Cancelled;
   eng::web::settleChoice(id, std::move(c));
-  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
 }
 EMSCRIPTEN_KEEPALIVE void lumi_web_file_failed(int id, const char* why) {
   eng::FileChoice c;
@@ -381,7 +379,6 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_file_failed(int id, const char* why) {
   c.error = why ? why : "the file could not be read";
   eng::Log::error("the chosen file could not be read: " + c.error);
   eng::web::settleChoice(id, std::move(c));
-  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
 }
 EMSCRIPTEN_KEEPALIVE void lumi_web_key(int key, int down) {
   static constexpr eng::KeyCode kKeys[] = {eng::KeyCode::Backspace, eng::KeyCode::Return,
