@@ -374,27 +374,16 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     const Sprite* (*picture)(int entry);
   };
   const auto ev = eventPicture;
+  // clang-format off
   const EventToggle events[] = {
-      {14, 0, 0, ev},
-      {14, 12, 4, ev},
-      {11, 1, 1, ev},
-      {11, 3, 3, ev},
-      {11, 15, 6, ev},
-      {11, 16, 7, ev},
-      {13, 2, 2, ev},
-      {7, 13, 5, ev},
-      {17, 14, 21, ev},
+      {14, 0, 0, ev}, {14, 12, 4, ev}, {11, 1, 1, ev}, {11, 3, 3, ev}, {11, 15, 6, ev},
+      {11, 16, 7, ev}, {13, 2, 2, ev}, {7, 13, 5, ev}, {17, 14, 21, ev},
       // The Christmas stickers, and the Christmas pattern.
-      {19, 4, 13, ev},
-      {19, 5, 14, ev},
-      {19, 6, 15, ev},
-      {19, 7, 16, ev},
-      {19, 8, 17, ev},
-      {19, 9, 18, ev},
-      {19, 10, 19, ev},
-      {19, 11, 20, ev},
+      {19, 4, 13, ev}, {19, 5, 14, ev}, {19, 6, 15, ev}, {19, 7, 16, ev}, {19, 8, 17, ev},
+      {19, 9, 18, ev}, {19, 10, 19, ev}, {19, 11, 20, ev},
       {21, 17, art::kPatternEventItem, patternPicture},
   };
+  // clang-format on
   g.Event_Christmas_Icon.assign(18, nullptr);
   GameObject* girl = scene.rootByName("Girl2");
 
