@@ -643,7 +643,11 @@ void girl2::slotRemove_close() {
 }
 
 void girl2::Update() {
-  if (closetBd && closetBd->activeInHierarchy() &&
-      Application::platform() == RuntimePlatform::Android && Input::GetKey(KeyCode::Back))
+  if (!closetBd || !closetBd->activeInHierarchy()) return;
+  // On the phone the Back key closes the closet while it is held. On the desktop a press of
+  // Escape closes it, as it closes the menu board: the closet is never left open over the
+  // exit board that a second press brings up (the closet lies on a canvas above it).
+  if (Application::platform() == RuntimePlatform::Android ? Input::GetKey(KeyCode::Back)
+                                                          : Input::GetKeyDown(KeyCode::Escape))
     CloseClosetBd();
 }

@@ -156,3 +156,20 @@ TEST_F(ClosetBoard, ALoadMarksTheLoadedColoursInThePalettes) {
     EXPECT_EQ(on, std::vector<std::string>{std::to_string(c.saved)});
   }
 }
+
+// Escape on the desktop closes the open closet: one press leaves the dressing room in view,
+// two within a second bring up the exit board with no closet left over it.
+TEST_F(ClosetBoard, EscapeClosesTheClosetBeforeTheExitBoardShows) {
+  for (int presses : {1, 2}) {
+    SCOPED_TRACE(presses);
+    openCloset();
+    turnTo(2);
+    for (int k = 0; k < presses; ++k) app->key(eng::KeyCode::Escape);
+    app->frames(2);
+    EXPECT_FALSE(g->closetBd->activeSelf());
+    EXPECT_EQ(g->currentPageint, 0);  // closed as its close button does
+    EXPECT_EQ(control().exitBd->activeSelf(), presses == 2);
+    control().exitBd->SetActive(false);
+    app->seconds(1.2);
+  }
+}
