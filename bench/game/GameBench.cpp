@@ -185,7 +185,7 @@ void BM_FrameWithBalloons(benchmark::State& state) {
       g->BalloonParent ? static_cast<double>(g->BalloonParent->childCount()) : 0;
 }
 BENCHMARK(BM_FrameWithBalloons)
-    ->ArgsProduct({{50, 100, 200}, {0, 1}})
+    ->ArgsProduct({{1, 50, 100, 200}, {0, 1}})
     ->ArgNames({"balloons", "moving"})
     ->Unit(benchmark::kMillisecond);
 
