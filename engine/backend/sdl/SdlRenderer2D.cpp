@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "engine/backend/sdl/Png.h"
-
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
@@ -20,6 +19,8 @@ namespace {
 
 constexpr size_t kMaxCachedTextures = 2048;
 constexpr uint64_t kTextureKeepFrames = 300;
+// Atlas pages decoded side by side into buffers of their own before they are uploaded.
+constexpr size_t kPagesBufferedAtOnce = 2;
 
 // ---- rich text ----
 struct Style {
@@ -389,28 +390,30 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
       continue;
     }
     void* locked = nullptr;
-    if (inPlace && SDL_LockTexture(j.texture, nullptr, &locked, &j.pitch) == 0) {
+    if (inPlace && SDL_LockTexture(j.texture, nullptr, &locked, &j.pitch) == 0)
       j.pixels = static_cast<uint8_t*>(locked);
-    } else {
+    // else the page is decoded into a buffer of its own, made when its turn comes
+  }
+  auto decode = [order](Job& j) {
+    if (!j.texture) return;
+    if (!j.pixels) {
       j.buffer.resize(size_t(j.w) * j.h * 4);
       j.pixels = j.buffer.data();
       j.pitch = j.w * 4;
     }
-  }
-  auto decode = [order](Job& j) {
-    if (j.pixels) j.ok = png::readInto(j.path, order, j.pixels, j.pitch, j.w, j.h, &j.error);
+    j.ok = png::readInto(j.path, order, j.pixels, j.pitch, j.w, j.h, &j.error);
   };
-  {
+  auto decodeSideBySide = [&decode](Job* first, size_t count) {
 #ifdef __EMSCRIPTEN__  // the browser build has no threads: the pages are decoded in turn
-    for (Job& j : jobs) decode(j);
+    for (size_t k = 0; k < count; ++k) decode(first[k]);
 #else
     std::vector<std::thread> workers;
-    for (size_t k = 1; k < jobs.size(); ++k) workers.emplace_back(decode, std::ref(jobs[k]));
-    if (!jobs.empty()) decode(jobs[0]);
+    for (size_t k = 1; k < count; ++k) workers.emplace_back(decode, std::ref(first[k]));
+    if (count > 0) decode(first[0]);
     for (auto& t : workers) t.join();
 #endif
-  }
-  for (Job& j : jobs) {
+  };
+  auto finishPage = [this](Job& j) {
     if (j.ok) findSolidSprites(j.page, j.pixels, j.pitch, j.w, j.h);
     if (j.texture && j.buffer.empty()) SDL_UnlockTexture(j.texture);
     if (j.ok && !j.buffer.empty() &&
@@ -423,10 +426,19 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
       if (j.texture) SDL_DestroyTexture(j.texture);
       pageFailed_[size_t(j.page)] = true;
       Log::error("the atlas page " + j.path.string() + " could not be loaded: " + j.error);
-      continue;
+      return;
     }
     SDL_SetTextureBlendMode(j.texture, SDL_BLENDMODE_BLEND);
     pages_[size_t(j.page)] = j.texture;
+  };
+  // A page decoded into a buffer holds a whole page of memory until it is uploaded: only a
+  // few are decoded side by side, so that the start-up peak stays near what the textures
+  // themselves take. Pages decoded straight into their textures need no such limit.
+  const size_t batch = inPlace ? std::max<size_t>(1, jobs.size()) : kPagesBufferedAtOnce;
+  for (size_t first = 0; first < jobs.size(); first += batch) {
+    const size_t count = std::min(batch, jobs.size() - first);
+    decodeSideBySide(&jobs[first], count);
+    for (size_t k = first; k < first + count; ++k) finishPage(jobs[k]);
   }
 }
 
