@@ -1,6 +1,7 @@
 // lumidoll: options, the platform backend, the scene registry and the frame loop.
-#include <iostream>
 #include <lumidoll/settings.h>
+
+#include <iostream>
 
 #include "Options.h"
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
     std::cout << "lumidoll " << lumi::settings::kVersion << "\n";
     return 0;
   }
-  for (auto [name, url] : {std::pair{"--remote-settings", &opts->remoteSettings}, std::pair{"--messaging", &opts->messaging}}) {
+  for (auto [name, url] : {std::pair{"--remote-settings", &opts->remoteSettings},
+                           std::pair{"--messaging", &opts->messaging}}) {
     std::string why;
     if (*url && !eng::net::addressAllowed(**url, &why)) {
       std::cerr << "lumidoll: " << name << " " << **url << ": " << why << "\n";
@@ -56,14 +58,15 @@ int main(int argc, char** argv) {
   // The browser keeps the data folder in its storage and the art in the packed file.
   if (!opts->dataDir) opts->dataDir = eng::web::kDataDir;
 #endif
-  eng::Application::configurePaths(opts->dataDir ? std::optional<std::filesystem::path>(*opts->dataDir)
-                                                 : std::nullopt);
+  eng::Application::configurePaths(
+      opts->dataDir ? std::optional<std::filesystem::path>(*opts->dataDir) : std::nullopt);
   eng::Prefs::instance().open(eng::Application::prefsFile());
   if (opts->headless) eng::Application::setUrlOpener(std::make_unique<eng::LoggingUrlOpener>());
-  if (opts->headless) eng::setFileChooser(eng::makeNoFileChooser("a headless run shows no file dialog"));
 #ifdef __EMSCRIPTEN__
   eng::web::installServices();
 #endif
+  if (opts->headless)
+    eng::setFileChooser(eng::makeNoFileChooser("a headless run shows no file dialog"));
 
   // Without its art the game cannot show anything: say where it looked and stop.
   eng::Assets::Search artSearch = eng::Assets::defaultSearch();
@@ -98,8 +101,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<eng::SdlPlatform> platform;
   try {
     platform = std::make_unique<eng::SdlPlatform>(
-        engine, eng::WindowOptions{opts->headless, opts->width, opts->height, lumi::settings::kProductName,
-                                   *art.dir / lumi::art::kWindowIconFile});
+        engine,
+        eng::WindowOptions{opts->headless, opts->width, opts->height, lumi::settings::kProductName,
+                           *art.dir / lumi::art::kWindowIconFile});
   } catch (const std::exception& e) {
     std::cerr << "lumidoll: " << e.what() << "\n";
     return 1;
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::Prefs::instance().save();
-  if (script.failed()) std::cerr << "lumidoll: the script stopped at line " << script.currentLine() << "\n";
+  if (script.failed())
+    std::cerr << "lumidoll: the script stopped at line " << script.currentLine() << "\n";
   return script.exitCode();
 }

@@ -22,6 +22,10 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${_p}/include/SDL2;${_p}/include"
   INTERFACE_LINK_LIBRARIES
     "${_p}/lib/libSDL2_image.a;${_p}/lib/libSDL2_ttf.a;${_p}/lib/libSDL2_mixer.a;${_p}/lib/libSDL2.a;${_p}/lib/libfreetype.a;${_p}/lib/libpng16.a;${_p}/lib/libz.a")
+# The game's own PNG coder (pictures, the clean picture of the look) links libpng directly.
+add_library(PkgConfig::PNG INTERFACE IMPORTED)
+set_target_properties(PkgConfig::PNG PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${_p}/include" INTERFACE_LINK_LIBRARIES "${_p}/lib/libpng16.a;${_p}/lib/libz.a")
 add_library(OpenSSL::Crypto INTERFACE IMPORTED)
 set_target_properties(OpenSSL::Crypto PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${_p}/include" INTERFACE_LINK_LIBRARIES "${_p}/lib/libcrypto.a")

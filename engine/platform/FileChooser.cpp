@@ -1,5 +1,6 @@
 #include "engine/platform/FileChooser.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,9 +11,10 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/platform/Log.h"
-
 extern char** environ;
+#endif
+
+#include "engine/platform/Log.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -29,9 +31,9 @@ std::vector<std::string> zenityArguments(const FileRequest& request, const std::
     start /= request.suggestedName;
   if (!start.empty()) args.push_back("--filename=" + start.string());
   if (!request.pattern.empty())
-    args.push_back("--file-filter=" +
-                   (request.filterName.empty() ? request.pattern
-                                               : request.filterName + " | " + request.pattern));
+    args.push_back("--file-filter=" + (request.filterName.empty()
+                                           ? request.pattern
+                                           : request.filterName + " | " + request.pattern));
   return args;
 }
 
@@ -50,6 +52,7 @@ std::shared_future<FileChoice> ready(FileChoice c) {
   return p.get_future().share();
 }
 
+#ifndef __EMSCRIPTEN__  // a browser runs no programs and has no threads to wait for one
 // The program's full path when it is an executable file on PATH (or a path itself).
 std::string findProgram(const std::string& program) {
   if (program.find('/') != std::string::npos)
@@ -73,7 +76,8 @@ std::string findProgram(const std::string& program) {
 // Runs the dialog as a child process, its output read through a pipe.
 FileChoice runDialog(const std::vector<std::string>& args) {
   int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return unavailable(std::string("no pipe: ") + std::strerror(errno));
+  if (::pipe2(out, O_CLOEXEC) != 0)
+    return unavailable(std::string("no pipe: ") + std::strerror(errno));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -142,10 +146,14 @@ class ZenityFileChooser : public FileChooser {
   std::string program_;
 };
 
+#endif
+
 class NoFileChooser : public FileChooser {
  public:
   explicit NoFileChooser(std::string why) : why_(std::move(why)) {}
-  std::shared_future<FileChoice> ask(const FileRequest&) override { return ready(unavailable(why_)); }
+  std::shared_future<FileChoice> ask(const FileRequest&) override {
+    return ready(unavailable(why_));
+  }
 
  private:
   std::string why_;
@@ -159,7 +167,11 @@ std::unique_ptr<FileChooser>& current() {
 }  // namespace
 
 std::unique_ptr<FileChooser> makeZenityFileChooser(std::string program) {
+#ifdef __EMSCRIPTEN__
+  return makeNoFileChooser(program + " does not run in a browser");
+#else
   return std::make_unique<ZenityFileChooser>(std::move(program));
+#endif
 }
 std::unique_ptr<FileChooser> makeNoFileChooser(std::string why) {
   return std::make_unique<NoFileChooser>(std::move(why));

@@ -2,6 +2,7 @@
 // Asking the player for a file to write or to read: the desktop's own file dialog where
 // there is one, a test double in tests, and the browser's download and file input in a web
 // build. The game keeps running while the dialog is open.
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -29,6 +30,10 @@ struct FileRequest {
   std::string filterName;     // e.g. "옷장 파일"
   std::string pattern;        // e.g. "*.json"
   std::filesystem::path startFolder;
+  // Open: the most bytes the caller takes from a file. A chooser that hands over a copy of
+  // the chosen file (the browser's) copies at most one byte more, enough for the caller to
+  // see that the file is too large. 0: no limit.
+  std::uintmax_t maxBytes = 0;
 };
 
 class FileChooser {

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -13,6 +14,23 @@ namespace eng {
 namespace {
 nlohmann::json colorBytes(Color c) {
   return {Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)};
+}
+
+// r with each edge in `edges` that lies on an edge of the canvas (within a pixel) moved out to
+// the window's edge plus `beyond` pixels, and a pixel more so that no rounding leaves a line.
+Rect bleedToWindow(Rect r, unsigned edges, const float beyond[4]) {
+  const Rect c = Viewport::canvasRectInWindow();
+  const float w = float(Viewport::windowWidth()), h = float(Viewport::windowHeight());
+  float left = r.x, top = r.y, right = r.x + r.w, bottom = r.y + r.h;
+  if ((edges & Image::kBleedLeft) && std::abs(left - c.x) <= 1)
+    left = std::min(left, 0.0f) - 1 - beyond[0];
+  if ((edges & Image::kBleedTop) && std::abs(top - c.y) <= 1)
+    top = std::min(top, 0.0f) - 1 - beyond[1];
+  if ((edges & Image::kBleedRight) && std::abs(right - (c.x + c.w)) <= 1)
+    right = std::max(right, w) + 1 + beyond[2];
+  if ((edges & Image::kBleedBottom) && std::abs(bottom - (c.y + c.h)) <= 1)
+    bottom = std::max(bottom, h) + 1 + beyond[3];
+  return {left, top, right - left, bottom - top};
 }
 }  // namespace
 
@@ -75,8 +93,15 @@ void Image::draw(Renderer2D& r, const Rect& w, float ppu) {
     return;
   }
   if (!sprite_) {
+    const float none[4] = {0, 0, 0, 0};
+    if (bleed) dst = bleedToWindow(dst, bleed, none);
     r.fillRect(dst, col);
   } else if (type == Type::Sliced) {
+    if (bleed) {
+      const float borders[4] = {sprite_->border[0] * ppu, sprite_->border[1] * ppu,
+                                sprite_->border[2] * ppu, sprite_->border[3] * ppu};
+      dst = bleedToWindow(dst, bleed, borders);
+    }
     // A sprite pixel is one canvas unit.
     r.drawSpriteSliced(*sprite_, dst, col, ppu);
   } else {

@@ -22,7 +22,8 @@ namespace lumi {
 OutfitNames OutfitNames::fromAtlas() {
   OutfitNames n;
   const auto& keys = closetItemKeys();
-  for (size_t c = 0; c < keys.size(); ++c) n.items[c] = eng::Atlas::instance().catalogue(keys[c].catalogue);
+  for (size_t c = 0; c < keys.size(); ++c)
+    n.items[c] = eng::Atlas::instance().catalogue(keys[c].catalogue);
   n.stickers = eng::Atlas::instance().catalogue("Sticker");
   return n;
 }
@@ -36,7 +37,8 @@ std::vector<ClosetLook> SavedLooks(const GameData& data, int slotCount) {
   return looks;
 }
 
-ClosetImport PutIntoEmptySlots(GameData& data, int slotCount, const std::vector<ClosetLook>& looks) {
+ClosetImport PutIntoEmptySlots(GameData& data, int slotCount,
+                               const std::vector<ClosetLook>& looks) {
   ClosetImport result;
   int n = std::clamp(slotCount, 0, GameData::kSlotCount);
   int slot = 0;
@@ -63,7 +65,8 @@ std::string ImportMessage(const ClosetImport& r, int unknownNames) {
     m = std::to_string(r.taken) + "벌을 가져왔어요";
   if (r.taken > 0 && r.notFit > 0)
     m += " (빈 자리가 없어 " + std::to_string(r.notFit) + "벌은 못 가져왔어요)";
-  if (unknownNames > 0) m += "\n모르는 아이템 " + std::to_string(unknownNames) + "개는 빼고 가져왔어요";
+  if (unknownNames > 0)
+    m += "\n모르는 아이템 " + std::to_string(unknownNames) + "개는 빼고 가져왔어요";
   return m;
 }
 
@@ -84,12 +87,14 @@ FileRequest closetRequest(FileRequest::Purpose purpose) {
   r.filterName = "옷장 파일";
   r.pattern = "*.json";
   r.startFolder = Application::picturesPath();
+  r.maxBytes = lumi::kClosetFileMaxBytes;
   return r;
 }
 
 // Where the file was when no dialog could ask: said on screen with every message.
 std::string where(bool fixed) {
-  return fixed ? "\n(파일 창이 없어 그림 폴더의 " + std::string(ClosetTransfer::kFixedFileName) + " 파일)"
+  return fixed ? "\n(파일 창이 없어 그림 폴더의 " + std::string(ClosetTransfer::kFixedFileName) +
+                     " 파일)"
                : "";
 }
 
@@ -115,8 +120,10 @@ Routine ClosetTransfer::exportRoutine() {
     co_return;
   }
   busy_ = true;
-  std::shared_future<FileChoice> answer = fileChooser().ask(closetRequest(FileRequest::Purpose::Save));
-  co_await Until{[&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+  std::shared_future<FileChoice> answer =
+      fileChooser().ask(closetRequest(FileRequest::Purpose::Save));
+  co_await Until{
+      [&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
   FileChoice choice = answer.get();
   busy_ = false;
   if (choice.outcome == FileChoice::Outcome::Cancelled) co_return;
@@ -128,8 +135,10 @@ Routine ClosetTransfer::exportRoutine() {
 
 Routine ClosetTransfer::importRoutine() {
   busy_ = true;
-  std::shared_future<FileChoice> answer = fileChooser().ask(closetRequest(FileRequest::Purpose::Open));
-  co_await Until{[&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+  std::shared_future<FileChoice> answer =
+      fileChooser().ask(closetRequest(FileRequest::Purpose::Open));
+  co_await Until{
+      [&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
   FileChoice choice = answer.get();
   busy_ = false;
   if (choice.outcome == FileChoice::Outcome::Cancelled) co_return;

@@ -221,6 +221,28 @@ bool colorFits(const girl2& g, int target, const OutfitColor& c) {
   return c.index >= 0 && c.index < palette;
 }
 
+// Turns on, silently, the swatch of a palette list named by `index` and every other one off;
+// with no swatch of that name (a custom colour) they all go off.
+void markSwatch(GameObject* list, int index) {
+  if (!list) return;
+  const std::string name = std::to_string(index);
+  auto swatches = list->getComponentsInChildren<Toggle>(true);
+  Toggle* wanted = nullptr;
+  for (Toggle* t : swatches)
+    if (t->gameObject().name() == name) wanted = t;
+  if (wanted) {
+    wanted->setIsOnWithoutNotify(true);  // first, so that its group lets the others go off
+  } else {
+    for (Toggle* t : swatches)
+      if (t->group()) {
+        t->group()->SetAllTogglesOff(false);
+        break;
+      }
+  }
+  for (Toggle* t : swatches)
+    if (t != wanted) t->setIsOnWithoutNotify(false);
+}
+
 }  // namespace
 
 void girl2::applyOutfit(const Outfit& wanted) {
@@ -305,7 +327,13 @@ void girl2::applyOutfit(const Outfit& wanted) {
   for (const ItemToggles& t : kItemToggles)
     if (Toggle* toggle = at(this->*(t.toggles), this->*(t.index)))
       toggle->setIsOnWithoutNotify(true);
-  if (Toggle* none = at(alleyescolor, 0)) none->setIsOnWithoutNotify(eyesColorint == kNoEyeColor);
+  // Each palette list marks the loaded colour: only the swatch named by its index is on (none
+  // for a custom colour), as if the player had pressed it.
+  const std::pair<GameObject*, int> palettes[] = {
+      {haircolorList, hairColorint},   {shirtcolorList, shirtColorint},
+      {skirtcolorList, skirtColorint}, {outercolorList, outerColorint},
+      {eyescolorList, eyesColorint},   {backgroundcolorList, backgroundColorint}};
+  for (auto [list, index] : palettes) markSwatch(list, index);
 
   // 7. The item sprites on the figure's parts.
   GameObject* girl = dressedFigure();
@@ -615,7 +643,11 @@ void girl2::slotRemove_close() {
 }
 
 void girl2::Update() {
-  if (closetBd && closetBd->activeInHierarchy() &&
-      Application::platform() == RuntimePlatform::Android && Input::GetKey(KeyCode::Back))
+  if (!closetBd || !closetBd->activeInHierarchy()) return;
+  // On the phone the Back key closes the closet while it is held. On the desktop a press of
+  // Escape closes it, as it closes the menu board: the closet is never left open over the
+  // exit board that a second press brings up (the closet lies on a canvas above it).
+  if (Application::platform() == RuntimePlatform::Android ? Input::GetKey(KeyCode::Back)
+                                                          : Input::GetKeyDown(KeyCode::Escape))
     CloseClosetBd();
 }

@@ -107,8 +107,9 @@ void buildLookPicture(Scene& scene, GameObject& canvas, GameObject& captureRow, 
                board->setAsLastSibling();
              },
              &c);
-  GameObject& tag = ui::element(*captureRow.findChild("pictureBtn"), "Caption", {0.5f, 0.0f}, {0, -10}, {220, 60});
-  ui::text(tag, "그림 저장", 34, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
+  GameObject& tag = ui::element(*captureRow.findChild("pictureBtn"), "Caption", {0.5f, 0.0f},
+                                {0, -30}, {220, 44});
+  ui::text(tag, "그림 저장", 32, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
 }
 
 void buildClosetTransfer(Scene& scene, GameObject& closetBoard, girl2& g, Control& c) {

@@ -103,7 +103,8 @@ Toggle& toggle(GameObject& parent, const std::string& name, const std::string& o
 GameObject& board(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size,
                   GameObject** frame, bool small) {
   GameObject& dim = fill(canvas, name);
-  plain(dim, kDimColor);  // a raycast target: presses never reach what lies below
+  // A raycast target: presses never reach what lies below. It covers the bars too.
+  plain(dim, kDimColor).bleed = Image::kBleedAll;
   GameObject& f = element(dim, "Frame", {0.5f, 0.5f}, {0, 0}, size);
   image(f, small ? art::ui::kBoardSmall : art::ui::kBoard);
   if (!title.empty()) {

@@ -324,10 +324,13 @@ TEST_F(DressingTest, EveryGrantedItemIsWornThroughARealPress) {
     const char* part;  // the figure's layer that shows it; null: a placed sticker or the pattern
     int entry;         // its entry of Event_Christmas_Sprite
   };
-  const Case cases[] = {{0, 0, 14, "Hat2", 0},     {1, 1, 11, "Dress2", 1},  {2, 2, 13, "Shoe2", 2},
-                        {3, 3, 11, "Dress2", 3},   {4, 4, 19, nullptr, 13},  {4, 11, 19, nullptr, 20},
-                        {5, 12, 14, "Hat2", 4},    {5, 13, 7, "Blush2", 5},  {6, 14, 17, "Neck2", 21},
-                        {7, 15, 11, "Dress2", 6},  {8, 16, 11, "Dress2", 7}, {9, 17, 21, nullptr, -1}};
+  const Case cases[] = {
+      {0, 0, 14, "Hat2", 0},    {1, 1, 11, "Dress2", 1},  {2, 2, 13, "Shoe2", 2},
+      {3, 3, 11, "Dress2", 3},  {4, 4, 19, nullptr, 13},  {4, 5, 19, nullptr, 14},
+      {4, 6, 19, nullptr, 15},  {4, 7, 19, nullptr, 16},  {4, 8, 19, nullptr, 17},
+      {4, 9, 19, nullptr, 18},  {4, 10, 19, nullptr, 19}, {4, 11, 19, nullptr, 20},
+      {5, 12, 14, "Hat2", 4},   {5, 13, 7, "Blush2", 5},  {6, 14, 17, "Neck2", 21},
+      {7, 15, 11, "Dress2", 6}, {8, 16, 11, "Dress2", 7}, {9, 17, 21, nullptr, -1}};
   for (int grant = 0; grant <= 9; ++grant) g->Christmas_ItemGet(grant);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon);

@@ -1,9 +1,10 @@
 // The web build in a real headless Chromium, driven with real mouse and keyboard events on a
 // page served from 127.0.0.1: the menu draws, Play reaches the dressing room, an item put on
-// changes the picture, an outside page opens in a new tab, Korean typed through an input
-// method shows in a balloon, the finished look's pictures arrive as downloads, the save file,
-// a closet slot and the sound switch survive a reload, and remote settings fetched over http
-// can require an update.
+// changes the picture and undo and redo take it off and on again, an outside page opens in a
+// new tab, Korean typed through an input method shows in a balloon, the closet leaves as a downloaded closet file and comes back
+// through the page's file input, the finished look's pictures (the clean picture of the look
+// among them) arrive as downloads, the save file, the closet slots and the sound switch survive
+// a reload, and remote settings fetched over http can require an update.
 // The save file it writes must hold the same text as the desktop game's.
 // Usage: node web_test.js SITE_DIR OUT_DIR NATIVE_BINARY   (screenshots and timings go to OUT_DIR)
 'use strict';
@@ -43,6 +44,7 @@ function decodePng(buf) {
   }
   const raw = zlib.inflateSync(Buffer.concat(idat));
   const stride = width * channels, px = Buffer.alloc(width * height * 3);
+  const alpha = channels === 4 ? Buffer.alloc(width * height) : null;
   let prev = Buffer.alloc(stride), row = Buffer.alloc(stride);
   for (let y = 0; y < height; y++) {
     const f = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
@@ -58,10 +60,13 @@ function decodePng(buf) {
       }
       row[i] = v & 255;
     }
-    for (let x = 0; x < width; x++) row.copy(px, (y * width + x) * 3, x * channels, x * channels + 3);
+    for (let x = 0; x < width; x++) {
+      row.copy(px, (y * width + x) * 3, x * channels, x * channels + 3);
+      if (alpha) alpha[y * width + x] = row[x * channels + 3];
+    }
     [prev, row] = [row, prev];
   }
-  return { width, height, px };
+  return { width, height, px, alpha };
 }
 
 // Share of pixels inside rect (page pixels) that differ between two shots.
@@ -111,6 +116,7 @@ function nativeSaveText(lines) {
   }
 }
 
+const tabs = 'Canvas/GirlList2/menuBar';
 const dressItem = 'Canvas/GirlList2/itemList/panel11/dressList/DressGrid/item3';
 const stickerItem = 'Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item3';
 const board = '//closetBd/Frame/';
@@ -148,6 +154,43 @@ async function tap(page, objectPath) {
   await page.mouse.up();
   await page.waitForTimeout(150);
   return r;
+}
+
+// A category tab, as a player reaches it: the sideways tab bar is dragged until the whole tab
+// shows, and then the tab is tapped.
+async function tapTab(page, n) {
+  const tab = `${tabs}/menuList/menu${n}`;
+  const bar = await locate(page, tabs);
+  const left = bar.x - bar.w / 2, right = bar.x + bar.w / 2;
+  for (let i = 0; i < 8; i++) {
+    const t = await locate(page, tab);
+    if (t.x - t.w / 2 >= left && t.x + t.w / 2 <= right) return tap(page, tab);
+    const dx = Math.max(-bar.w * 0.6, Math.min(bar.w * 0.6, bar.x - t.x));
+    await page.mouse.move(bar.x - dx / 2, bar.y);
+    await page.mouse.down();
+    // Slowing down towards the end, as a finger that means to stop there.
+    for (let k = 1; k <= 16; k++) {
+      const f = 1 - (1 - k / 16) ** 2;
+      await page.mouse.move(bar.x - dx / 2 + dx * f, bar.y);
+      await page.waitForTimeout(16);
+    }
+    await page.mouse.up();
+    // Whatever glide is left ends before the next look.
+    for (let last = null, still = 0; still < 2;) {
+      await page.waitForTimeout(100);
+      const now = (await locate(page, tab)).x;
+      still = last !== null && Math.abs(now - last) < 0.5 ? still + 1 : 0;
+      last = now;
+    }
+  }
+  throw new Error(`the tab bar does not bring ${tab} into view`);
+}
+
+// The toast's text while it shows, else ''.
+async function toast(page) {
+  const msg = findAll(await dump(page), (n) => n.name === 'toastMsg' && n.activeInHierarchy)[0];
+  const texts = msg ? findAll(msg, () => true).flatMap((n) => (n.components || []).map((c) => c.text)) : [];
+  return texts.find((t) => typeof t === 'string') || '';
 }
 
 function findAll(node, pred, acc = []) {
@@ -239,16 +282,27 @@ async function main() {
     check(log.some((l) => l.includes('Fetch completed successfully!')), 'the remote settings are read');
 
     // 5. An item put on changes the picture: a dress from the dress list.
-    await tap(page, 'Canvas/GirlList2/menuList/menu11');
+    await tapTab(page, 11);
     const beforeDress = await shot(page, '4-dress-list');
     await tap(page, dressItem);
     await page.waitForTimeout(200);
     const dressed = await shot(page, '5-dress-on');
     const figure = { x: 0, y: 0, w: dressed.width, h: dressed.height * 0.55 };
     check(changedShare(beforeDress, dressed, figure) > 0.01, 'the dress changes the figure');
+    // Undo takes it off again (the button), redo puts it back (the keyboard's chord).
+    const middle = { x: dressed.width * 0.25, y: 0, w: dressed.width * 0.5, h: dressed.height * 0.55 };
+    await tap(page, 'Canvas/GirlList2/undoBtn');
+    await page.waitForTimeout(200);
+    const undone = await shot(page, '5b-undone');
+    check(changedShare(beforeDress, undone, middle) < 0.002 && changedShare(dressed, undone, middle) > 0.01,
+          'the undo button takes the dress off');
+    await page.keyboard.press('Control+Shift+Z');
+    await page.waitForTimeout(300);
+    const redone = await shot(page, '5c-redone');
+    check(changedShare(dressed, redone, middle) < 0.002, 'ctrl+shift+z puts it back on');
 
     // 6. Korean through an input method: a balloon, then composed syllables.
-    await tap(page, 'Canvas/GirlList2/menuList/menu20');
+    await tapTab(page, 20);
     await tap(page, 'Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid/item1');
     const beforeText = await shot(page, '6-balloon');
     const textsOf = (tree) => findAll(tree, () => true).flatMap((n) => (n.components || []).map((c) => c.text))
@@ -277,7 +331,7 @@ async function main() {
 
     // 7. The outfit with a sticker goes into the first closet slot.
     const stickers = (tree) => findAll(tree, (n) => n.name === 'Sticker' && n.activeInHierarchy).length;
-    await tap(page, 'Canvas/GirlList2/menuList/menu19');
+    await tapTab(page, 19);
     await tap(page, stickerItem);
     await tap(page, '//closetBtn');
     await tap(page, board + 'ClosetaddP0/slotSaveBtnObj0');
@@ -287,6 +341,49 @@ async function main() {
     const dressSaved = JSON.stringify(findAll(savedTree, (n) => n.name === 'Dress2')[0].components);
     const stickersSaved = stickers(savedTree);
     check(stickersSaved >= 1, 'a sticker is on the picture');
+
+    // 7b. The closet leaves as a download of its closet file.
+    const [exported] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }),
+                                          tap(page, board + 'closetExportBtn')]);
+    const closetFile = path.join(out, 'download-' + exported.suggestedFilename());
+    await exported.saveAs(closetFile);
+    await page.waitForTimeout(200);
+    await shot(page, '7c-closet-exported');
+    check(exported.suggestedFilename() === 'lumidoll-closet.json', 'the closet file is downloaded: ' +
+          exported.suggestedFilename());
+    check((await toast(page)) === '1벌을 내보냈어요', 'the game says one look went out: ' + JSON.stringify(await toast(page)));
+    let closet = null;
+    try { closet = JSON.parse(fs.readFileSync(closetFile, 'utf8')); } catch (e) { closet = null; }
+    check(closet && closet.format === 'lumidoll-closet' && closet.looks.length === 1 &&
+          closet.looks[0].items.dressint !== '' && closet.looks[0].stickers.length === stickersSaved,
+          'the closet file holds the saved look with its dress and sticker');
+
+    // 7c. Importing goes through the page's file input. A closed dialog changes nothing and
+    // leaves the button working; a file too large is refused without being read whole; the
+    // exported file comes back into the next empty slot.
+    const importing = async (files) => {
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 10000 }),
+                                           tap(page, board + 'closetImportBtn')]);
+      if (files) await chooser.setFiles(files);
+      else await page.evaluate(() => document.getElementById('lumidoll-file').dispatchEvent(new Event('cancel')));
+      await page.waitForTimeout(400);
+      return toast(page);
+    };
+    await page.waitForTimeout(3500);  // the export's message has gone
+    check((await importing(null)) === '', 'closing the file dialog imports nothing and says nothing');
+    const tooLarge = await importing({ name: 'big.json', mimeType: 'application/json',
+                                       buffer: Buffer.alloc(4 * 1024 * 1024 + 5000, 0x20) });
+    check(tooLarge.includes('너무 커요'), 'a file over the size limit is refused: ' + JSON.stringify(tooLarge));
+    const handed = await page.evaluate(() => Module.lumiWeb.list('/tmp/chosen')
+      .filter((f) => f !== '.' && f !== '..').map((f) => [f, FS.stat('/tmp/chosen/' + f).size]));
+    check(JSON.stringify(handed) === JSON.stringify([['big.json', 4 * 1024 * 1024 + 1]]),
+          'and the browser hands the game no more of it than the limit and one byte: ' + JSON.stringify(handed));
+    await page.waitForTimeout(3500);
+    const imported = await importing(closetFile);
+    await shot(page, '7d-closet-imported');
+    check(imported === '1벌을 가져왔어요', 'the exported file is imported: ' + JSON.stringify(imported));
+    check(!(await page.evaluate((b) => Module.lumiWeb.locate(b + 'ClosetSlotP0/slotObj1'), board)).error,
+          'the imported look takes the second slot');
     await tap(page, board + 'CloseBtn');
 
     // 8. The finished look: its picture and the share picture reach the player as downloads
@@ -306,11 +403,38 @@ async function main() {
     await page.waitForTimeout(1200);
     await tap(page, 'Canvas/moreBtn/captureChoices/shareBtn');
     await page.waitForTimeout(1500);
-    const names = downloads.map((d) => d.suggestedFilename());
+    // "그림 저장": the look alone, here without its background, as a picture with alpha.
+    await tap(page, 'Canvas/moreBtn');
+    await page.waitForTimeout(1200);
+    await tap(page, 'Canvas/moreBtn/captureChoices/pictureBtn');
+    await page.waitForTimeout(300);
+    const pictureBoard = await dump(page);
+    const caption = findAll(pictureBoard, (n) => n.name === 'pictureBackgroundBtn')[0];
+    const captionText = findAll(caption, () => true).flatMap((n) => (n.components || []).map((c) => c.text))
+      .find((t) => typeof t === 'string');
+    if (captionText !== '배경: 투명') await tap(page, 'Canvas/pictureBd/Frame/pictureBackgroundBtn');
+    await shot(page, '9b-picture-board');
+    const [clean] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }),
+                                       tap(page, 'Canvas/pictureBd/Frame/pictureSaveBtn')]);
+    await page.waitForTimeout(300);
+    await shot(page, '9c-picture-saved');
+    check(/^Lumidoll_\d{8}_\d{6}\.png$/.test(clean.suggestedFilename()),
+          'the clean picture of the look is downloaded: ' + clean.suggestedFilename());
+    check((await toast(page)) === '저장했어요', 'the game says the picture is saved');
+    const cleanFile = path.join(out, 'download-clean-' + clean.suggestedFilename());
+    await clean.saveAs(cleanFile);
+    const cleanPicture = decodePng(fs.readFileSync(cleanFile));
+    const transparent = cleanPicture.alpha ? cleanPicture.alpha.filter((a) => a === 0).length : 0;
+    const opaque = cleanPicture.alpha ? cleanPicture.alpha.filter((a) => a === 255).length : 0;
+    const all = cleanPicture.width * cleanPicture.height;
+    check(cleanPicture.alpha && transparent > all * 0.2 && opaque > all * 0.1,
+          `it is the figure on a transparent ground (${cleanPicture.width}x${cleanPicture.height}, ` +
+          `${Math.round((100 * transparent) / all)}% clear, ${Math.round((100 * opaque) / all)}% solid)`);
+    const names = downloads.filter((d) => d !== clean).map((d) => d.suggestedFilename());
     check(names.some((n) => /^Lumidoll_\d{14}\.png$/.test(n) || /^Screenshot_.*\.png$/.test(n)),
           'the picture of the finished look is downloaded: ' + JSON.stringify(names));
     check(names.includes('lumidoll_shareimg.png'), 'the share picture is downloaded');
-    for (const d of downloads) {
+    for (const d of downloads.filter((x) => x !== clean)) {
       const picture = decodePng(fs.readFileSync(await d.path()));
       check(picture.width === 540 && picture.height === 960 && distinctColours(picture) > 50,
             `${d.suggestedFilename()} is a picture of the game (${picture.width}x${picture.height})`);
@@ -333,9 +457,12 @@ async function main() {
     });
     const webText = saveText(web.save, JSON.parse(web.prefs).IVstr);
     const nativeText = nativeSaveText([
-      'frames 2', 'click Canvas/GirlList2/menuList/menu11', 'click ' + dressItem,
-      'click Canvas/GirlList2/menuList/menu19', 'click ' + stickerItem, 'click //closetBtn',
-      'click ' + board + 'ClosetaddP0/slotSaveBtnObj0', 'pause', 'quit']);
+      'frames 2', `click ${tabs}/menuList/menu11`, 'click ' + dressItem,
+      `click ${tabs}/menuList/menu19`, 'click ' + stickerItem, 'click //closetBtn',
+      'click ' + board + 'ClosetaddP0/slotSaveBtnObj0',
+      // Without a file dialog the desktop game exports to and imports from one fixed file.
+      'click ' + board + 'closetExportBtn', 'frames 3', 'click ' + board + 'closetImportBtn', 'frames 3',
+      'pause', 'quit']);
     if (webText !== nativeText) {
       fs.writeFileSync(path.join(out, 'save-web.json'), webText);
       fs.writeFileSync(path.join(out, 'save-native.json'), nativeText);
@@ -360,6 +487,8 @@ async function main() {
     await shot(page, '12-closet-after-reload');
     const slot = await page.evaluate((b) => Module.lumiWeb.locate(b + 'ClosetSlotP0/slotObj0'), board);
     check(!slot.error, 'the closet shows the slot saved before the reload');
+    check(!(await page.evaluate((b) => Module.lumiWeb.locate(b + 'ClosetSlotP0/slotObj1'), board)).error,
+          'and the imported one');
     await tap(page, board + 'ClosetSlotP0/slotObj0/slotLoadBtn');
     await tap(page, '//slotLoadBd/Frame/OkBtn');
     await page.waitForTimeout(300);

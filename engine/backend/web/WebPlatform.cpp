@@ -2,17 +2,23 @@
 
 #include <emscripten.h>
 
+#include <cstring>
+#include <future>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FileChooser.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Gallery.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ShareSheet.h"
+#include "engine/render/Picture.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +36,9 @@ EM_JS(void, lumi_js_share, (const unsigned char* bytes, int size, const char* na
   LumiWeb.share(HEAPU8.slice(bytes, bytes + size), UTF8ToString(name), UTF8ToString(mime),
                 UTF8ToString(title), UTF8ToString(text));
 });
+EM_JS(void, lumi_js_choose_file, (int id, const char* accept, double limit), {
+  LumiWeb.chooseFile(id, UTF8ToString(accept), limit);
+});
 EM_JS(void, lumi_js_start_text, (float x, float y, float w, float h), { LumiWeb.startText(x, y, w, h); });
 EM_JS(void, lumi_js_stop_text, (), { LumiWeb.stopText(); });
 EM_JS(void, lumi_js_running, (int running), {
@@ -43,6 +52,18 @@ EM_JS(void, lumi_js_scene_drawn, (const char* name), { LumiWeb.sceneDrawn(UTF8To
 namespace eng::web {
 namespace {
 
+// Scratch folders in memory, never in the lasting storage: a file written whole into the
+// downloads folder is handed to the browser as a download (and removed), and a file the
+// player picks in the browser's file input is copied into the chosen folder for the game
+// to read.
+constexpr const char* kDownloadDir = "/tmp/downloads";
+constexpr const char* kChosenDir = "/tmp/chosen";
+
+bool isUnder(const fs::path& file, const char* dir) {
+  std::string p = file.lexically_normal().string(), root = std::string(dir) + "/";
+  return p.compare(0, root.size(), root) == 0;
+}
+
 std::string mimeOf(const fs::path& p) {
   std::string ext = p.extension().string();
   if (ext == ".png") return "image/png";
@@ -51,8 +72,8 @@ std::string mimeOf(const fs::path& p) {
 }
 
 void downloadBytes(const std::string& bytes, const std::string& name, const std::string& mime) {
-  lumi_js_download(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
-                   name.c_str(), mime.c_str());
+  lumi_js_download(reinterpret_cast<const unsigned char*>(bytes.data()),
+                   static_cast<int>(bytes.size()), name.c_str(), mime.c_str());
 }
 
 // Outside pages open in a new tab; the game's page stays where it is.
@@ -101,8 +122,29 @@ class DownloadGallery : public Gallery {
     return fs::path("/tmp/pictures") / album;
   }
 
+  // A download too. The names handed over in this visit get the same counter as in an
+  // album folder, so two pictures of one second stay two files in the downloads.
+  std::string addPicture(const RgbaImage& image, const std::string& album, const std::string& stem,
+                         std::string* error) override {
+    auto fail = [&](const std::string& why) {
+      Log::error("the picture was not saved: " + why);
+      if (error) *error = why;
+      return std::string();
+    };
+    if (!isPlainName(album) || !isPlainName(stem + ".png"))
+      return fail("the album or file name is not plain");
+    std::vector<uint8_t> png = encodePngRgba(image);
+    if (png.empty()) return fail("the picture could not be encoded");
+    std::string name = stem + ".png";
+    for (int n = 2; handed_.count(name); ++n) name = stem + "-" + std::to_string(n) + ".png";
+    handed_.insert(name);
+    downloadBytes(std::string(png.begin(), png.end()), name, "image/png");
+    return name;
+  }
+
  private:
   static constexpr const char* kGranted = "Granted";
+  std::set<std::string> handed_;
 };
 
 // The Web Share API with the first attached file where the browser has it, else a download
@@ -121,11 +163,91 @@ class WebShareSheet : public ShareSheet {
       Log::error("the file to share does not exist: " + file.string());
       return;
     }
-    std::string mime = request.files.front().mimeType.empty() ? mimeOf(file) : request.files.front().mimeType;
-    lumi_js_share(reinterpret_cast<const unsigned char*>(bytes->data()), static_cast<int>(bytes->size()),
-                  file.filename().c_str(), mime.c_str(), request.title.c_str(), request.text.c_str());
+    std::string mime =
+        request.files.front().mimeType.empty() ? mimeOf(file) : request.files.front().mimeType;
+    lumi_js_share(reinterpret_cast<const unsigned char*>(bytes->data()),
+                  static_cast<int>(bytes->size()), file.filename().c_str(), mime.c_str(),
+                  request.title.c_str(), request.text.c_str());
   }
 };
+
+// Saving: the game writes into the downloads folder and the write becomes a download, so the
+// browser asks where it goes (or puts it with the other downloads). Opening: a file input,
+// whose chosen file arrives later through lumi_web_file_*; one dialog is open at a time.
+struct PendingChoice {
+  int id = 0;
+  std::shared_ptr<std::promise<FileChoice>> promise;
+};
+PendingChoice g_choice;
+int g_nextChoice = 1;
+
+std::shared_future<FileChoice> answered(FileChoice c) {
+  std::promise<FileChoice> p;
+  p.set_value(std::move(c));
+  return p.get_future().share();
+}
+
+bool choiceOpen(int id) {
+  return g_choice.promise && g_choice.id == id;
+}
+
+void settleChoice(int id, FileChoice c) {
+  if (!g_choice.promise || g_choice.id != id) return;  // a dialog answered after a newer one
+  auto promise = std::move(g_choice.promise);
+  g_choice = {};
+  promise->set_value(std::move(c));
+}
+
+// "*.json *.txt" -> ".json,.txt" for the file input's accept attribute.
+std::string acceptOf(const std::string& pattern) {
+  std::string out;
+  size_t start = 0;
+  while (start < pattern.size()) {
+    size_t end = pattern.find(' ', start);
+    if (end == std::string::npos) end = pattern.size();
+    std::string one = pattern.substr(start, end - start);
+    if (one.size() > 2 && one.compare(0, 2, "*.") == 0 && one.find(',') == std::string::npos)
+      out += (out.empty() ? "" : ",") + one.substr(1);
+    start = end + 1;
+  }
+  return out;
+}
+
+class BrowserFileChooser : public FileChooser {
+ public:
+  std::shared_future<FileChoice> ask(const FileRequest& request) override {
+    if (request.purpose == FileRequest::Purpose::Save) {
+      FileChoice c;
+      std::error_code ec;
+      fs::create_directories(kDownloadDir, ec);
+      c.outcome = FileChoice::Outcome::Chosen;
+      c.path = fs::path(kDownloadDir) /
+               (isPlainName(request.suggestedName) ? request.suggestedName : "lumidoll-file");
+      return answered(std::move(c));
+    }
+    FileChoice closed;
+    closed.outcome = FileChoice::Outcome::Cancelled;
+    settleChoice(g_choice.id, closed);
+    g_choice = {g_nextChoice++, std::make_shared<std::promise<FileChoice>>()};
+    std::shared_future<FileChoice> answer = g_choice.promise->get_future().share();
+    double limit = request.maxBytes ? double(request.maxBytes) + 1 : -1;
+    lumi_js_choose_file(g_choice.id, acceptOf(request.pattern).c_str(), limit);
+    return answer;
+  }
+};
+
+// Hands a file of the downloads folder to the browser and removes it.
+void handOver(const fs::path& file) {
+  std::string error;
+  auto bytes = files::read(file, &error);
+  if (!bytes) {
+    Log::error("the file could not be handed to the browser: " + error);
+    return;
+  }
+  downloadBytes(*bytes, file.filename().string(), mimeOf(file));
+  std::error_code ec;
+  fs::remove(file, ec);
+}
 
 struct MainLoop {
   Engine* engine;
@@ -168,13 +290,15 @@ void installServices() {
   Application::setUrlOpener(std::make_unique<TabUrlOpener>());
   setGallery(std::make_unique<DownloadGallery>());
   setShareSheet(std::make_unique<WebShareSheet>());
+  setFileChooser(std::make_unique<BrowserFileChooser>());
   std::error_code ec;
   fs::create_directories("/tmp/pictures/Screenshots", ec);
   // Only what lies in the data folder lasts; the scratch folders stay in memory.
   files::setWriteListener([](const fs::path& written) {
-    std::string p = written.lexically_normal().string();
-    std::string root = std::string(kDataDir) + "/";
-    if (p.compare(0, root.size(), root) == 0) lumi_js_sync_storage();
+    if (isUnder(written, kDataDir))
+      lumi_js_sync_storage();
+    else if (isUnder(written, kDownloadDir))
+      handOver(written);
   });
 }
 
@@ -185,8 +309,12 @@ void runMainLoop(Engine& engine, std::function<void(bool failed)> finished) {
   emscripten_set_main_loop(frameCallback, 0, 1);
 }
 
-void startTextInput(const Rect& where) { lumi_js_start_text(where.x, where.y, where.w, where.h); }
-void stopTextInput() { lumi_js_stop_text(); }
+void startTextInput(const Rect& where) {
+  lumi_js_start_text(where.x, where.y, where.w, where.h);
+}
+void stopTextInput() {
+  lumi_js_stop_text();
+}
 
 }  // namespace eng::web
 
@@ -217,10 +345,51 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_visibility(int hidden) {
     eng::Log::error(std::string("the game stopped after an internal error: ") + e.what());
   }
 }
+// The file input's answer: the chosen file's bytes (at most the asked limit and one more)
+// under its own name, copied into the chosen folder for the game to read.
+EMSCRIPTEN_KEEPALIVE void lumi_web_file_chosen(int id, const char* bytes, int size,
+                                               const char* name) {
+  namespace fs = std::filesystem;
+  if (!eng::web::choiceOpen(id)) return;  // a dialog answered after a newer one opened
+  eng::FileChoice c;
+  // The player's own file name where it can be one here (it shows in the log).
+  std::string plain =
+      name && std::strlen(name) <= 200 && eng::isPlainName(name) ? name : "chosen-file";
+  fs::path file = fs::path(eng::web::kChosenDir) / plain;
+  std::error_code ec;
+  fs::remove_all(eng::web::kChosenDir, ec);  // only the latest choice is kept
+  fs::create_directories(eng::web::kChosenDir, ec);
+  std::string error;
+  if (size < 0 || !eng::files::writeWhole(file, std::string_view(bytes, size_t(size)), &error)) {
+    eng::Log::error("the chosen file could not be taken: " + error);
+    c.outcome = eng::FileChoice::Outcome::Unavailable;
+    c.error = error;
+  } else {
+    c.outcome = eng::FileChoice::Outcome::Chosen;
+    c.path = file;
+  }
+  eng::web::settleChoice(id, std::move(c));
+  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
+}
+EMSCRIPTEN_KEEPALIVE void lumi_web_file_cancelled(int id) {
+  eng::FileChoice c;
+  c.outcome = eng::FileChoice::Outcome::Cancelled;
+  eng::web::settleChoice(id, std::move(c));
+  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
+}
+EMSCRIPTEN_KEEPALIVE void lumi_web_file_failed(int id, const char* why) {
+  eng::FileChoice c;
+  c.outcome = eng::FileChoice::Outcome::Unavailable;
+  c.error = why ? why : "the file could not be read";
+  eng::Log::error("the chosen file could not be read: " + c.error);
+  eng::web::settleChoice(id, std::move(c));
+  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
+}
 EMSCRIPTEN_KEEPALIVE void lumi_web_key(int key, int down) {
-  static constexpr eng::KeyCode kKeys[] = {eng::KeyCode::Backspace, eng::KeyCode::Return, eng::KeyCode::Escape};
+  static constexpr eng::KeyCode kKeys[] = {eng::KeyCode::Backspace, eng::KeyCode::Return,
+                                           eng::KeyCode::Escape};
   if (key < 0 || key > 2) return;
-  eng::Input::queue(eng::InputEvent::keyEvent(down ? eng::InputEvent::Kind::KeyDown : eng::InputEvent::Kind::KeyUp,
-                                              kKeys[key]));
+  eng::Input::queue(eng::InputEvent::keyEvent(
+      down ? eng::InputEvent::Kind::KeyDown : eng::InputEvent::Kind::KeyUp, kKeys[key]));
 }
 }

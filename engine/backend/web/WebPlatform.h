@@ -17,7 +17,8 @@ inline constexpr const char* kDataDir = "/data";
 inline constexpr const char* kAssetDir = "/assets";
 
 // Installs the browser's platform services: pictures and the share picture as downloads
-// (Web Share where the browser offers it), outside pages in a new tab, and the storage sync.
+// (Web Share where the browser offers it), files to save as downloads and files to open
+// through the browser's file input, outside pages in a new tab, and the storage sync.
 void installServices();
 
 // The remote settings through the browser's fetch and a messaging client that says a page

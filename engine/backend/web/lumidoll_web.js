@@ -85,6 +85,67 @@ var LumiWeb = {
     return 'download';
   },
 
+  // --- choosing a file to open -------------------------------------------------------------
+  // A hidden file input, opened from the frame right after the player's tap (browsers open
+  // a file dialog only shortly after one). The chosen file goes to the game as bytes, at
+  // most `limit` of them (-1: all); closing the dialog answers as cancelled.
+  fileInput: null,
+  chooseFile: function (id, accept, limit) {
+    if (LumiWeb.fileInput) LumiWeb.fileInput.remove();
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.id = 'lumidoll-file';
+    if (accept) input.accept = accept;
+    input.style.display = 'none';
+    document.body.appendChild(input);
+    LumiWeb.fileInput = input;
+    var done = false;
+    var finish = function () {
+      done = true;
+      window.removeEventListener('blur', onBlur);
+      window.removeEventListener('focus', onFocus);
+      input.remove();
+      if (LumiWeb.fileInput === input) LumiWeb.fileInput = null;
+    };
+    var cancel = function () {
+      if (done) return;
+      finish();
+      Module['_lumi_web_file_cancelled'](id);
+    };
+    var fail = function (why) {
+      LumiWeb.passString(function (p) { Module['_lumi_web_file_failed'](id, p); }, String(why));
+    };
+    // Browsers without the input's cancel event: the page gets its focus back when a real
+    // dialog closes, and a chosen file is reported within moments of that.
+    var sawBlur = false;
+    var onBlur = function () { sawBlur = true; };
+    var onFocus = function () { if (sawBlur) setTimeout(cancel, 3000); };
+    window.addEventListener('blur', onBlur);
+    window.addEventListener('focus', onFocus);
+    input.addEventListener('cancel', cancel);
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      if (done) return;
+      if (!file) { cancel(); return; }
+      finish();
+      var part = limit >= 0 && file.size > limit ? file.slice(0, limit) : file;
+      part.arrayBuffer().then(function (buffer) {
+        var bytes = new Uint8Array(buffer);
+        var p = _malloc(Math.max(1, bytes.length));
+        HEAPU8.set(bytes, p);
+        LumiWeb.passString(function (name) { Module['_lumi_web_file_chosen'](id, p, bytes.length, name); },
+                           file.name || '');
+        _free(p);
+      }, function (err) { fail('the browser could not read the file: ' + err); });
+    });
+    if (navigator.userActivation && !navigator.userActivation.isActive) {
+      finish();
+      fail('the browser opens a file dialog only right after a tap');
+      return;
+    }
+    input.click();
+  },
+
   // --- text entry ----------------------------------------------------------------------
   field: null,
   composing: false,

@@ -4,21 +4,22 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Compat.h"
 
 namespace lumi {
 namespace {
 
 using nlohmann::ordered_json;
 
-constexpr int kPaletteSize = 43;     // palette numbers 0 to 42
-constexpr int kCustomColor = -1;     // the look's own colour, held as colour text
-constexpr int kNoEyeColor = 99;      // eyes drawn without colour
-constexpr int kMaxNesting = 8;       // deeper than any file of ours
+constexpr int kPaletteSize = 43;         // palette numbers 0 to 42
+constexpr int kCustomColor = -1;         // the look's own colour, held as colour text
+constexpr int kNoEyeColor = 99;          // eyes drawn without colour
+constexpr int kMaxNesting = 8;           // deeper than any file of ours
 constexpr double kMaxCoordinate = 1000;  // world units; the picture is about 20 tall
 
 // The colour targets' keys, in target-number order.
-constexpr std::array<const char*, 8> kColorKeys{"hair",  "shirt",          "skirt",      "outerwear",
-                                                "eyes",  "hair accessory", "background", "shoe detail"};
+constexpr std::array<const char*, 8> kColorKeys{
+    "hair", "shirt", "skirt", "outerwear", "eyes", "hair accessory", "background", "shoe detail"};
 
 // True when the text's brackets nest deeper than `limit` (brackets inside strings do not
 // count). Checked before parsing, so no input can make the parser recurse deeply.
@@ -27,12 +28,16 @@ bool nestsDeeper(std::string_view text, int limit) {
   bool inString = false, escaped = false;
   for (char ch : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        inString = false;
       continue;
     }
-    if (ch == '"') inString = true;
+    if (ch == '"')
+      inString = true;
     else if (ch == '[' || ch == '{') {
       if (++depth > limit) return true;
     } else if (ch == ']' || ch == '}') {
@@ -77,7 +82,8 @@ struct LookReader {
     for (size_t c = 0; c < keys.size(); ++c) {
       auto it = j.find(keys[c].key);
       if (it == j.end()) continue;  // not worn in this look: item 0
-      if (!it->is_string()) return fail("아이템 " + std::string(keys[c].key) + "의 값이 이름이 아니에요");
+      if (!it->is_string())
+        return fail("아이템 " + std::string(keys[c].key) + "의 값이 이름이 아니에요");
       const std::string& name = it->get_ref<const std::string&>();
       int k = indexOf(names.items[c], name);
       if (k < 0) {
@@ -103,8 +109,8 @@ struct LookReader {
         c.index = static_cast<int>(v);
       } else if (it->is_string()) {
         auto color = ReadColorText(it->get_ref<const std::string&>());
-        if (!color || color->r < 0 || color->r > 1 || color->g < 0 || color->g > 1 || color->b < 0 ||
-            color->b > 1)
+        if (!color || color->r < 0 || color->r > 1 || color->g < 0 || color->g > 1 ||
+            color->b < 0 || color->b > 1)
           return fail(what + "색 글자(r,g,b)가 아니에요");
         c.index = kCustomColor;
         c.custom = *color;
@@ -147,7 +153,8 @@ struct LookReader {
     l.date = date->get<std::string>();
     auto order = j.find("skirtOrder");
     if (order != j.end()) {
-      if (!order->is_number_integer() || (order->get<long long>() != 30 && order->get<long long>() != 35))
+      if (!order->is_number_integer() ||
+          (order->get<long long>() != 30 && order->get<long long>() != 35))
         return fail("치마 순서(skirtOrder)가 30도 35도 아니에요");
       l.outfit.SkirtSortingOrderint = order->get<int>();
     }
@@ -165,9 +172,9 @@ struct LookReader {
 // rather than the float's binary expansion; read back as a float it is the same float.
 double tidy(float f) {
   char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+  auto end = eng::compat::to_chars(buf, buf + sizeof buf, f).ptr;
   double d = f;
-  std::from_chars(buf, end, d);
+  eng::compat::from_chars(buf, end, d);
   return d;
 }
 
@@ -199,7 +206,6 @@ const std::array<ClosetItemKey, 20>& closetItemKeys() {
   return keys;
 }
 
-
 std::string WriteClosetFile(const std::vector<ClosetLook>& looks, const OutfitNames& names) {
   ordered_json file;
   file["format"] = kClosetFormatName;
@@ -220,15 +226,19 @@ std::string WriteClosetFile(const std::vector<ClosetLook>& looks, const OutfitNa
     ordered_json colors = ordered_json::object();
     for (size_t t = 0; t < kColorKeys.size(); ++t) {
       const OutfitColor& c = o.colors[t];
-      if (c.index == kCustomColor) colors[kColorKeys[t]] = ColorToStringRound3(c.custom);
-      else colors[kColorKeys[t]] = c.index;
+      if (c.index == kCustomColor)
+        colors[kColorKeys[t]] = ColorToStringRound3(c.custom);
+      else
+        colors[kColorKeys[t]] = c.index;
     }
     j["colors"] = std::move(colors);
     j["skirtOrder"] = o.SkirtSortingOrderint == 35 ? 35 : 30;
     ordered_json stickers = ordered_json::array();
     for (const OutfitSticker& s : o.stickers) {
       if (s.sprite < 0 || static_cast<size_t>(s.sprite) >= names.stickers.size()) continue;
-      stickers.push_back({{"sprite", names.stickers[s.sprite]}, {"x", tidy(s.position.x)}, {"y", tidy(s.position.y)}});
+      stickers.push_back({{"sprite", names.stickers[s.sprite]},
+                          {"x", tidy(s.position.x)},
+                          {"y", tidy(s.position.y)}});
     }
     j["stickers"] = std::move(stickers);
     list.push_back(std::move(j));
@@ -251,7 +261,8 @@ ClosetFileContent ReadClosetFile(std::string_view bytes, const OutfitNames& name
   auto format = file.find("format");
   if (format == file.end() || *format != kClosetFormatName) return fail("옷장 파일이 아니에요");
   auto version = file.find("version");
-  if (version == file.end() || !version->is_number_integer()) return fail("파일에 형식 버전이 없어요");
+  if (version == file.end() || !version->is_number_integer())
+    return fail("파일에 형식 버전이 없어요");
   if (version->get<long long>() > kClosetFormatVersion)
     return fail("더 새로운 버전의 게임에서 만든 파일이에요");
   if (version->get<long long>() < 1) return fail("알 수 없는 형식 버전이에요");
