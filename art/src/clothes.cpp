@@ -128,7 +128,7 @@ void drawTop(cairo_t* cr, const TopStyle& t, const Ink& ink, RGB pc) {
 }
 
 // Shirt details in their own colours: collars, bows, buttons, prints.
-void drawTopExtra(cairo_t* cr, int k, const TopStyle& t) {
+void drawTopExtra(cairo_t* cr, int k) {
   RGB c = cloth(k * 5 + 3);
   Ink in = inkOf(c);
   switch (k % 6) {
@@ -152,7 +152,6 @@ void drawTopExtra(cairo_t* cr, int k, const TopStyle& t) {
       piece(cr, [](cairo_t* g) { cairo_move_to(g, -0.08, -5.7); cairo_line_to(g, 0.08, -5.7); cairo_line_to(g, 0.14, -4.95); cairo_line_to(g, 0, -4.82); cairo_line_to(g, -0.14, -4.95); cairo_close_path(g); }, in, 0.035, 0.04);
       break;
   }
-  (void)t;
 }
 
 // ---------------------------------------------------------------- skirts
@@ -526,7 +525,7 @@ void addClothes(Registry& r) {
       shirtEx.push_back("");
     } else {
       shirtEx.push_back(itemName("Shirtextra", k));
-      r.figure(shirtEx.back(), [t, k](cairo_t* cr) { drawTopExtra(cr, k, t); });
+      r.figure(shirtEx.back(), [k](cairo_t* cr) { drawTopExtra(cr, k); });
     }
     SkirtStyle s = skirtStyle(k);
     skirts.push_back(itemName("Skirt", k));
@@ -567,11 +566,6 @@ void drawEventShoe(cairo_t* cr) {
   ShoeStyle s{3, 10};
   shoeOne(cr, s, false, 1);
   shoeOne(cr, s, false, -1);
-}
-void drawEventShoeDetail(cairo_t* cr) {
-  ShoeStyle s{3, 10};
-  shoeOne(cr, s, true, 1);
-  shoeOne(cr, s, true, -1);
 }
 void drawEventDress(cairo_t* cr, int variant) {
   static const DressStyle d[] = {{1, 0, -2.6, 1.45, 9, Pattern::Plain, 10},

@@ -250,11 +250,19 @@ void addChristmas(Registry& r) {
   r.figure(name(21), [](cairo_t* cr) {
     const double y = -5.72;
     strokePath(cr, [=](cairo_t* g) { cairo_move_to(g, -0.42, y - 0.05); cairo_curve_to(g, -0.3, y + 0.12, 0.3, y + 0.12, 0.42, y - 0.05); }, hex(0x3f8a5a), 0.1);
-    for (double s : {-1.0, 1.0}) piece(cr, [=](cairo_t* g) { cairo_save(g); cairo_translate(g, s * 0.14, y + 0.12); cairo_rotate(g, s * 0.5); ellipsePath(g, 0, 0, 0.16, 0.07); cairo_restore(g); }, inkOf(hex(0x5cb87a)), 0.02, 0.02, false);
+    for (double s : {-1.0, 1.0})
+      piece(
+          cr,
+          [=](cairo_t* g) {
+            cairo_save(g);
+            cairo_translate(g, s * 0.14, y + 0.12);
+            cairo_rotate(g, s * 0.5);
+            ellipsePath(g, 0, 0, 0.16, 0.07);
+            cairo_restore(g);
+          },
+          inkOf(hex(0x5cb87a)), 0.02, 0.02, false);
     piece(cr, [=](cairo_t* g) { ellipsePath(g, 0, y + 0.22, 0.12, 0.12); }, inkOf(hex(0xffd36e)), 0.025, 0.03);
   });
-  // The event shoe's detail lives in ShoesEx (added by the clothes).
-  (void)drawEventShoeDetail;
 }
 
 }  // namespace artgen

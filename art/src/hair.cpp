@@ -449,7 +449,7 @@ SideStyle sideStyle(int k) {
   return s;
 }
 
-void sideLock(cairo_t* cr, const SideStyle& s, int k) {
+void sideLock(cairo_t* cr, const SideStyle& s) {
   const double x0 = 1.78, y0 = -8.7 + kHeadDrop;
   double L = s.length - y0, w = s.width;
   auto taper = [&](cairo_t* c, double endDx, double curlIn) {
@@ -574,7 +574,6 @@ void sideLock(cairo_t* cr, const SideStyle& s, int k) {
       cairo_restore(cr);
       break;
   }
-  (void)k;
 }
 
 void addSideHair(Registry& r) {
@@ -584,12 +583,12 @@ void addSideHair(Registry& r) {
     SideStyle s = sideStyle(k);
     std::string n = itemName("Hair_S", k);
     hair.push_back(n);
-    r.figure(n, [s, k](cairo_t* cr) {
-      sideLock(cr, s, k);
+    r.figure(n, [s](cairo_t* cr) {
+      sideLock(cr, s);
       if (!s.oneSide) {
         cairo_save(cr);
         cairo_scale(cr, -1, 1);
-        sideLock(cr, s, k);
+        sideLock(cr, s);
         cairo_restore(cr);
       }
     });

@@ -87,7 +87,6 @@ void hairAccessory(cairo_t* cr, int kind, double x, double y, double s, double r
 // A ribbon bow in its own ink at (x, y), scaled.
 void hairAccessoryBow(cairo_t* cr, double x, double y, double s, const struct Ink& ink);
 void drawEventShoe(cairo_t* cr);
-void drawEventShoeDetail(cairo_t* cr);
 void drawEventDress(cairo_t* cr, int variant);
 void drawEventDressExtra(cairo_t* cr, int variant);
 }  // namespace artgen

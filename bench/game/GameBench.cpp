@@ -18,12 +18,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/ScriptRunner.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/Viewport.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -151,6 +151,44 @@ void BM_StillFrameWith500Stickers(benchmark::State& state) {
 }
 BENCHMARK(BM_StillFrameWith500Stickers)->Unit(benchmark::kMillisecond);
 
+// A frame of the dressing screen with N speech balloons placed in a crowd over the picture:
+// each carries a text and a trigger area, so both the text drawing and the contacts between
+// many touching areas are in it.
+void BM_FrameWithBalloons(benchmark::State& state) {
+  auto& a = app();
+  a.engine().loadSceneNow("GameScene");
+  a.frames(2);
+  girl2* g = GameObject::Find("GameManager")->getComponent<girl2>();
+  GameObject* grid =
+      ScriptRunner::resolve("Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid", nullptr);
+  const auto count = static_cast<int>(state.range(0));
+  for (int i = 0; grid && i < count; ++i) {
+    EventSystem::current()->SetSelectedGameObject(
+        grid->child(static_cast<size_t>(i) % grid->childCount()));
+    g->BalloonOn();
+    GameObject* b = g->BalloonParent->child(g->BalloonParent->childCount() - 1);
+    b->transform().setPosition({-4.0f + (i % 10) * 0.8f, -3.0f + (i / 10) * 0.3f, 0});
+  }
+  a.frames(3);
+  // Moving: one balloon is carried a little every frame (as a drag does), so the frame is
+  // drawn and the contacts of a moved area are worked out again; still: nothing changes.
+  const bool moving = state.range(1) != 0;
+  GameObject* carried =
+      g->BalloonParent && g->BalloonParent->childCount() ? g->BalloonParent->child(0) : nullptr;
+  int step = 0;
+  for (auto _ : state) {
+    if (moving && carried)
+      carried->transform().setPosition({-4.0f + 0.01f * static_cast<float>(step++ % 400), 0, 0});
+    a.frames(1);
+  }
+  state.counters["balloons"] =
+      g->BalloonParent ? static_cast<double>(g->BalloonParent->childCount()) : 0;
+}
+BENCHMARK(BM_FrameWithBalloons)
+    ->ArgsProduct({{1, 50, 100, 200}, {0, 1}})
+    ->ArgNames({"balloons", "moving"})
+    ->Unit(benchmark::kMillisecond);
+
 // 2,000 letters typed into a balloon one at a time, one frame each, with the letter limit
 // lifted so that the keyboard bar and the text cache see the whole text: the counter is how
 // far the process's peak memory rose above what the game had needed before.
@@ -179,6 +217,7 @@ void BM_TypingTwoThousandLettersPeakMemory(benchmark::State& state) {
       Input::queue(std::move(e));
       a.frames(1);
     }
+    state.counters["game_peak_MB"] = before / (1 << 20);
     state.counters["peak_rise_MB"] = (peakResidentBytes() - before) / (1 << 20);
     state.counters["resident_rise_MB"] = (statusBytes("VmRSS:") - residentBefore) / (1 << 20);
     state.counters["letters"] = TouchScreenKeyboard::letterCount(kb->text);

@@ -64,7 +64,9 @@ class Component {
   virtual void OnApplicationQuit() {}
 
   // Copies for Instantiate; ENG_COMPONENT defines it. A component without it cannot be part
-  // of a template that is copied.
+  // of a template that is copied. Its signals copy as each was declared (SignalCopy): the
+  // widgets' signals carry their owner-bound handlers, so a copied button calls what its
+  // template calls, through a binding of its own.
   virtual std::unique_ptr<Component> clone() const { return nullptr; }
   // After a copy: re-point fields at the copy's own objects.
   virtual void remap(const CloneMap& /*map*/) {}

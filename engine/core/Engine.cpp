@@ -84,9 +84,9 @@ extern "C" void onQuitSignal(int) {
   // A loop blocked in its idle wait must see the quit: a thread of our own wakes it, since
   // a signal handler may call almost nothing itself (write is one of the few).
   if (g_signalPipe[1] >= 0) {
+    // A full pipe already holds a wake-up, so a failed write loses nothing.
     char b = 1;
-    ssize_t n = ::write(g_signalPipe[1], &b, 1);
-    (void)n;
+    [[maybe_unused]] ssize_t written = ::write(g_signalPipe[1], &b, 1);
   }
 }
 }  // namespace
@@ -164,7 +164,6 @@ void Engine::activate(std::unique_ptr<Scene> scene) {
   pendingStarts_.clear();
   active_ = std::move(scene);
   active_->live_ = true;
-  markChanged();
   // Every component is awoken before any starts; Start comes in the next frame.
   refreshActive(active_->container());
 }
@@ -220,7 +219,6 @@ void Engine::applySceneChange() {
 void Engine::refreshActive(GameObject& obj) {
   if (!obj.live()) return;
   // Awake every newly shown component of the subtree first, then enable/disable.
-  std::vector<GameObject*> stack{&obj};
   std::vector<Component*> toWake;
   std::vector<std::pair<Component*, bool>> toSwitch;
   bool rootActive = obj.isContainer_ || obj.activeInHierarchy();
@@ -237,7 +235,6 @@ void Engine::refreshActive(GameObject& obj) {
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
       work.push_back({it->get(), active && (*it)->active_});
   }
-  (void)stack;
   // Hooks may change the tree; the weak tokens tell which components are still there.
   std::vector<std::weak_ptr<void>> wakeTokens;
   for (auto* c : toWake) wakeTokens.push_back(c->life_);
@@ -301,7 +298,6 @@ void Engine::destroyTree(GameObject& obj) {
   } else {
     auto self = obj.detach();  // freed here
   }
-  markChanged();
 }
 
 void Engine::destroyPending() {
@@ -491,34 +487,6 @@ void Engine::run() {
 void Engine::runSeconds(double seconds) {
   double end = Time::timeExact() + seconds - 1e-9;
   while (!quitDone_ && Time::timeExact() < end) frame();
-}
-
-// ---- SceneManager facade ----
-void SceneManager::registerScene(const std::string& name, SceneBuilder builder) {
-  Engine::current().registerScene(name, std::move(builder));
-}
-void SceneManager::registerPlainScene(const std::string& name, PlainSceneBuilder builder) {
-  Engine::current().registerScene(name, [b = std::move(builder)](Scene& s) -> SceneBuild {
-    b(s);
-    co_return;
-  });
-}
-bool SceneManager::hasScene(const std::string& name) { return Engine::current().hasScene(name); }
-std::vector<std::string> SceneManager::sceneNames() { return Engine::current().sceneNames(); }
-void SceneManager::LoadScene(const std::string& name) { Engine::current().loadScene(name); }
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-  return Engine::current().loadSceneAsync(name);
-}
-Scene* SceneManager::GetActiveScene() { return Engine::current().activeScene(); }
-std::string SceneManager::activeSceneName() {
-  Scene* s = GetActiveScene();
-  return s ? s->name() : std::string{};
-}
-
-void SceneBuild::step() {
-  if (done()) return;
-  h_.resume();
-  if (h_.done() && h_.promise().error) std::rethrow_exception(h_.promise().error);
 }
 
 }  // namespace eng

@@ -99,11 +99,6 @@ class Engine {
   static void wakeMainLoop();
   static void setMainLoopWaker(std::function<void()> waker);
 
-  // A counter that goes up whenever the tree, shown states or components change; the
-  // renderer uses it to skip frames that change nothing.
-  unsigned long long changeStamp() const { return changeStamp_; }
-  void markChanged() { ++changeStamp_; }
-
  private:
   void advanceClock();
   void runPhase(Phase phase);
@@ -147,7 +142,6 @@ class Engine {
   double lastClock_ = -1;
   bool quitRequested_ = false;
   bool quitDone_ = false;
-  unsigned long long changeStamp_ = 0;
   bool sleptOnPurpose_ = false;
 };
 

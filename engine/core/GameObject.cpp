@@ -37,7 +37,6 @@ void Transform::setPosition(Vec3 world) {
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     localPosition = {div(world.x - pp.x, ps.x), div(world.y - pp.y, ps.y), div(world.z - pp.z, ps.z)};
   }
-  if (Engine::hasCurrent()) Engine::current().markChanged();
 }
 
 // ---- GameObject ----
@@ -73,10 +72,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   active_ = on;
-  if (Engine::hasCurrent()) {
-    Engine::current().markChanged();
-    Engine::current().refreshActive(*this);
-  }
+  if (Engine::hasCurrent()) Engine::current().refreshActive(*this);
 }
 
 GameObject& GameObject::addChild(std::string name) {
@@ -84,7 +80,6 @@ GameObject& GameObject::addChild(std::string name) {
   child->parent_ = this;
   GameObject& ref = *child;
   children_.push_back(std::move(child));
-  if (Engine::hasCurrent()) Engine::current().markChanged();
   return ref;
 }
 
@@ -117,10 +112,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
   self->parent_ = target;
   target->children_.push_back(std::move(self));
   if (worldPositionStays) transform_.setPosition(world);
-  if (Engine::hasCurrent()) {
-    Engine::current().markChanged();
-    Engine::current().refreshActive(*this);
-  }
+  if (Engine::hasCurrent()) Engine::current().refreshActive(*this);
 }
 
 GameObject* GameObject::child(size_t index) const {
@@ -161,7 +153,6 @@ void GameObject::setSiblingIndex(int index) {
   sib.erase(sib.begin() + cur);
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, std::move(self));
-  if (Engine::hasCurrent()) Engine::current().markChanged();
 }
 
 void GameObject::setAsLastSibling() { setSiblingIndex(INT32_MAX); }
@@ -169,10 +160,7 @@ void GameObject::setAsLastSibling() { setSiblingIndex(INT32_MAX); }
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   components_.push_back(std::move(c));
-  if (Engine::hasCurrent()) {
-    Engine::current().markChanged();
-    Engine::current().refreshActive(*this);
-  }
+  if (Engine::hasCurrent()) Engine::current().refreshActive(*this);
 }
 
 GameObject* GameObject::findShown(std::string_view name) {
@@ -239,7 +227,6 @@ GameObject& GameObject::Instantiate(const GameObject& original, GameObject* pare
   copy->parent_ = target;
   GameObject& ref = *copy;
   target->children_.push_back(std::move(copy));
-  Engine::current().markChanged();
   Engine::current().refreshActive(ref);
   return ref;
 }
@@ -254,26 +241,5 @@ void GameObject::DontDestroyOnLoad(GameObject* obj) {
   keep.container().children_.push_back(std::move(self));
   Engine::current().refreshActive(*obj);
 }
-
-// ---- Scene ----
-Scene::Scene(std::string name) : name_(std::move(name)), container_(std::make_unique<GameObject>("")) {
-  container_->isContainer_ = true;
-  container_->containerScene_ = this;
-}
-Scene::~Scene() = default;
-
-GameObject& Scene::createRoot(std::string name) {
-  GameObject& o = container_->addChild(std::move(name));
-  if (Engine::hasCurrent()) Engine::current().refreshActive(o);
-  return o;
-}
-
-GameObject* Scene::rootByName(std::string_view name) const {
-  for (auto& r : container_->children())
-    if (r->name() == name) return r.get();
-  return nullptr;
-}
-
-GameObject* Scene::find(std::string_view name) const { return container_->findShown(name); }
 
 }  // namespace eng

@@ -29,10 +29,6 @@ TextInput& textInput() {
   return Engine::current().services().get<TextInput>();
 }
 
-void changed() {
-  if (Engine::hasCurrent()) Engine::current().markChanged();
-}
-
 }  // namespace
 
 std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::Open(std::string text, TouchScreenKeyboardType type) {
@@ -41,7 +37,6 @@ std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::Open(std::string text,
   kb->text = std::move(text);
   openKeyboard() = kb;
   textInput().start(barInWindow());
-  changed();
   return kb;
 }
 
@@ -54,7 +49,6 @@ void TouchScreenKeyboard::finish(Status s) {
     openKeyboard().reset();
     textInput().stop();
   }
-  changed();
 }
 
 void TouchScreenKeyboard::close() { finish(Status::LostFocus); }
@@ -104,7 +98,6 @@ void TouchScreenKeyboard::insert(const std::string& typed) {
     text.append(ch);
     ++letters;
   }
-  changed();
 }
 
 void TouchScreenKeyboard::backspace() {
@@ -113,7 +106,6 @@ void TouchScreenKeyboard::backspace() {
   size_t i = text.size() - 1;
   while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
   text.erase(i);
-  changed();
 }
 
 void TouchScreenKeyboard::processInput() {

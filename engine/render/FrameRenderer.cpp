@@ -55,9 +55,19 @@ void FrameRenderer::record(Engine& engine, DrawList& list, int width, int height
   list.fillRect(canvas, cam.backgroundColor);
   static thread_local std::vector<Renderable*> renderables;
   collect(engine, renderables);
-  list.pushClip(canvas);
-  for (Renderable* r : renderables) r->render(list);
-  list.popClip();
+  bool clipped = false;
+  for (Renderable* r : renderables) {
+    bool clip = !r->clipsToCanvasItself();
+    if (clip != clipped) {
+      if (clip)
+        list.pushClip(canvas);
+      else
+        list.popClip();
+      clipped = clip;
+    }
+    r->render(list);
+  }
+  if (clipped) list.popClip();
 }
 
 }  // namespace eng

@@ -13,6 +13,9 @@ class Renderable : public Component {
  public:
   virtual int renderOrder() const = 0;
   virtual void render(Renderer2D& r) = 0;
+  // True: the renderable keeps what it draws within the canvas itself (and so may let a part
+  // of it carry on into the letterbox bars); the frame renderer clips the others to it.
+  virtual bool clipsToCanvasItself() const { return false; }
 };
 
 }  // namespace eng

@@ -186,7 +186,7 @@ void buildScene(Scene& scene) {
   auto& button = btn.addComponent<Button>();
   button.targetGraphic = &btnImg;
   label(btn, "Text", "눌러 보세요", 46, TextAnchor::MiddleCenter, Color::white());
-  button.onClick.connect([&ctl] { ctl.OnButton(); }, ctl.lifeToken());
+  button.onClick().connect([&ctl] { ctl.OnButton(); }, ctl.lifeToken());
   GameObject& clicks = ui(controls, "Clicks", {500, 370, 350, 110});
   ctl.clicksLabel = &label(clicks, "Text", "누른 횟수: 0", 44, TextAnchor::MiddleLeft);
   GameObject& badge = ui(controls, "Badge", {860, 385, 110, 80});
@@ -210,7 +210,7 @@ void buildScene(Scene& scene) {
     label(t, "Text", sizeNames[i], 50, TextAnchor::MiddleCenter, kInk);
     toggle.setIsOnWithoutNotify(i == 0);
     toggle.setGroup(&group);
-    toggle.onValueChanged.connect([&ctl](bool on) { ctl.OnSize(on); }, ctl.lifeToken());
+    toggle.onValueChanged().connect([&ctl](bool on) { ctl.OnSize(on); }, ctl.lifeToken());
   }
   GameObject& sizeText = ui(controls, "SizeLabel", {650, 240, 320, 110});
   ctl.sizeLabel = &label(sizeText, "Text", "크기: S", 44, TextAnchor::MiddleLeft);
@@ -237,7 +237,7 @@ void buildScene(Scene& scene) {
   ctl.progress = &panel(barFill, Color::fromBytes(120, 200, 170));
   ctl.progress->type = Image::Type::Filled;
   ctl.progress->raycastTarget = false;
-  slider.onValueChanged.connect([&ctl](float v) { ctl.OnSlider(v); }, ctl.lifeToken());
+  slider.onValueChanged().connect([&ctl](float v) { ctl.OnSlider(v); }, ctl.lifeToken());
   slider.setValue(0.5f);
 
   // A scrolled list in a grid.
@@ -268,7 +268,7 @@ void buildScene(Scene& scene) {
   fieldBtn.targetGraphic = &fieldImg;
   GameObject& fieldText = ui(field, "Label", {30, 0, 940, 120});
   ctl.nameLabel = &label(fieldText, "Text", "이름을 눌러 입력하세요", 44, TextAnchor::MiddleLeft);
-  fieldBtn.onClick.connect([&ctl] { ctl.OnNameField(); }, ctl.lifeToken());
+  fieldBtn.onClick().connect([&ctl] { ctl.OnNameField(); }, ctl.lifeToken());
 }
 
 }  // namespace

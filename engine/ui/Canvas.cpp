@@ -117,7 +117,11 @@ void Canvas::render(Renderer2D& r) {
   Rect current{-1, -1, -1, -1};
   bool clipped = false;
   Rect all{0, 0, static_cast<float>(r.width()), static_cast<float>(r.height())};
-  visitGraphics([&](Graphic& g, const Rect& wr, const Rect& clip, float ppu) {
+  const bool ownClip = clipsToCanvasItself();
+  const Rect canvas = Viewport::canvasRectInWindow();
+  visitGraphics([&](Graphic& g, const Rect& wr, const Rect& maskClip, float ppu) {
+    // Only a graphic that bleeds may reach past the canvas into the bars.
+    const Rect clip = ownClip && !g.bleeds() ? intersect(maskClip, canvas) : maskClip;
     bool needClip = !(clip == all) && !(clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= all.w && clip.y + clip.h >= all.h);
     if (needClip != clipped || (needClip && !(clip == current))) {
       if (clipped) r.popClip();

@@ -30,6 +30,8 @@ class Canvas : public Renderable {
 
   int renderOrder() const override { return sortingOrder; }
   void render(Renderer2D& r) override;
+  // A screen canvas clips its graphics to the canvas, all but those that bleed.
+  bool clipsToCanvasItself() const override { return renderMode == RenderMode::ScreenSpace; }
   void OnEnable() override;
   void OnDisable() override;
 

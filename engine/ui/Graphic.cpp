@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -14,22 +15,33 @@ namespace {
 nlohmann::json colorBytes(Color c) {
   return {Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)};
 }
-}  // namespace
 
-void Graphic::changed() {
-  if (Engine::hasCurrent()) Engine::current().markChanged();
+// r with each edge in `edges` that lies on an edge of the canvas (within a pixel) moved out to
+// the window's edge plus `beyond` pixels, and a pixel more so that no rounding leaves a line.
+Rect bleedToWindow(Rect r, unsigned edges, const float beyond[4]) {
+  const Rect c = Viewport::canvasRectInWindow();
+  const float w = float(Viewport::windowWidth()), h = float(Viewport::windowHeight());
+  float left = r.x, top = r.y, right = r.x + r.w, bottom = r.y + r.h;
+  if ((edges & Image::kBleedLeft) && std::abs(left - c.x) <= 1)
+    left = std::min(left, 0.0f) - 1 - beyond[0];
+  if ((edges & Image::kBleedTop) && std::abs(top - c.y) <= 1)
+    top = std::min(top, 0.0f) - 1 - beyond[1];
+  if ((edges & Image::kBleedRight) && std::abs(right - (c.x + c.w)) <= 1)
+    right = std::max(right, w) + 1 + beyond[2];
+  if ((edges & Image::kBleedBottom) && std::abs(bottom - (c.y + c.h)) <= 1)
+    bottom = std::max(bottom, h) + 1 + beyond[3];
+  return {left, top, right - left, bottom - top};
 }
+}  // namespace
 
 void Graphic::setColor(Color c) {
   if (c == color_) return;
   color_ = c;
-  changed();
 }
 
 void Graphic::setTransitionTint(Color c) {
   if (c == tint_) return;
   tint_ = c;
-  changed();
 }
 
 RectTransform* Graphic::rectTransform() const { return gameObject().getComponent<RectTransform>(); }
@@ -37,7 +49,6 @@ RectTransform* Graphic::rectTransform() const { return gameObject().getComponent
 void Image::setSprite(const Sprite* s) {
   if (s == sprite_) return;
   sprite_ = s;
-  changed();
 }
 
 void Image::setSprite(const std::string& name) { setSprite(Atlas::instance().find(name)); }
@@ -46,7 +57,6 @@ void Image::setFillAmount(float f) {
   f = clamp01(f);
   if (f == fillAmount_) return;
   fillAmount_ = f;
-  changed();
 }
 
 void Image::draw(Renderer2D& r, const Rect& w, float ppu) {
@@ -75,8 +85,15 @@ void Image::draw(Renderer2D& r, const Rect& w, float ppu) {
     return;
   }
   if (!sprite_) {
+    const float none[4] = {0, 0, 0, 0};
+    if (bleed) dst = bleedToWindow(dst, bleed, none);
     r.fillRect(dst, col);
   } else if (type == Type::Sliced) {
+    if (bleed) {
+      const float borders[4] = {sprite_->border[0] * ppu, sprite_->border[1] * ppu,
+                                sprite_->border[2] * ppu, sprite_->border[3] * ppu};
+      dst = bleedToWindow(dst, bleed, borders);
+    }
     // A sprite pixel is one canvas unit.
     r.drawSpriteSliced(*sprite_, dst, col, ppu);
   } else {
@@ -93,7 +110,6 @@ void Image::dump(nlohmann::json& out) const {
 void Text::setText(std::string t) {
   if (t == text_) return;
   text_ = std::move(t);
-  changed();
 }
 
 void Text::draw(Renderer2D& r, const Rect& w, float ppu) {

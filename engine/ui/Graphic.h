@@ -29,9 +29,10 @@ class Graphic : public Component {
   // Draws into the element's window rectangle; pixelsPerUnit is window pixels per canvas unit
   // of this element (the canvas scale times the element's own scale).
   virtual void draw(Renderer2D& r, const Rect& windowRect, float pixelsPerUnit) = 0;
+  // Whether it may draw past the canvas's edges (into the bars of a window of another shape).
+  virtual bool bleeds() const { return false; }
 
  protected:
-  static void changed();
   Color color_ = Color::white();
   Color tint_ = Color::white();
 };
@@ -44,6 +45,20 @@ class Image : public Graphic {
   enum class Type { Simple, Sliced, Filled };
   Type type = Type::Simple;
   bool preserveAspect = false;
+  // Edges that, where they lie on the canvas's edge, carry on to the window's edge, so that a
+  // window of another shape than the canvas shows no bar beside them: a plain colour (the dim
+  // behind a board) fills the bar; a sliced sprite stretches its middle into it and puts that
+  // edge's border past the window's edge (a panel that meets the canvas's bottom has no
+  // bottom border on any window).
+  enum Edge : unsigned {
+    kBleedLeft = 1,
+    kBleedTop = 2,
+    kBleedRight = 4,
+    kBleedBottom = 8,
+    kBleedAll = 15
+  };
+  unsigned bleed = 0;
+  bool bleeds() const override { return bleed != 0; }
 
   const Sprite* sprite() const { return sprite_; }
   void setSprite(const Sprite* s);

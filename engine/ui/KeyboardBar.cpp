@@ -56,10 +56,16 @@ void build() {
   Rect r = TouchScreenKeyboard::barRect();
   GameObject& bar = root.addChild("Bar");
   bar.addComponent<RectTransform>().place({0, 0}, {r.x, r.y}, {r.w, r.h}, {0, 0});
-  bar.addComponent<Image>().setColor(Color::fromBytes(250, 250, 252));
+  // The bar sits on the canvas's bottom edge; on a window of another shape it reaches the
+  // window's edges, as a keyboard does.
+  Image& back = bar.addComponent<Image>();
+  back.setColor(Color::fromBytes(250, 250, 252));
+  back.bleed = Image::kBleedLeft | Image::kBleedRight | Image::kBleedBottom;
   GameObject& edge = bar.addChild("Edge");
   edge.addComponent<RectTransform>().place({0, 1}, {0, 0}, {r.w, 4}, {0, 1});
-  edge.addComponent<Image>().setColor(Color::fromBytes(120, 130, 160));
+  Image& line = edge.addComponent<Image>();
+  line.setColor(Color::fromBytes(120, 130, 160));
+  line.bleed = Image::kBleedLeft | Image::kBleedRight;
   Text& label = barText(bar, "Text", kTextInset, kTextInset, TextAnchor::MiddleLeft);
   Text& count = barText(bar, "Count", r.w - kCountWidth, kTextInset, TextAnchor::MiddleRight);
   count.fontSize = 40;

@@ -43,7 +43,6 @@ void RectTransform::absorbExternalMove() {
 
 void RectTransform::changed() {
   syncTransform();
-  if (Engine::hasCurrent()) Engine::current().markChanged();
 }
 
 void RectTransform::setAnchorMin(Vec2 v) {

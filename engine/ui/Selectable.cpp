@@ -61,7 +61,7 @@ void Selectable::remap(const CloneMap& map) { targetGraphic = map(targetGraphic)
 // ---- Button ----
 void Button::OnPointerClick(PointerEventData&) {
   if (!interactable_ || !isActiveAndEnabled()) return;
-  onClick.emit();
+  clicked_.emit();
 }
 
 // ---- Toggle ----
@@ -90,8 +90,7 @@ void Toggle::set(bool on, bool notify) {
   if (on && inActiveGroup()) group_->notifyToggleOn(*this, notify);
   if (!self) return;
   showCheckmark();
-  if (Engine::hasCurrent()) Engine::current().markChanged();
-  if (notify) onValueChanged.emit(isOn_);
+  if (notify) changed_.emit(isOn_);
 }
 
 void Toggle::showCheckmark() {
@@ -143,8 +142,7 @@ void ToggleGroup::notifyToggleOn(Toggle& on, bool notify) {
     if (!t || t == &on || !t->isOn_) continue;
     t->isOn_ = false;
     t->showCheckmark();
-    if (Engine::hasCurrent()) Engine::current().markChanged();
-    if (notify) t->onValueChanged.emit(false);
+    if (notify) t->changed_.emit(false);
   }
 }
 
@@ -182,8 +180,7 @@ void Slider::set(float v, bool notify) {
   }
   value_ = v;
   updateVisuals();
-  if (Engine::hasCurrent()) Engine::current().markChanged();
-  if (notify) onValueChanged.emit(value_);
+  if (notify) changed_.emit(value_);
 }
 
 void Slider::updateVisuals() {

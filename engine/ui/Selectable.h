@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
@@ -43,8 +43,12 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
 class Button : public Selectable, public IPointerClickHandler {
   ENG_COMPONENT(Button)
  public:
-  Event<> onClick;
+  Sink<> onClick() { return clicked_.sink(); }
   void OnPointerClick(PointerEventData& e) override;
+
+ private:
+  // A copy of a button (a placed copy of a template) does what the template's does.
+  Signal<> clicked_{SignalCopy::kOwnedBindings};
 };
 
 // An on/off switch. Its checkmark graphic is shown while it is on. In a ToggleGroup at most
@@ -53,7 +57,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   ENG_COMPONENT(Toggle)
  public:
   Graphic* graphic = nullptr;  // the checkmark
-  Event<bool> onValueChanged;
+  Sink<bool> onValueChanged() { return changed_.sink(); }
 
   bool isOn() const { return isOn_; }
   // Reports the change through onValueChanged (and the group's other toggles theirs).
@@ -84,6 +88,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
   bool inActiveGroup() const;
   bool isOn_ = false;
   ToggleGroup* group_ = nullptr;
+  // A copy of a toggle reports to the handlers its template was bound to.
+  Signal<bool> changed_{SignalCopy::kOwnedBindings};
 };
 
 // Keeps at most one of its toggles on. Without allowSwitchOff, the toggle that is on cannot
@@ -120,7 +126,7 @@ class Slider : public Selectable, public IDragHandler, public IBeginDragHandler 
   bool wholeNumbers = false;
   RectTransform* fillRect = nullptr;
   RectTransform* handleRect = nullptr;
-  Event<float> onValueChanged;
+  Sink<float> onValueChanged() { return changed_.sink(); }
 
   float value() const { return value_; }
   void setValue(float v) { set(v, true); }
@@ -144,6 +150,8 @@ class Slider : public Selectable, public IDragHandler, public IBeginDragHandler 
   RectTransform* track() const;
   float value_ = 0;
   float grabOffset_ = 0;  // where on the handle it was grabbed, canvas units
+  // A copy of a slider reports to the handlers its template was bound to.
+  Signal<float> changed_{SignalCopy::kOwnedBindings};
 };
 
 }  // namespace eng

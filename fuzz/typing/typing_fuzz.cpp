@@ -13,7 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "game/Scripts/System/TextInput.h"

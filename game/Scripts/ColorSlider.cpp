@@ -11,15 +11,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/Control.h"
+#include "game/Scripts/System/Helpers.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
+using lumi::playButtonSound;
+using lumi::show;
 
 namespace {
-
-void playButton() {
-  if (Control::instance) Control::instance->PlayButtonSd();
-}
 
 bool isTarget(int i) {
   return i >= 0 && i < ColorSlider::kTargets;
@@ -28,10 +27,6 @@ bool isTarget(int i) {
 template <class T>
 T* at(const ColorSlider::PerTarget<T*>& a, int i) {
   return isTarget(i) ? a[static_cast<size_t>(i)] : nullptr;
-}
-
-void show(GameObject* obj, bool on) {
-  if (obj) obj->SetActive(on);
 }
 
 }  // namespace
@@ -156,7 +151,7 @@ void ColorSlider::HexCodeTextClick(int i) {
 // ---- boards ----
 
 void ColorSlider::ShowColorSlider(int i) {
-  playButton();
+  playButtonSound();
   GameObject* board = at(ColorSliderBd, i);
   if (!board) return;
   if (!board->activeSelf()) {
@@ -170,7 +165,7 @@ void ColorSlider::ShowColorSlider(int i) {
 }
 
 void ColorSlider::Swap_ColorSlider_MainAndAcc() {
-  playButton();
+  playButtonSound();
   if (hairColorSlider_Main) hairColorSlider_Main->SetActive(!hairColorSlider_Main->activeSelf());
   if (hairColorSlider_Acc) hairColorSlider_Acc->SetActive(!hairColorSlider_Acc->activeSelf());
   bool hair = hairColorSlider_Main && hairColorSlider_Main->activeSelf();

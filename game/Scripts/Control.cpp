@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/Scripts/System/Helpers.h"
 
 using namespace eng;
 
@@ -81,7 +82,7 @@ void Control::toggle(GameObject* board) {
   if (board) board->SetActive(!board->activeSelf());
 }
 void Control::show(GameObject* obj, bool on) {
-  if (obj) obj->SetActive(on);
+  lumi::show(obj, on);
 }
 
 void Control::ShowMenuUI() {

@@ -7,13 +7,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Scripts/Control.h"
+#include "game/Scripts/System/Helpers.h"
 
 using namespace eng;
 
 namespace deletebox {
 
 void show(GameObject* box, bool on) {
-  if (box) box->SetActive(on);
+  lumi::show(box, on);
 }
 
 void follow(GameObject& item, const PointerEventData& e) {

@@ -12,9 +12,11 @@
 #include "game/Scripts/ColorSlider.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/OutfitHistory.h"
+#include "game/Scripts/System/Helpers.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
+using lumi::playButtonSound;
 namespace dice = lumi::dice;
 
 namespace {
@@ -33,7 +35,7 @@ void OutfitDice::Awake() {
 }
 
 void OutfitDice::Start() {
-  if (randomBtn) randomBtn->onClick.connect([this] { RandomLook(); }, lifeToken());
+  if (randomBtn) randomBtn->onClick().connect([this] { RandomLook(); }, lifeToken());
   loadLocks();
   showBadges();
 }
@@ -94,7 +96,7 @@ void OutfitDice::RandomLook() {
   look.outfit = outfit;
   lumi::applyLook(*room, history ? history->picker : nullptr, look);
   Log::info("주사위 코디");
-  if (Control::instance) Control::instance->PlayButtonSd();
+  playButtonSound();
   if (history) history->Commit();
 }
 
@@ -111,7 +113,7 @@ void OutfitDice::ToggleLock(int category) {
   Log::info(std::string(dice::categoryName(category)) + (l ? " 잠금" : " 잠금 해제"));
   saveLocks();
   showBadges();
-  if (Control::instance) Control::instance->PlayButtonSd();
+  playButtonSound();
 }
 
 void OutfitDice::loadLocks() {

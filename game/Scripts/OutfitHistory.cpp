@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/ColorSlider.h"
 #include "game/Scripts/Control.h"
+#include "game/Scripts/System/Helpers.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
@@ -143,7 +144,6 @@ void applyLook(girl2& room, ColorSlider* picker, const DressingLook& look) {
   markSwatches(room);
   if (picker)
     for (int t = 0; t < 8; ++t) picker->setRememberedColor(t, look.picker[static_cast<size_t>(t)]);
-  if (Engine::hasCurrent()) Engine::current().markChanged();
 }
 
 }  // namespace lumi
@@ -151,8 +151,8 @@ void applyLook(girl2& room, ColorSlider* picker, const DressingLook& look) {
 // ---- the history component ----
 
 void OutfitHistory::Start() {
-  if (undoBtn) undoBtn->onClick.connect([this] { Undo(); }, lifeToken());
-  if (redoBtn) redoBtn->onClick.connect([this] { Redo(); }, lifeToken());
+  if (undoBtn) undoBtn->onClick().connect([this] { Undo(); }, lifeToken());
+  if (redoBtn) redoBtn->onClick().connect([this] { Redo(); }, lifeToken());
 }
 
 void OutfitHistory::Update() {
@@ -197,7 +197,7 @@ void OutfitHistory::Redo() {
 void OutfitHistory::walk(const lumi::DressingLook* to) {
   if (!to || !room) return;
   lumi::applyLook(*room, picker, *to);
-  if (Control::instance) Control::instance->PlayButtonSd();
+  lumi::playButtonSound();
   showButtons();
 }
 

@@ -177,6 +177,31 @@ class girl2 : public eng::Component {
   void CheckPoints();
 
   // ---- item handlers (girl2_dressing.cpp) ----
+  // What an item list does to the figure, a row of the item table: where the pressed
+  // item's number comes from, the index field that keeps it, the layers that show that
+  // entry of their catalogues, the log line, and anything else the item changes.
+  struct ItemBinding {
+    enum class Index { kName, kPosition };
+    struct Layer {
+      constexpr Layer() = default;
+      constexpr Layer(SpriteArray girl2::*c, eng::SpriteRenderer* girl2::*r)
+          : catalogue(c), renderer(r) {}
+      constexpr Layer(SpriteArray girl2::*c, const char* partObject)
+          : catalogue(c), part(partObject) {}
+      SpriteArray girl2::*catalogue = nullptr;
+      eng::SpriteRenderer* girl2::*renderer = nullptr;  // a renderer field, or
+      const char* part = nullptr;                       // the shown part object of this name
+    };
+    size_t row;
+    Index index;
+    int girl2::*field;
+    std::array<Layer, 3> layers;
+    std::string (*line)(int k);
+    void (*also)(girl2& room, int k);
+  };
+  // Dresses the figure in the pressed item of a list, when it was turned on.
+  void wear(const ItemBinding& item, bool on);
+  // The lists' handlers, each one row of the table.
   void HairOn(bool on);
   void HairSOn(bool on);
   void HairBOn(bool on);

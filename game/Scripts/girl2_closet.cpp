@@ -15,11 +15,14 @@
 #include "game/Scripts/ColorSlider.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/System/DataController.h"
+#include "game/Scripts/System/Helpers.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
 using lumi::Outfit;
 using lumi::OutfitColor;
+using lumi::playButtonSound;
+using lumi::show;
 namespace art = lumi::art;
 
 namespace {
@@ -91,18 +94,6 @@ constexpr ItemToggles kItemToggles[] = {
 template <class T>
 T* at(const std::vector<T*>& v, int i) {
   return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : nullptr;
-}
-
-void show(GameObject* obj, bool on) {
-  if (obj) obj->SetActive(on);
-}
-
-void playButton() {
-  if (Control::instance) Control::instance->PlayButtonSd();
-}
-
-void redrawn() {
-  if (Engine::hasCurrent()) Engine::current().markChanged();
 }
 
 SpriteRenderer* rendererOf(GameObject* obj) {
@@ -221,6 +212,28 @@ bool colorFits(const girl2& g, int target, const OutfitColor& c) {
   return c.index >= 0 && c.index < palette;
 }
 
+// Turns on, silently, the swatch of a palette list named by `index` and every other one off;
+// with no swatch of that name (a custom colour) they all go off.
+void markSwatch(GameObject* list, int index) {
+  if (!list) return;
+  const std::string name = std::to_string(index);
+  auto swatches = list->getComponentsInChildren<Toggle>(true);
+  Toggle* wanted = nullptr;
+  for (Toggle* t : swatches)
+    if (t->gameObject().name() == name) wanted = t;
+  if (wanted) {
+    wanted->setIsOnWithoutNotify(true);  // first, so that its group lets the others go off
+  } else {
+    for (Toggle* t : swatches)
+      if (t->group()) {
+        t->group()->SetAllTogglesOff(false);
+        break;
+      }
+  }
+  for (Toggle* t : swatches)
+    if (t != wanted) t->setIsOnWithoutNotify(false);
+}
+
 }  // namespace
 
 void girl2::applyOutfit(const Outfit& wanted) {
@@ -305,7 +318,13 @@ void girl2::applyOutfit(const Outfit& wanted) {
   for (const ItemToggles& t : kItemToggles)
     if (Toggle* toggle = at(this->*(t.toggles), this->*(t.index)))
       toggle->setIsOnWithoutNotify(true);
-  if (Toggle* none = at(alleyescolor, 0)) none->setIsOnWithoutNotify(eyesColorint == kNoEyeColor);
+  // Each palette list marks the loaded colour: only the swatch named by its index is on (none
+  // for a custom colour), as if the player had pressed it.
+  const std::pair<GameObject*, int> palettes[] = {
+      {haircolorList, hairColorint},   {shirtcolorList, shirtColorint},
+      {skirtcolorList, skirtColorint}, {outercolorList, outerColorint},
+      {eyescolorList, eyesColorint},   {backgroundcolorList, backgroundColorint}};
+  for (auto [list, index] : palettes) markSwatch(list, index);
 
   // 7. The item sprites on the figure's parts.
   GameObject* girl = dressedFigure();
@@ -358,7 +377,6 @@ void girl2::applyOutfit(const Outfit& wanted) {
 
   // 12. The picker takes the custom colours now on the figure.
   if (auto* picker = gameObject().getComponent<ColorSlider>()) picker->LoadColor();
-  redrawn();
 }
 
 // ---- slot data ----
@@ -456,7 +474,6 @@ void girl2::slotPreview(int a) {
     tint(layer("EyesHighLight2"),
          eyes.index == kNoEyeColor ? kNoEyeHighlight : colorOf(lumi::kEyes));
   }
-  redrawn();
 }
 
 void girl2::slotImgLoad() {
@@ -486,11 +503,11 @@ GameObject* selected() {
 
 void girl2::ShowClosetBd() {
   show(closetBd, true);
-  playButton();
+  playButtonSound();
 }
 
 void girl2::CloseClosetBd() {
-  playButton();
+  playButtonSound();
   show(at(ClosetSlotP, currentPageint), false);
   show(at(ClosetaddP, currentPageint), false);
   currentPageint = 0;
@@ -509,7 +526,7 @@ std::string pageLabel(int page) {
 }  // namespace
 
 void girl2::closetPage_Right() {
-  playButton();
+  playButtonSound();
   show(at(ClosetSlotP, currentPageint), false);
   show(at(ClosetaddP, currentPageint), false);
   ++currentPageint;
@@ -525,7 +542,7 @@ void girl2::closetPage_Right() {
 }
 
 void girl2::closetPage_Left() {
-  playButton();
+  playButtonSound();
   show(at(ClosetSlotP, currentPageint), false);
   show(at(ClosetaddP, currentPageint), false);
   --currentPageint;
@@ -547,7 +564,7 @@ void girl2::SaveCurrentSlot() {
   if (!pressed || !pressed->parent()) return;
   int i = pressed->siblingIndex() + kSlotsPerPage * currentPageint;
   if (at(slotSaveBtnObj, i) != pressed) return;
-  playButton();
+  playButtonSound();
   show(pressed, false);
   show(at(slotObj, i), true);
   SaveClosetSlot(i);
@@ -571,7 +588,7 @@ void girl2::LoadCurrentSlot() {
   show(closetBd, false);
   loadSlotint = i;
   show(slotLoadBd, true);
-  playButton();
+  playButtonSound();
 }
 
 void girl2::slotLoad_ok() {
@@ -597,7 +614,7 @@ void girl2::removeCurrentSlot() {
   removeSlotint = i;
   show(closetBd, false);
   show(slotRemoveBd, true);
-  playButton();
+  playButtonSound();
 }
 
 void girl2::slotRemove_ok() {
@@ -615,7 +632,11 @@ void girl2::slotRemove_close() {
 }
 
 void girl2::Update() {
-  if (closetBd && closetBd->activeInHierarchy() &&
-      Application::platform() == RuntimePlatform::Android && Input::GetKey(KeyCode::Back))
+  if (!closetBd || !closetBd->activeInHierarchy()) return;
+  // On the phone the Back key closes the closet while it is held. On the desktop a press of
+  // Escape closes it, as it closes the menu board: the closet is never left open over the
+  // exit board that a second press brings up (the closet lies on a canvas above it).
+  if (Application::platform() == RuntimePlatform::Android ? Input::GetKey(KeyCode::Back)
+                                                          : Input::GetKeyDown(KeyCode::Escape))
     CloseClosetBd();
 }

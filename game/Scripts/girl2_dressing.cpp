@@ -1,20 +1,25 @@
 // The dressing room: start-up, catalogues and their toggle lists, the item handlers, the
 // category menu and the done flow.
-#include "engine/core/Compat.h"
-#include <cmath>
 #include <lumidoll/art/figure_layout.h>
 
+#include <cmath>
+
+#include "engine/core/Compat.h"
 #include "engine/core/Engine.h"
+#include "engine/core/NumberText.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/Control.h"
+#include "game/Scripts/System/Helpers.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
 namespace art = lumi::art;
+using lumi::playButtonSound;
+using lumi::show;
 
 namespace {
 
@@ -23,20 +28,6 @@ std::string decimal(float v) {
   char buf[32];
   auto [end, ec] = eng::compat::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc{} ? std::string(buf, end) : std::to_string(v);
-}
-
-bool parseInt(const std::string& s, int& out) {
-  if (s.empty()) return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc{} && p == s.data() + s.size();
-}
-
-void playButton() {
-  if (Control::instance) Control::instance->PlayButtonSd();
-}
-
-void show(GameObject* obj, bool on) {
-  if (obj) obj->SetActive(on);
 }
 
 }  // namespace
@@ -261,7 +252,7 @@ GameObject* girl2::pressedItem() const {
 
 bool girl2::itemFromName(int& k) const {
   GameObject* sel = pressedItem();
-  return sel && parseInt(sel->name(), k);
+  return sel && parseNumber(sel->name(), k);
 }
 
 bool girl2::itemFromPosition(int& k) const {
@@ -278,7 +269,6 @@ void girl2::putSprite(const SpriteArray& catalogue, int k, SpriteRenderer* layer
     return;
   }
   layer->sprite = catalogue[static_cast<size_t>(k)];
-  Engine::current().markChanged();
 }
 
 void girl2::putSprite(const SpriteArray& catalogue, int k, const char* partObject) {
@@ -288,7 +278,7 @@ void girl2::putSprite(const SpriteArray& catalogue, int k, const char* partObjec
 
 void girl2::finishSelection(const std::string& logLine) {
   Log::info(logLine);
-  playButton();
+  playButtonSound();
   CheckPoints();
 }
 
@@ -302,137 +292,117 @@ GameObject* bodyPart(const char* name) {
   GameObject* girl = GameObject::Find("Girl2");
   return girl ? girl->findChild(name) : nullptr;
 }
+
+using Binding = girl2::ItemBinding;
+using Layer = Binding::Layer;
+constexpr auto kByName = Binding::Index::kName;
+constexpr auto kByPosition = Binding::Index::kPosition;
+
+// What some items change besides their layers.
+void hairBackOrder(girl2& g, int k) {
+  setOrder(g.spriteHairB, art::hairBackOrderFor(k));
+  setOrder(g.spriteHairBAcc, art::hairBackOrderFor(k));
+}
+void hairExtraOrder(girl2& g, int k) {
+  setOrder(g.spriteHairEx, art::hairExtraOrderFor(k));
+  setOrder(g.spriteHairExAcc, art::hairExtraOrderFor(k));
+}
+void dressBody(girl2&, int k) {
+  show(bodyPart("Dressbody2"), k == 0);
+}
+void shirtBody(girl2&, int k) {
+  show(bodyPart("Shirtbody2"), k != 0);
+}
+void blushOrder(girl2&, int k) {
+  if (GameObject* b = GameObject::Find("Blush2"))
+    setOrder(b->getComponent<SpriteRenderer>(), art::blushOrderFor(k));
+}
+// A new hat is worn in front of the hair again (CheckPoints moves the hats that go behind).
+void hatInFront(girl2& g, int) {
+  if (!g.hatlayerchange) return;
+  setOrder(g.spriteHat, art::kHatOrder);
+  g.hatlayerchange = false;
+}
+
+// The item lists, one row each: where the item number comes from, the index field the
+// closet and the history keep, the layers that show that entry of their catalogues (a
+// renderer field, or the shown part object of that name), the log line and what else the
+// item changes on the figure.
+// clang-format off
+enum Item : size_t {
+  kHairFront, kHairSide, kHairBack, kHairExtra, kDress, kBlush, kNeck, kEars, kPurse, kSocks,
+  kMouth, kGlasses, kEyebrows, kShoes, kShirt, kEyes, kSkirt, kOuter, kHat, kItemCount
+};
+using G = girl2;
+constexpr Binding kItems[] = {
+    {kHairFront, kByName, &G::hairFint, {Layer(&G::Hair_F, &G::spriteHairF), Layer(&G::Hair_F_Acc, &G::spriteHairFAcc), Layer(&G::Hairglare, &G::spriteHairGlare)}, hairLine, nullptr},
+    {kHairSide, kByName, &G::hairSint, {Layer(&G::Hair_S, "HairSide2"), Layer(&G::Hair_S_Acc, "HairSideAcc2")}, hairLine, nullptr},
+    {kHairBack, kByName, &G::hairBint, {Layer(&G::Hair_B, "HairBack2"), Layer(&G::Hair_B_Acc, "HairBackAcc2")}, hairLine, hairBackOrder},
+    {kHairExtra, kByPosition, &G::hairEint, {Layer(&G::Hair_Ex, "HairExtra2"), Layer(&G::Hair_Ex_Acc, "HairExtraAcc2")}, hairLine, hairExtraOrder},
+    {kDress, kByPosition, &G::dressint, {Layer(&G::Dresses, "Dress2"), Layer(&G::DressEx, "DressEx2")}, itemLine, dressBody},
+    {kBlush, kByPosition, &G::blushint, {Layer(&G::Blush, "Blush2")}, itemLine, blushOrder},
+    {kNeck, kByPosition, &G::necksint, {Layer(&G::Necks, "Neck2")}, itemLine, nullptr},
+    {kEars, kByPosition, &G::earsint, {Layer(&G::Ears, "Ear2")}, itemLine, nullptr},
+    {kPurse, kByPosition, &G::bagint, {Layer(&G::Purses, "Bag2")}, itemLine, nullptr},
+    {kSocks, kByPosition, &G::socksint, {Layer(&G::Socks, "Socks2")}, itemLine, nullptr},
+    {kMouth, kByPosition, &G::mouthint, {Layer(&G::Mouth, "Mouth2")}, itemLine, nullptr},
+    {kGlasses, kByPosition, &G::glassesint, {Layer(&G::Glasses, "Glasses2")}, itemLine, nullptr},
+    {kEyebrows, kByPosition, &G::eyebrowsint, {Layer(&G::Eyebrows, "Eyebrows2")}, itemLine, nullptr},
+    {kShoes, kByPosition, &G::shoesint, {Layer(&G::Shoes, "Shoe2"), Layer(&G::ShoesEx, "ShoeEx2")}, itemLine, nullptr},
+    {kShirt, kByPosition, &G::shirtint, {Layer(&G::Shirt, "Shirt2"), Layer(&G::Shirtextra, "Shirtextra2")}, itemLine, shirtBody},
+    {kEyes, kByPosition, &G::eyesint, {Layer(&G::Eyes, "Eyes2"), Layer(&G::EyesColor, "EyesColor2"), Layer(&G::EyesHighLight, "EyesHighLight2")}, itemLine, nullptr},
+    {kSkirt, kByPosition, &G::skirtint, {Layer(&G::Skirt, "Skirt2"), Layer(&G::Skirtextra, "Skirtextra2")}, itemLine, nullptr},
+    {kOuter, kByPosition, &G::outerwearint, {Layer(&G::OuterWear, "OuterWear2"), Layer(&G::OuterExtra, "OuterExtra2")}, itemLine, nullptr},
+    {kHat, kByPosition, &G::hatint, {Layer(&G::Hat, "Hat2")}, itemLine, hatInFront},
+};
+// clang-format on
+static_assert(std::size(kItems) == kItemCount);
+constexpr bool rowsInOrder() {
+  for (size_t i = 0; i < std::size(kItems); ++i)
+    if (kItems[i].row != i) return false;
+  return true;
+}
+static_assert(rowsInOrder(), "a row of the item table is out of place");
 }  // namespace
 
-void girl2::HairOn(bool on) {
+void girl2::wear(const ItemBinding& item, bool on) {
   int k;
-  if (!on || !itemFromName(k)) return;
-  putSprite(Hair_F, k, spriteHairF);
-  putSprite(Hair_F_Acc, k, spriteHairFAcc);
-  putSprite(Hairglare, k, spriteHairGlare);
-  hairFint = k;
-  finishSelection(hairLine(k));
-}
-
-void girl2::HairSOn(bool on) {
-  int k;
-  if (!on || !itemFromName(k)) return;
-  putSprite(Hair_S, k, "HairSide2");
-  putSprite(Hair_S_Acc, k, "HairSideAcc2");
-  hairSint = k;
-  finishSelection(hairLine(k));
-}
-
-void girl2::HairBOn(bool on) {
-  int k;
-  if (!on || !itemFromName(k)) return;
-  putSprite(Hair_B, k, "HairBack2");
-  putSprite(Hair_B_Acc, k, "HairBackAcc2");
-  hairBint = k;
-  Log::info(hairLine(k));
-  setOrder(spriteHairB, art::hairBackOrderFor(k));
-  setOrder(spriteHairBAcc, art::hairBackOrderFor(k));
-  playButton();
-  CheckPoints();
-}
-
-void girl2::HairExOn(bool on) {
-  int k;
-  if (!on || !itemFromPosition(k)) return;
-  putSprite(Hair_Ex, k, "HairExtra2");
-  putSprite(Hair_Ex_Acc, k, "HairExtraAcc2");
-  hairEint = k;
-  Log::info(hairLine(k));
-  setOrder(spriteHairEx, art::hairExtraOrderFor(k));
-  setOrder(spriteHairExAcc, art::hairExtraOrderFor(k));
-  playButton();
-  CheckPoints();
-}
-
-void girl2::DressOn(bool on) {
-  int k;
-  if (!on || !itemFromPosition(k)) return;
-  putSprite(Dresses, k, "Dress2");
-  putSprite(DressEx, k, "DressEx2");
-  show(bodyPart("Dressbody2"), k == 0);
-  dressint = k;
-  finishSelection(itemLine(k));
-}
-
-void girl2::BlushOn(bool on) {
-  int k;
-  if (!on || !itemFromPosition(k)) return;
-  putSprite(Blush, k, "Blush2");
-  blushint = k;
-  Log::info(itemLine(k));
-  if (GameObject* b = GameObject::Find("Blush2")) setOrder(b->getComponent<SpriteRenderer>(), art::blushOrderFor(k));
-  playButton();
-  CheckPoints();
-}
-
-#define LUMI_SIMPLE_HANDLER(Handler, Catalogue, Part, Index) \
-  void girl2::Handler(bool on) {                             \
-    int k;                                                   \
-    if (!on || !itemFromPosition(k)) return;                 \
-    putSprite(Catalogue, k, Part);                           \
-    Index = k;                                               \
-    finishSelection(itemLine(k));                            \
+  if (!on || !(item.index == ItemBinding::Index::kName ? itemFromName(k) : itemFromPosition(k)))
+    return;
+  for (const Layer& layer : item.layers) {
+    if (!layer.catalogue) break;
+    if (layer.renderer)
+      putSprite(this->*layer.catalogue, k, this->*layer.renderer);
+    else
+      putSprite(this->*layer.catalogue, k, layer.part);
   }
-LUMI_SIMPLE_HANDLER(NeckOn, Necks, "Neck2", necksint)
-LUMI_SIMPLE_HANDLER(EarsOn, Ears, "Ear2", earsint)
-LUMI_SIMPLE_HANDLER(PurseOn, Purses, "Bag2", bagint)
-LUMI_SIMPLE_HANDLER(SocksOn, Socks, "Socks2", socksint)
-LUMI_SIMPLE_HANDLER(MouthOn, Mouth, "Mouth2", mouthint)
-LUMI_SIMPLE_HANDLER(GlassesOn, Glasses, "Glasses2", glassesint)
-LUMI_SIMPLE_HANDLER(EyebrowsOn, Eyebrows, "Eyebrows2", eyebrowsint)
-#undef LUMI_SIMPLE_HANDLER
-
-void girl2::ShoeOn(bool on) {
-  int k;
-  if (!on || !itemFromPosition(k)) return;
-  putSprite(Shoes, k, "Shoe2");
-  putSprite(ShoesEx, k, "ShoeEx2");
-  shoesint = k;
-  finishSelection(itemLine(k));
+  this->*item.field = k;
+  if (item.also) item.also(*this, k);
+  finishSelection(item.line(k));
 }
 
-void girl2::ShirtOn(bool on) {
-  int k;
-  if (!on || !itemFromPosition(k)) return;
-  putSprite(Shirt, k, "Shirt2");
-  putSprite(Shirtextra, k, "Shirtextra2");
-  show(bodyPart("Shirtbody2"), k != 0);
-  shirtint = k;
-  finishSelection(itemLine(k));
-}
-
-void girl2::EyesOn(bool on) {
-  int k;
-  if (!on || !itemFromPosition(k)) return;
-  putSprite(Eyes, k, "Eyes2");
-  putSprite(EyesColor, k, "EyesColor2");
-  putSprite(EyesHighLight, k, "EyesHighLight2");
-  eyesint = k;
-  finishSelection(itemLine(k));
-}
-
-void girl2::SkirtOn(bool on) {
-  int k;
-  if (!on || !itemFromPosition(k)) return;
-  putSprite(Skirt, k, "Skirt2");
-  putSprite(Skirtextra, k, "Skirtextra2");
-  skirtint = k;
-  finishSelection(itemLine(k));
-}
-
-void girl2::OuterOn(bool on) {
-  int k;
-  if (!on || !itemFromPosition(k)) return;
-  putSprite(OuterWear, k, "OuterWear2");
-  putSprite(OuterExtra, k, "OuterExtra2");
-  outerwearint = k;
-  finishSelection(itemLine(k));
-}
+// The game's handler names, bound by the dressing room's lists.
+// clang-format off
+void girl2::HairOn(bool on) { wear(kItems[kHairFront], on); }
+void girl2::HairSOn(bool on) { wear(kItems[kHairSide], on); }
+void girl2::HairBOn(bool on) { wear(kItems[kHairBack], on); }
+void girl2::HairExOn(bool on) { wear(kItems[kHairExtra], on); }
+void girl2::DressOn(bool on) { wear(kItems[kDress], on); }
+void girl2::BlushOn(bool on) { wear(kItems[kBlush], on); }
+void girl2::NeckOn(bool on) { wear(kItems[kNeck], on); }
+void girl2::EarsOn(bool on) { wear(kItems[kEars], on); }
+void girl2::PurseOn(bool on) { wear(kItems[kPurse], on); }
+void girl2::SocksOn(bool on) { wear(kItems[kSocks], on); }
+void girl2::MouthOn(bool on) { wear(kItems[kMouth], on); }
+void girl2::GlassesOn(bool on) { wear(kItems[kGlasses], on); }
+void girl2::EyebrowsOn(bool on) { wear(kItems[kEyebrows], on); }
+void girl2::ShoeOn(bool on) { wear(kItems[kShoes], on); }
+void girl2::ShirtOn(bool on) { wear(kItems[kShirt], on); }
+void girl2::EyesOn(bool on) { wear(kItems[kEyes], on); }
+void girl2::SkirtOn(bool on) { wear(kItems[kSkirt], on); }
+void girl2::OuterOn(bool on) { wear(kItems[kOuter], on); }
+void girl2::HatOn(bool on) { wear(kItems[kHat], on); }
+// clang-format on
 
 void girl2::BGcOn() {
   int k;
@@ -447,26 +417,12 @@ void girl2::BGcOn() {
     else
       Log::error("there is no background pattern " + std::to_string(k));
   }
-  playButton();
-  CheckPoints();
-}
-
-void girl2::HatOn(bool on) {
-  int k;
-  if (!on || !itemFromPosition(k)) return;
-  putSprite(Hat, k, "Hat2");
-  hatint = k;
-  Log::info(itemLine(k));
-  if (hatlayerchange) {
-    setOrder(spriteHat, art::kHatOrder);
-    hatlayerchange = false;
-  }
-  playButton();
+  playButtonSound();
   CheckPoints();
 }
 
 void girl2::TopchangeClick(bool on) {
-  playButton();
+  playButtonSound();
   setOrder(spriteSkirt, on ? art::kSkirtOverTopOrder : art::kSkirtUnderTopOrder);
   setOrder(spriteSkirtex, (on ? art::kSkirtOverTopOrder : art::kSkirtUnderTopOrder) + 1);
 }
@@ -475,7 +431,7 @@ void girl2::TopchangeClick(bool on) {
 
 void girl2::MenuChange(bool on) {
   if (!on) return;
-  playButton();
+  playButtonSound();
   show(TopLChangeBtn, false);
   auto panel = [&](size_t i) { return itemList ? itemList->child(i) : nullptr; };
   for (size_t i = 0; i < menuTgle.size(); ++i) show(panel(i), menuTgle[i] && menuTgle[i]->isOn());
@@ -512,7 +468,7 @@ void girl2::MenuChange(bool on) {
 }
 
 void girl2::DoneChange() {
-  playButton();
+  playButtonSound();
   StartCoroutine(ReadyNext());
 }
 

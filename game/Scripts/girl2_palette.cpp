@@ -1,9 +1,9 @@
 // The dressing room's colours: the palette tables, the colour index of each colour target,
 // the palette lists and their swatch handlers, the custom-colour handlers, the two resets and
 // the one-time repair of colour indexes saved under the older palette layout.
-#include <charconv>
 
 #include "engine/core/Engine.h"
+#include "engine/core/NumberText.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
@@ -11,9 +11,12 @@
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/System/DataController.h"
+#include "game/Scripts/System/Helpers.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
+using lumi::playButtonSound;
+using lumi::show;
 
 namespace {
 
@@ -74,20 +77,12 @@ constexpr std::array<PaletteRow, girl2::kPaletteSize> kPalette{{
     row(255, 255, 255, 0, 255, 255, 255, 0),      // 42
 }};
 
-void playButton() {
-  if (Control::instance) Control::instance->PlayButtonSd();
-}
-
 void tint(SpriteRenderer* layer, Color c) {
   if (layer) layer->color = c;
 }
 
 void tint(GameObject* part, Color c) {
   if (part) tint(part->getComponent<SpriteRenderer>(), c);
-}
-
-void redrawn() {
-  if (Engine::hasCurrent()) Engine::current().markChanged();
 }
 
 // The colour a custom-colour handler applies: what the target's colour box shows.
@@ -101,18 +96,11 @@ bool pressedSwatch(int& index) {
   EventSystem* es = EventSystem::current();
   GameObject* sel = es ? es->currentSelectedGameObject() : nullptr;
   if (!sel || sel->CompareTag("menubarBtn")) return false;
-  const std::string& name = sel->name();
-  if (name.empty()) return false;
-  auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
-  return ec == std::errc{} && end == name.data() + name.size();
+  return parseNumber(sel->name(), index);
 }
 
 void flip(GameObject* obj) {
   if (obj) obj->SetActive(!obj->activeSelf());
-}
-
-void hide(GameObject* obj) {
-  if (obj) obj->SetActive(false);
 }
 
 }  // namespace
@@ -162,9 +150,9 @@ void girl2::takePaletteLists() {
 // ---- showing the palettes ----
 
 void girl2::togglePalette(GameObject* list, int board) {
-  playButton();
+  playButtonSound();
   flip(list);
-  hide(colorSliderObj[static_cast<size_t>(board)]);
+  show(colorSliderObj[static_cast<size_t>(board)], false);
 }
 
 void girl2::HairColorPaletteShow() {
@@ -189,7 +177,7 @@ void girl2::BackgroundColorPaletteShow() {
 void girl2::HideColorList() {
   for (GameObject* list : {haircolorList, shirtcolorList, skirtcolorList, eyescolorList,
                            outercolorList, backgroundcolorList})
-    hide(list);
+    show(list, false);
 }
 
 // ---- palette selections ----
@@ -199,16 +187,14 @@ void girl2::applyHairColor(Color c) {
     tint(layer, c);
   tint(Eyebrows2, Color{c.r, c.g, c.b, kEyebrowAlpha / 255.0f});
   tint(EyesColor2, c);
-  redrawn();
 }
 
 void girl2::paletteSelection(SpriteRenderer* layer, int& index) {
   int i;
   if (!pressedSwatch(i) || i < 0 || i >= static_cast<int>(paletteColor.size())) return;
   tint(layer, paletteColor[static_cast<size_t>(i)]);
-  redrawn();
   index = i;
-  playButton();
+  playButtonSound();
 }
 
 void girl2::hairColorChangeOn() {
@@ -219,7 +205,7 @@ void girl2::hairColorChangeOn() {
   tint(spriteHairGlare, paletteColor_hairGlare[static_cast<size_t>(i)]);
   applyHairColor(paletteColor[static_cast<size_t>(i)]);
   hairColorint = i;
-  playButton();
+  playButtonSound();
 }
 
 void girl2::shirtColorChangeOn() {
@@ -240,9 +226,8 @@ void girl2::eyesColorChangeOn() {
   if (!pressedSwatch(i)) return;
   if (i == kNoEyeColor) {
     tint(spriteEyesHighLight, kNoEyeHighlight);
-    redrawn();
     eyesColorint = i;
-    playButton();
+    playButtonSound();
     return;
   }
   paletteSelection(spriteEyesHighLight, eyesColorint);
@@ -272,25 +257,23 @@ void girl2::customeHairColorChangeOn() {
   applyHairColor(c);
   hairColorint = kCustomColor;
   releaseSwatches(haircolorList);
-  playButton();
+  playButtonSound();
 }
 
 void girl2::customeHairAccColorChangeOn() {
   Color c = boxColor(hairAccColorBoximg);
   for (SpriteRenderer* layer : {spriteHairFAcc, spriteHairBAcc, spriteHairSAcc, spriteHairExAcc})
     tint(layer, c);
-  redrawn();
   hairAccColorint = kCustomColor;
-  playButton();
+  playButtonSound();
 }
 
 namespace {
 void custom(SpriteRenderer* layer, const Image* box, int& index, GameObject* palette) {
   tint(layer, boxColor(box));
-  redrawn();
   index = girl2::kCustomColor;
   releaseSwatches(palette);
-  playButton();
+  playButtonSound();
 }
 }  // namespace
 
@@ -316,18 +299,16 @@ void girl2::customeShoesExColorchangeOn() {
 // ---- resets ----
 
 void girl2::hairAccColorReset() {
-  playButton();
+  playButtonSound();
   hairAccColorint = 0;
   for (SpriteRenderer* layer : {spriteHairFAcc, spriteHairBAcc, spriteHairSAcc, spriteHairExAcc})
     tint(layer, HairAccDefaultColor);
-  redrawn();
 }
 
 void girl2::shoesExColorReset() {
-  playButton();
+  playButtonSound();
   shoesExColorint = 0;
   tint(spriteShoesEx, kShoesExDefaultColor);
-  redrawn();
 }
 
 // ---- the saved slots' palette repair ----

@@ -173,17 +173,27 @@ GameObject& listFrame(GameObject& panel, const std::string& listName, const std:
   return list;
 }
 
-// A category's list: which catalogue pictures its items and which handler it calls.
+// A category's list, one row of the category table: the panel it fills, the names of its
+// list and grid, the room's fields that keep them, the catalogues that picture its items,
+// their tint and the part whose colour the tint follows, and what a toggle calls.
 struct Category {
   size_t panel;
   const char* list;
   const char* grid;
   GameObject* girl2::*listField;
+  GameObject* girl2::*gridField;      // the room keeps the grid too (it grows with grants)
   std::vector<const char*> pictures;  // catalogues tried in turn for an item's picture
   Color tint;
-  void (girl2::*handler)(bool);
-  bool namedByNumber;
+  const char* wornIn;            // the figure's part whose colour the pictures follow
+  void (girl2::*handler)(bool);  // called with the toggle's new state, or
+  void (girl2::*onAnyChange)();  // called on every change of a toggle
+  bool namedByNumber;            // toggles named "3" rather than "item3"
+  int items;                     // regular items; kWholeCatalogue: every entry
+  bool firstChosen;              // the first item starts chosen (a list of things to wear)
+  Color cellTint;                // pale pictures get a tinted cell, so that they show
+  float rightReserve;            // room kept free right of the grid
 };
+constexpr int kWholeCatalogue = -1;
 
 const Sprite* pictureOf(const std::vector<const char*>& cats, int k) {
   for (const char* c : cats) {
@@ -201,15 +211,22 @@ const Sprite* eventPicture(int entry) {
   return nullptr;
 }
 
-void bindToggle(Toggle& t, girl2& g, void (girl2::*handler)(bool)) {
-  if (handler) t.onValueChanged.connect([&g, handler](bool on) { (g.*handler)(on); }, g.lifeToken());
+const Sprite* patternPicture(int entry) {
+  return pictureOf({"Patterns"}, entry);
+}
+
+void bindToggle(Toggle& t, girl2& g, const Category& cat) {
+  if (auto handler = cat.handler)
+    t.onValueChanged().connect([&g, handler](bool on) { (g.*handler)(on); }, g.lifeToken());
+  else if (auto changed = cat.onAnyChange)
+    t.onValueChanged().connect([&g, changed](bool) { (g.*changed)(); }, g.lifeToken());
 }
 
 // The picture of what grant i gives first (its dress, hat, sticker, ... or the pattern).
 const Sprite* grantPicture(int i) {
   static constexpr int kFirstEntry[] = {0, 1, 2, 3, 13, 4, 21, 6, 7, -1};
   if (i < 0 || i >= static_cast<int>(std::size(kFirstEntry))) return nullptr;
-  if (kFirstEntry[i] < 0) return pictureOf({"Patterns"}, art::kPatternEventItem);
+  if (kFirstEntry[i] < 0) return patternPicture(art::kPatternEventItem);
   return eventPicture(kFirstEntry[i]);
 }
 
@@ -295,7 +312,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     GameObject& name = ui::elementPivot(t.gameObject(), "Label", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10},
                                         {kTabSize.x, 40});
     ui::text(name, kTabLabels[i], 28, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
-    t.onValueChanged.connect([&g](bool on) { g.MenuChange(on); }, g.lifeToken());
+    t.onValueChanged().connect([&g](bool on) { g.MenuChange(on); }, g.lifeToken());
   }
   g.menuList = &menu;
 
@@ -311,65 +328,80 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   }
 
   // Tinted items show in the list in the colours the figure starts with (palette entries
-  // 18 for the hair, 4 for the shirt, 0 for the skirt and 19 for the outerwear). Small
-  // face pieces use their list icons: the same drawings, cropped and drawn larger.
+  // 18 for the hair, 4 for the shirt, 0 for the skirt and 19 for the outerwear) and follow
+  // the colour it wears them in. Small face pieces use their list icons: the same drawings,
+  // cropped and drawn larger. Stickers and balloons are placed, not worn: no item starts
+  // chosen, and their lists bind their own handlers (StickerContent).
   const Color hair = rgb(209, 167, 155), skirt = rgb(249, 244, 238), none = Color::white();
+  const Color white = Color::white(), patternCell = rgb(236, 214, 226);
+  constexpr int all = kWholeCatalogue;
+  using G = girl2;
+  // clang-format off
   const std::vector<Category> categories = {
-      {0, "hair_F_List", "HairFGrid", &girl2::hair_F_List, {"Hair_F"}, hair, &girl2::HairOn, true},
-      {1, "hair_S_List", "HairSGrid", &girl2::hair_S_List, {"Hair_S"}, hair, &girl2::HairSOn, true},
-      {2, "hair_B_List", "HairBGrid", &girl2::hair_B_List, {"Hair_B"}, hair, &girl2::HairBOn, true},
-      {3, "hair_Ex_List", "HairExGrid", &girl2::hair_Ex_List, {"Hair_Ex"}, hair, &girl2::HairExOn, true},
-      {4, "eyebrowsList", "EyebrowsGrid", &girl2::eyebrowsList, {"Icon_Eyebrows", "Eyebrows"}, hair, &girl2::EyebrowsOn, false},
-      {5, "eyesList", "EyesGrid", &girl2::eyesList, {"Eyes"}, none, &girl2::EyesOn, false},
-      {6, "mouthList", "MouthGrid", &girl2::mouthList, {"Icon_Mouth", "Mouth"}, none, &girl2::MouthOn, false},
-      {7, "blushList", "BlushGrid", &girl2::blushList, {"Icon_Blush", "Blush"}, none, &girl2::BlushOn, false},
-      {8, "shirtList", "ShirtGrid", &girl2::shirtList, {"Shirt", "Shirtextra"}, rgb(255, 191, 198), &girl2::ShirtOn, false},
-      {9, "skirtList", "SkirtGrid", &girl2::skirtList, {"Skirt", "Skirtextra"}, skirt, &girl2::SkirtOn, false},
-      {10, "outerwearList", "OuterGrid", &girl2::outerwearList, {"OuterWear", "OuterExtra"}, rgb(182, 116, 107), &girl2::OuterOn, false},
-      {11, "dressList", "DressGrid", &girl2::dressList, {"Dresses", "DressEx"}, none, &girl2::DressOn, false},
-      {12, "socksList", "SocksGrid", &girl2::socksList, {"Socks"}, none, &girl2::SocksOn, false},
-      {13, "shoeList", "ShoeGrid", &girl2::shoeList, {"Shoes"}, none, &girl2::ShoeOn, false},
-      {14, "hatList", "HatGrid", &girl2::hatList, {"Hat"}, none, &girl2::HatOn, false},
-      {15, "glassesList", "GlassesGrid", &girl2::glassesList, {"Glasses"}, none, &girl2::GlassesOn, false},
-      {16, "earList", "EarGrid", &girl2::earList, {"Icon_Ears", "Ears"}, none, &girl2::EarsOn, false},
-      {17, "neckList", "NeckGrid", &girl2::neckList, {"Necks"}, none, &girl2::NeckOn, false},
-      {18, "purseList", "PurseGrid", &girl2::purseList, {"Purses"}, none, &girl2::PurseOn, false},
-      {19, "stickerList", "StickerGrid", &girl2::stickerList, {"Sticker"}, none, nullptr, false},
-      {20, "balloonList", "BalloonGrid", nullptr, {"Balloons"}, none, nullptr, false},
-      {21, "BGcList", "BGcGrid", &girl2::BGcList, {"Patterns"}, none, nullptr, false},
+      // panel, list, grid, list field, grid field, pictures, tint, worn in, handler, on any change,
+      // named by number, items, first chosen, cell tint, right reserve
+      {0, "hair_F_List", "HairFGrid", &G::hair_F_List, nullptr, {"Hair_F"}, hair, "HairFront2", &G::HairOn, nullptr, true, all, true, white, 0},
+      {1, "hair_S_List", "HairSGrid", &G::hair_S_List, nullptr, {"Hair_S"}, hair, "HairFront2", &G::HairSOn, nullptr, true, all, true, white, 0},
+      {2, "hair_B_List", "HairBGrid", &G::hair_B_List, nullptr, {"Hair_B"}, hair, "HairFront2", &G::HairBOn, nullptr, true, all, true, white, 0},
+      {3, "hair_Ex_List", "HairExGrid", &G::hair_Ex_List, nullptr, {"Hair_Ex"}, hair, "HairFront2", &G::HairExOn, nullptr, true, all, true, white, 0},
+      {4, "eyebrowsList", "EyebrowsGrid", &G::eyebrowsList, nullptr, {"Icon_Eyebrows", "Eyebrows"}, hair, "Eyebrows2", &G::EyebrowsOn, nullptr, false, all, true, white, 0},
+      {5, "eyesList", "EyesGrid", &G::eyesList, nullptr, {"Eyes"}, none, nullptr, &G::EyesOn, nullptr, false, all, true, white, 0},
+      {6, "mouthList", "MouthGrid", &G::mouthList, nullptr, {"Icon_Mouth", "Mouth"}, none, nullptr, &G::MouthOn, nullptr, false, all, true, white, 0},
+      {7, "blushList", "BlushGrid", &G::blushList, nullptr, {"Icon_Blush", "Blush"}, none, nullptr, &G::BlushOn, nullptr, false, all, true, white, 0},
+      {8, "shirtList", "ShirtGrid", &G::shirtList, nullptr, {"Shirt", "Shirtextra"}, rgb(255, 191, 198), "Shirt2", &G::ShirtOn, nullptr, false, all, true, white, 0},
+      {9, "skirtList", "SkirtGrid", &G::skirtList, nullptr, {"Skirt", "Skirtextra"}, skirt, "Skirt2", &G::SkirtOn, nullptr, false, all, true, white, 0},
+      {10, "outerwearList", "OuterGrid", &G::outerwearList, nullptr, {"OuterWear", "OuterExtra"}, rgb(182, 116, 107), "OuterWear2", &G::OuterOn, nullptr, false, all, true, white, 0},
+      {11, "dressList", "DressGrid", &G::dressList, &G::DressGrid, {"Dresses", "DressEx"}, none, nullptr, &G::DressOn, nullptr, false, all, true, white, 0},
+      {12, "socksList", "SocksGrid", &G::socksList, nullptr, {"Socks"}, none, nullptr, &G::SocksOn, nullptr, false, all, true, white, 0},
+      {13, "shoeList", "ShoeGrid", &G::shoeList, nullptr, {"Shoes"}, none, nullptr, &G::ShoeOn, nullptr, false, art::kRegularShoes, true, white, 0},
+      {14, "hatList", "HatGrid", &G::hatList, nullptr, {"Hat"}, none, nullptr, &G::HatOn, nullptr, false, all, true, white, 0},
+      {15, "glassesList", "GlassesGrid", &G::glassesList, nullptr, {"Glasses"}, none, nullptr, &G::GlassesOn, nullptr, false, all, true, white, 0},
+      {16, "earList", "EarGrid", &G::earList, nullptr, {"Icon_Ears", "Ears"}, none, nullptr, &G::EarsOn, nullptr, false, all, true, white, 0},
+      {17, "neckList", "NeckGrid", &G::neckList, &G::NeckGrid, {"Necks"}, none, nullptr, &G::NeckOn, nullptr, false, all, true, white, 0},
+      {18, "purseList", "PurseGrid", &G::purseList, nullptr, {"Purses"}, none, nullptr, &G::PurseOn, nullptr, false, all, true, white, 0},
+      // The sticker grid keeps a strip free on the right for the reset button.
+      {19, "stickerList", "StickerGrid", &G::stickerList, &G::StickerGrid, {"Sticker"}, none, nullptr, nullptr, nullptr, false, all, false, white, 200},
+      {20, "balloonList", "BalloonGrid", nullptr, nullptr, {"Balloons"}, none, nullptr, nullptr, nullptr, false, all, false, white, 0},
+      // The event pattern (the last entry) has an event toggle of its own.
+      {21, "BGcList", "BGcGrid", &G::BGcList, nullptr, {"Patterns"}, none, nullptr, nullptr, &G::BGcOn, false, art::kPatternEventItem, true, patternCell, 0},
   };
-  // Event toggles, hidden until granted: (list panel, icon number, event entry).
+  // clang-format on
+  // Event toggles, hidden until granted: (list panel, icon number, entry, its picture).
   struct EventToggle {
     size_t panel;
     int icon;
     int entry;
+    const Sprite* (*picture)(int entry);
   };
-  const EventToggle events[] = {{14, 0, 0},  {14, 12, 4}, {11, 1, 1},  {11, 3, 3},  {11, 15, 6},
-                                {11, 16, 7}, {13, 2, 2},  {7, 13, 5},  {17, 14, 21}};
+  const auto ev = eventPicture;
+  // clang-format off
+  const EventToggle events[] = {
+      {14, 0, 0, ev}, {14, 12, 4, ev}, {11, 1, 1, ev}, {11, 3, 3, ev}, {11, 15, 6, ev},
+      {11, 16, 7, ev}, {13, 2, 2, ev}, {7, 13, 5, ev}, {17, 14, 21, ev},
+      // The Christmas stickers, and the Christmas pattern.
+      {19, 4, 13, ev}, {19, 5, 14, ev}, {19, 6, 15, ev}, {19, 7, 16, ev}, {19, 8, 17, ev},
+      {19, 9, 18, ev}, {19, 10, 19, ev}, {19, 11, 20, ev},
+      {21, 17, art::kPatternEventItem, patternPicture},
+  };
+  // clang-format on
   g.Event_Christmas_Icon.assign(18, nullptr);
+  GameObject* girl = scene.rootByName("Girl2");
 
   for (const Category& cat : categories) {
-    int count = static_cast<int>(Atlas::instance().catalogue(cat.pictures[0]).size());
-    if (cat.panel == 21) count = art::kPatternEventItem;  // the event pattern has its own toggle
-    if (cat.panel == 13) count = art::kRegularShoes;
+    int count = cat.items == kWholeCatalogue
+                    ? static_cast<int>(Atlas::instance().catalogue(cat.pictures[0]).size())
+                    : cat.items;
     int extraSlots = 0;
     for (const EventToggle& e : events) extraSlots += e.panel == cat.panel;
-    if (cat.panel == 19) extraSlots = 8;
-    if (cat.panel == 21) extraSlots = 1;
-    const Color cellTint = cat.panel == 21 ? rgb(236, 214, 226) : Color::white();
     GameObject* grid = nullptr;
     // The grid is sized for every toggle it will show, the event toggles included, so that a
     // granted item is always within the scrolling area.
-    GameObject& list =
-        listFrame(*panels[cat.panel], cat.list, cat.grid, count + extraSlots, cat.panel == 19 ? 200.0f : 0.0f, &grid);
+    GameObject& list = listFrame(*panels[cat.panel], cat.list, cat.grid, count + extraSlots,
+                                 cat.rightReserve, &grid);
     auto* group = grid->getComponent<ToggleGroup>();
     // Tinted categories follow the colour the figure wears them in.
-    const SpriteRenderer* wornIn = nullptr;
-    if (cat.panel <= 3) wornIn = g.spriteHairF;
-    if (cat.panel == 4 && g.Eyebrows2) wornIn = g.Eyebrows2->getComponent<SpriteRenderer>();
-    if (cat.panel == 8) wornIn = g.spriteShirt;
-    if (cat.panel == 9) wornIn = g.spriteSkirt;
-    if (cat.panel == 10) wornIn = g.spriteOuter;
+    GameObject* part = cat.wornIn && girl ? girl->findChild(cat.wornIn) : nullptr;
+    const SpriteRenderer* wornIn = part ? part->getComponent<SpriteRenderer>() : nullptr;
     ListTint* follow = nullptr;
     if (wornIn) {
       follow = &list.addComponent<ListTint>();
@@ -382,36 +414,25 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
       const bool nothing = picture == pictureOf({}, 0);
       Image* icon = nullptr;
       Toggle& t = itemToggle(*grid, name, picture, nothing ? Color::white() : cat.tint,
-                             k == 0 && cat.panel != 19 && cat.panel != 20, cellTint, &icon);
+                             k == 0 && cat.firstChosen, cat.cellTint, &icon);
       if (follow && icon && !nothing) follow->icons.push_back(icon);
       t.setGroup(group);
-      if (cat.panel == 21)
-        t.onValueChanged.connect([&g](bool) { g.BGcOn(); }, g.lifeToken());
-      else
-        bindToggle(t, g, cat.handler);
+      bindToggle(t, g, cat);
     }
     if (cat.listField) g.*(cat.listField) = &list;
-    if (cat.panel == 11) g.DressGrid = grid;
-    if (cat.panel == 17) g.NeckGrid = grid;
-    if (cat.panel == 19) g.StickerGrid = grid;
+    if (cat.gridField) g.*(cat.gridField) = grid;
 
-    auto addEvent = [&](int icon, const Sprite* picture) {
-      Toggle& t = itemToggle(*grid, "event" + std::to_string(icon), picture, cat.tint, false, cellTint);
+    for (const EventToggle& e : events) {
+      if (e.panel != cat.panel) continue;
+      Toggle& t = itemToggle(*grid, "event" + std::to_string(e.icon), e.picture(e.entry), cat.tint,
+                             false, cat.cellTint);
       t.setGroup(group);
-      if (cat.panel == 21)
-        t.onValueChanged.connect([&g](bool) { g.BGcOn(); }, g.lifeToken());
-      else
-        bindToggle(t, g, cat.handler);
+      bindToggle(t, g, cat);
       GameObject& badge = ui::elementPivot(t.gameObject(), "EventTag", {1, 1}, {1, 1}, {-6, -6}, {90, 90});
       ui::image(badge, art::ui::kEventTag).raycastTarget = false;
       t.gameObject().SetActive(false);
-      g.Event_Christmas_Icon[static_cast<size_t>(icon)] = &t.gameObject();
-    };
-    for (const EventToggle& e : events)
-      if (e.panel == cat.panel) addEvent(e.icon, eventPicture(e.entry));
-    if (cat.panel == 19)
-      for (int icon = 4; icon <= 11; ++icon) addEvent(icon, eventPicture(13 + icon - 4));
-    if (cat.panel == 21) addEvent(17, pictureOf({"Patterns"}, art::kPatternEventItem));
+      g.Event_Christmas_Icon[static_cast<size_t>(e.icon)] = &t.gameObject();
+    }
   }
 
   // The sticker panel offers the reset of every placed sticker, in the strip its grid keeps
@@ -428,7 +449,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   Toggle& top = ui::toggle(panel, "TopLChangeBtn", art::ui::kBtnTopLayer, art::ui::kBtnTopLayer,
                            {0.0f, 0.0f}, {770, 790}, {140, 140}, false);
   top.graphic->setColor(rgb(255, 214, 226));
-  top.onValueChanged.connect([&g](bool on) { g.TopchangeClick(on); }, g.lifeToken());
+  top.onValueChanged().connect([&g](bool on) { g.TopchangeClick(on); }, g.lifeToken());
   g.TopLayerChangeToggle = &top;
   g.TopLChangeBtn = &top.gameObject();
   top.gameObject().SetActive(false);
@@ -439,7 +460,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
       GiftCard& card = giftCard(*c.EventXmasBd->findChild("Frame"));
       for (int i = 0; i < 10; ++i)
         if (GameObject* b = grants->findChild("GrantBtn" + std::to_string(i)))
-          b->getComponent<Button>()->onClick.connect(
+          b->getComponent<Button>()->onClick().connect(
               [&g, &c, &card, b, i] {
                 c.PlayButtonSd();
                 g.Christmas_ItemGet(i);
@@ -450,8 +471,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     }
   if (c.doneBtn2) {
     auto* done = c.doneBtn2->getComponent<Button>();
-    done->onClick.clear();
-    done->onClick.connect([&g] { g.DoneChange(); }, g.lifeToken());
+    done->onClick().connect([&g] { g.DoneChange(); }, g.lifeToken());
   }
 }
 

@@ -189,14 +189,15 @@ void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBt
              },
              &c);
   choices.SetActive(false);
-  moreBtn.getComponent<Button>()->onClick.connect(
+  moreBtn.getComponent<Button>()->onClick().connect(
       [row, &c] {
         bool open = !row->activeSelf();
         row->SetActive(open);
         if (open) c.ImgShareReady();
       },
       c.lifeToken());
-  replayBtn.getComponent<Button>()->onClick.connect([row] { row->SetActive(false); }, c.lifeToken());
+  replayBtn.getComponent<Button>()->onClick().connect([row] { row->SetActive(false); },
+                                                      c.lifeToken());
 }
 
 }  // namespace
@@ -227,11 +228,13 @@ SceneBuild buildGameScene(Scene& scene) {
   Canvas::makeScreen(canvas);
 
   GameObject& list2 = ui::elementPivot(canvas, "GirlList2", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, kPanelHeight});
-  ui::image(list2, art::ui::kPanel);
+  // The panels meet the canvas's bottom: they carry on to the window's bottom (no border
+  // there, under which the scrolled cells would show; no bar below them on a tall window).
+  ui::image(list2, art::ui::kPanel).bleed = Image::kBleedBottom;
   c.GirlList2 = &list2;
 
   GameObject& list1 = ui::elementPivot(canvas, "GirlList1", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, 420});
-  ui::image(list1, art::ui::kPanel);
+  ui::image(list1, art::ui::kPanel).bleed = Image::kBleedBottom;
   // The caption on top, the button below it with a clear gap.
   ui::text(ui::element(list1, "Caption", {0.5f, 1.0f}, {0, -50}, {900, 90}), "오늘의 모델 룩", 50, ui::kInk,
            TextAnchor::MiddleCenter, true);

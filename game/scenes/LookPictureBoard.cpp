@@ -76,12 +76,24 @@ void buildLookPicture(Scene& scene, GameObject& canvas, GameObject& captureRow, 
     if (decoText) decoText->setText(decorationsCaption(picture));
     if (scaleText) scaleText->setText(scaleCaption(picture));
   };
-  bgBtn.onClick.connect([&picture, refresh] { picture.SetBackground(!picture.withBackground); refresh(); },
-                        c.lifeToken());
-  decoBtn.onClick.connect(
-      [&picture, refresh] { picture.SetDecorations(!picture.withDecorations); refresh(); }, c.lifeToken());
-  scaleBtn.onClick.connect([&picture, refresh] { picture.SetScale(picture.scale == 2 ? 1 : 2); refresh(); },
-                           c.lifeToken());
+  bgBtn.onClick().connect(
+      [&picture, refresh] {
+        picture.SetBackground(!picture.withBackground);
+        refresh();
+      },
+      c.lifeToken());
+  decoBtn.onClick().connect(
+      [&picture, refresh] {
+        picture.SetDecorations(!picture.withDecorations);
+        refresh();
+      },
+      c.lifeToken());
+  scaleBtn.onClick().connect(
+      [&picture, refresh] {
+        picture.SetScale(picture.scale == 2 ? 1 : 2);
+        refresh();
+      },
+      c.lifeToken());
   GameObject* board = &bd;
   ui::textButton(*f, "pictureSaveBtn", "저장", true, {0.5f, 0.0f}, {-170, 110}, {300, 130},
                  [board, &picture, &c] {
@@ -107,8 +119,9 @@ void buildLookPicture(Scene& scene, GameObject& canvas, GameObject& captureRow, 
                board->setAsLastSibling();
              },
              &c);
-  GameObject& tag = ui::element(*captureRow.findChild("pictureBtn"), "Caption", {0.5f, 0.0f}, {0, -10}, {220, 60});
-  ui::text(tag, "그림 저장", 34, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
+  GameObject& tag = ui::element(*captureRow.findChild("pictureBtn"), "Caption", {0.5f, 0.0f},
+                                {0, -30}, {220, 44});
+  ui::text(tag, "그림 저장", 32, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
 }
 
 void buildClosetTransfer(Scene& scene, GameObject& closetBoard, girl2& g, Control& c) {

@@ -52,7 +52,7 @@ void buildMenuScene(Scene& scene) {
   Toggle& sound = ui::toggle(canvasObj, "soundBtn", art::ui::kBtnSoundOff, art::ui::kBtnSoundOn,
                              {1.0f, 1.0f}, {-110, -110}, ui::nativeSize(art::ui::kBtnSoundOn, 1.0f, {150, 150}),
                              true);
-  sound.onValueChanged.connect([&control](bool) { control.MuteSound(); }, control.lifeToken());
+  sound.onValueChanged().connect([&control](bool) { control.MuteSound(); }, control.lifeToken());
   control.soundBtn = &sound;
 
   // Outside pages, as small text links along the bottom.

@@ -110,7 +110,7 @@ GameObject& paletteList(GameObject& colorlist, const PaletteList& p, girl2& g, C
     Toggle& t = swatch(grid, group, index, index == p.startIndex);
     // A swatch going off reports too, with the new swatch already selected: only the swatch
     // that goes on applies its colour.
-    t.onValueChanged.connect(
+    t.onValueChanged().connect(
         [&g, h = p.handler](bool on) {
           if (on) (g.*h)();
         },
@@ -205,7 +205,7 @@ Slider& pickerSlider(GameObject& panel, const std::string& name, size_t row, Col
   s.maxValue = 1;
   s.handleRect = &handleRt;
   s.targetGraphic = &knob;
-  s.onValueChanged.connect([&cs, target](float) { cs.UpdateImageColor(target); }, cs.lifeToken());
+  s.onValueChanged().connect([&cs, target](float) { cs.UpdateImageColor(target); }, cs.lifeToken());
   return s;
 }
 
@@ -321,7 +321,7 @@ void bindPicker(ColorSlider& cs, girl2& g) {
 void bindResetBoard(GameObject* board, std::function<void()> ok, const girl2& g) {
   GameObject* btn = board ? board->findChild("Frame/OkBtn") : nullptr;
   auto* b = btn ? btn->getComponent<Button>() : nullptr;
-  if (b) b->onClick.connect(std::move(ok), g.lifeToken());
+  if (b) b->onClick().connect(std::move(ok), g.lifeToken());
 }
 
 }  // namespace

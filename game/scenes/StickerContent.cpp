@@ -39,7 +39,6 @@ void BalloonTextFit::Update() {
   Vec2 box = rt->sizeDelta();
   float size = std::sqrt(box.x * box.y / (std::max(letters, 1.0f) * 1.3f));
   text->fontSize = std::clamp(size, smallest, largest);
-  Engine::current().markChanged();
 }
 
 namespace {
@@ -89,7 +88,7 @@ GameObject& balloonTemplate(GameObject& holder, size_t kind, const std::string& 
   b.addComponent<BoxArea>().size = {shape.areaWidth, kBalloonAreaHeight};
   b.addComponent<MouseDragBalloon>();
   const int limit = letterLimit(shape.label, BalloonTextFit::kSmallest);
-  b.addComponent<Button>().onClick.connect(
+  b.addComponent<Button>().onClick().connect(
       [&typing, limit] {
         typing.characterLimit = limit;
         typing.BallonClick();
@@ -120,7 +119,7 @@ void bindList(GameObject* grid, const girl2& g, const std::function<void()>& pla
     if (!t) continue;
     t->setGroup(nullptr);
     t->setIsOnWithoutNotify(false);
-    t->onValueChanged.connect(
+    t->onValueChanged().connect(
         [t, place](bool) {
           t->setIsOnWithoutNotify(false);
           place();

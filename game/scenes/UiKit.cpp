@@ -1,7 +1,9 @@
 #include "game/scenes/UiKit.h"
 
-#include "engine/render/Atlas.h"
 #include <lumidoll/art/ui_sprites.h>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Atlas.h"
 
 using namespace eng;
 
@@ -72,7 +74,10 @@ Button& button(GameObject& parent, const std::string& name, const std::string& s
   img.preserveAspect = img.type == Image::Type::Simple;
   auto& b = o.addComponent<Button>();
   b.targetGraphic = &img;
-  if (handler) b.onClick.connect(std::move(handler), owner ? owner->lifeToken() : std::weak_ptr<void>{});
+  if (handler && owner)
+    b.onClick().connect(std::move(handler), owner->lifeToken());
+  else if (handler)
+    Log::error("button " + name + " has a handler but no owner to bind it to");
   return b;
 }
 
@@ -103,7 +108,8 @@ Toggle& toggle(GameObject& parent, const std::string& name, const std::string& o
 GameObject& board(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size,
                   GameObject** frame, bool small) {
   GameObject& dim = fill(canvas, name);
-  plain(dim, kDimColor);  // a raycast target: presses never reach what lies below
+  // A raycast target: presses never reach what lies below. It covers the bars too.
+  plain(dim, kDimColor).bleed = Image::kBleedAll;
   GameObject& f = element(dim, "Frame", {0.5f, 0.5f}, {0, 0}, size);
   image(f, small ? art::ui::kBoardSmall : art::ui::kBoard);
   if (!title.empty()) {

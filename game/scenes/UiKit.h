@@ -39,7 +39,7 @@ eng::Text& text(eng::GameObject& obj, const std::string& text, float size, eng::
 eng::Text& label(eng::GameObject& obj, const std::string& text, float size, eng::Color color = kInk,
                  bool bold = true);
 
-// A button with a sprite face, bound to handler (the owner's life ends the binding).
+// A button with a sprite face, bound to handler while owner lives (a handler needs an owner).
 eng::Button& button(eng::GameObject& parent, const std::string& name, const std::string& sprite,
                     eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size, std::function<void()> handler,
                     const eng::Component* owner);

@@ -2,6 +2,7 @@
 // gallery album.
 #include <gtest/gtest.h>
 
+#include "engine/backend/sdl/SdlFrame.h"
 #include "engine/platform/Application.h"
 #include "game/Scripts/ScreenCaptureManager.h"
 #include "game/Scripts/Screenshot.h"
@@ -179,7 +180,9 @@ TEST_F(CaptureTest, APictureNeverTakesAnEarlierOnesName) {
   auto* album = find("ScreenCapture")->getComponent<Screenshot>();
   const Case cases[] = {
       {"camera roll", [] { return gallery().cameraRollFolder(); },
-       [](const std::tm& t) { return ScreenCaptureManager::pictureFileName(Application::productName(), t); },
+       [](const std::tm& t) {
+         return ScreenCaptureManager::pictureFileName(Application::productName(), t);
+       },
        [&] {
          manager->PressBtnCapture();
          app->frames(3);
@@ -237,6 +240,35 @@ TEST_F(CaptureTest, TheCaptureRowSavesIntoTheAlbum) {
   ASSERT_EQ(files.size(), 1u);
   EXPECT_TRUE(std::regex_match(files[0].filename().string(), kAlbumName)) << files[0];
   EXPECT_TRUE(readPng(files[0]));
+}
+
+// A read of a screen that has not changed since the last one (a share right after a capture)
+// hands back the same pixels without drawing anything; once a frame changes the screen, the
+// next read shows the new frame, the same pixels as that frame drawn whole.
+TEST_F(CaptureTest, AnUnchangedScreenIsReadWithoutDrawingAndAChangedOneAfresh) {
+  openFinishedLook();
+  app->seconds(1);
+  std::optional<CapturedImage> first = ScreenCapture::readFrame();
+  ASSERT_TRUE(first);
+  const long long drawn = app->frameStats().drawn;
+  app->frames(3);
+  std::optional<CapturedImage> again = ScreenCapture::readFrame();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(app->frameStats().drawn, drawn);
+  EXPECT_TRUE(again->rgb == first->rgb);
+
+  click("Canvas/moreBtn");  // the capture choices open over the look
+  app->frames(1);
+  ASSERT_GT(app->frameStats().drawn, drawn);
+  std::optional<CapturedImage> changed = ScreenCapture::readFrame();
+  ASSERT_TRUE(changed);
+  EXPECT_FALSE(changed->rgb == first->rgb);
+  ASSERT_TRUE(SdlFrame::current());
+  SdlFrame::current()->invalidate();
+  app->frames(1);
+  std::optional<CapturedImage> whole = ScreenCapture::readFrame();
+  ASSERT_TRUE(whole);
+  EXPECT_TRUE(changed->rgb == whole->rgb);
 }
 
 }  // namespace

@@ -122,3 +122,54 @@ TEST_F(ClosetBoard, ThePressedButtonMustBeASlotButtonOfTheCurrentPage) {
   EXPECT_FALSE(g->slotLoadBd->activeSelf());
   EXPECT_FALSE(g->slotRemoveBd->activeSelf());
 }
+
+// A slot loaded by hand leaves each palette list with the loaded colour's swatch on and no
+// other: pressed colours first, then other ones pressed, then the load through the board.
+TEST_F(ClosetBoard, ALoadMarksTheLoadedColoursInThePalettes) {
+  struct Case {
+    eng::GameObject* girl2::*list;
+    int saved, pressedAfter;
+  };
+  const Case cases[] = {{&girl2::haircolorList, 14, 3},
+                        {&girl2::eyescolorList, 5, girl2::kNoEyeColor},
+                        {&girl2::eyescolorList, girl2::kNoEyeColor, 8},
+                        {&girl2::shirtcolorList, 7, 20},
+                        {&girl2::backgroundcolorList, 2, 9}};
+  for (const Case& c : cases) {
+    eng::GameObject* list = g->*(c.list);
+    ASSERT_TRUE(list);
+    SCOPED_TRACE(list->name() + " " + std::to_string(c.saved));
+    clickSwatch(list, c.saved);
+    g->SaveClosetSlot(6);
+    g->slotImgLoad();
+    clickSwatch(list, c.pressedAfter);
+    ASSERT_TRUE(swatch(list, c.pressedAfter)->isOn());
+    list->SetActive(false);
+    openCloset();
+    turnTo(1);
+    click(slotPath(6) + "/slotLoadBtn");
+    click("//slotLoadBd/Frame/OkBtn");
+    app->frames(1);
+    std::vector<std::string> on;
+    for (eng::Toggle* t : list->getComponentsInChildren<eng::Toggle>(true))
+      if (t->isOn()) on.push_back(t->gameObject().name());
+    EXPECT_EQ(on, std::vector<std::string>{std::to_string(c.saved)});
+  }
+}
+
+// Escape on the desktop closes the open closet: one press leaves the dressing room in view,
+// two within a second bring up the exit board with no closet left over it.
+TEST_F(ClosetBoard, EscapeClosesTheClosetBeforeTheExitBoardShows) {
+  for (int presses : {1, 2}) {
+    SCOPED_TRACE(presses);
+    openCloset();
+    turnTo(2);
+    for (int k = 0; k < presses; ++k) app->key(eng::KeyCode::Escape);
+    app->frames(2);
+    EXPECT_FALSE(g->closetBd->activeSelf());
+    EXPECT_EQ(g->currentPageint, 0);  // closed as its close button does
+    EXPECT_EQ(control().exitBd->activeSelf(), presses == 2);
+    control().exitBd->SetActive(false);
+    app->seconds(1.2);
+  }
+}

@@ -66,6 +66,53 @@ TEST_F(DressingTest, ADressGoesOnItsLayersAndHidesTheBodyPart) {
   EXPECT_FALSE(find("Girl2/Shirtbody2")->activeSelf());
 }
 
+// Every item list, pressed as a player would: each of its layers shows that entry of its
+// catalogue, the index the closet keeps follows, and the list's log line is written.
+TEST_F(DressingTest, EveryListWearsItsItemOnEachOfItsLayers) {
+  struct Case {
+    ToggleArray girl2::*toggles;
+    int girl2::*index;
+    std::vector<std::pair<const char*, SpriteArray girl2::*>> layers;  // part object, catalogue
+    bool hair;                                                         // the hair's log line
+  };
+  // clang-format off
+  const Case cases[] = {
+      {&girl2::allhair_F, &girl2::hairFint, {{"HairFront2", &girl2::Hair_F}, {"HairFrontAcc2", &girl2::Hair_F_Acc}, {"Hairglare2", &girl2::Hairglare}}, true},
+      {&girl2::allhair_S, &girl2::hairSint, {{"HairSide2", &girl2::Hair_S}, {"HairSideAcc2", &girl2::Hair_S_Acc}}, true},
+      {&girl2::allhair_B, &girl2::hairBint, {{"HairBack2", &girl2::Hair_B}, {"HairBackAcc2", &girl2::Hair_B_Acc}}, true},
+      {&girl2::allhair_Ex, &girl2::hairEint, {{"HairExtra2", &girl2::Hair_Ex}, {"HairExtraAcc2", &girl2::Hair_Ex_Acc}}, true},
+      {&girl2::alleyebrows, &girl2::eyebrowsint, {{"Eyebrows2", &girl2::Eyebrows}}, false},
+      {&girl2::alleyes, &girl2::eyesint, {{"Eyes2", &girl2::Eyes}, {"EyesColor2", &girl2::EyesColor}, {"EyesHighLight2", &girl2::EyesHighLight}}, false},
+      {&girl2::allmouth, &girl2::mouthint, {{"Mouth2", &girl2::Mouth}}, false},
+      {&girl2::allblush, &girl2::blushint, {{"Blush2", &girl2::Blush}}, false},
+      {&girl2::allshirt, &girl2::shirtint, {{"Shirt2", &girl2::Shirt}, {"Shirtextra2", &girl2::Shirtextra}}, false},
+      {&girl2::allskirt, &girl2::skirtint, {{"Skirt2", &girl2::Skirt}, {"Skirtextra2", &girl2::Skirtextra}}, false},
+      {&girl2::allouterwear, &girl2::outerwearint, {{"OuterWear2", &girl2::OuterWear}, {"OuterExtra2", &girl2::OuterExtra}}, false},
+      {&girl2::alldresses, &girl2::dressint, {{"Dress2", &girl2::Dresses}, {"DressEx2", &girl2::DressEx}}, false},
+      {&girl2::allsocks, &girl2::socksint, {{"Socks2", &girl2::Socks}}, false},
+      {&girl2::allshoes, &girl2::shoesint, {{"Shoe2", &girl2::Shoes}, {"ShoeEx2", &girl2::ShoesEx}}, false},
+      {&girl2::allhat, &girl2::hatint, {{"Hat2", &girl2::Hat}}, false},
+      {&girl2::allglasses, &girl2::glassesint, {{"Glasses2", &girl2::Glasses}}, false},
+      {&girl2::allears, &girl2::earsint, {{"Ear2", &girl2::Ears}}, false},
+      {&girl2::allnecks, &girl2::necksint, {{"Neck2", &girl2::Necks}}, false},
+      {&girl2::allbags, &girl2::bagint, {{"Bag2", &girl2::Purses}}, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layers.front().first);
+    const int k = 2;
+    log.clear();
+    pick(g->*c.toggles, k);
+    EXPECT_EQ(g->*c.index, k);
+    for (const auto& [name, catalogue] : c.layers) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(part(name));
+      EXPECT_EQ(part(name)->sprite, (g->*catalogue)[k]);
+    }
+    EXPECT_TRUE(log.contains(c.hair ? "지금 선택된 헤어는2번째 자식입니다" : "2번째 자식입니다"));
+  }
+}
+
 TEST_F(DressingTest, HairIsFoundByTheToggleName) {
   pick(g->allhair_F, 3);
   EXPECT_TRUE(log.contains("지금 선택된 헤어는3번째 자식입니다"));
@@ -324,10 +371,13 @@ TEST_F(DressingTest, EveryGrantedItemIsWornThroughARealPress) {
     const char* part;  // the figure's layer that shows it; null: a placed sticker or the pattern
     int entry;         // its entry of Event_Christmas_Sprite
   };
-  const Case cases[] = {{0, 0, 14, "Hat2", 0},     {1, 1, 11, "Dress2", 1},  {2, 2, 13, "Shoe2", 2},
-                        {3, 3, 11, "Dress2", 3},   {4, 4, 19, nullptr, 13},  {4, 11, 19, nullptr, 20},
-                        {5, 12, 14, "Hat2", 4},    {5, 13, 7, "Blush2", 5},  {6, 14, 17, "Neck2", 21},
-                        {7, 15, 11, "Dress2", 6},  {8, 16, 11, "Dress2", 7}, {9, 17, 21, nullptr, -1}};
+  const Case cases[] = {
+      {0, 0, 14, "Hat2", 0},    {1, 1, 11, "Dress2", 1},  {2, 2, 13, "Shoe2", 2},
+      {3, 3, 11, "Dress2", 3},  {4, 4, 19, nullptr, 13},  {4, 5, 19, nullptr, 14},
+      {4, 6, 19, nullptr, 15},  {4, 7, 19, nullptr, 16},  {4, 8, 19, nullptr, 17},
+      {4, 9, 19, nullptr, 18},  {4, 10, 19, nullptr, 19}, {4, 11, 19, nullptr, 20},
+      {5, 12, 14, "Hat2", 4},   {5, 13, 7, "Blush2", 5},  {6, 14, 17, "Neck2", 21},
+      {7, 15, 11, "Dress2", 6}, {8, 16, 11, "Dress2", 7}, {9, 17, 21, nullptr, -1}};
   for (int grant = 0; grant <= 9; ++grant) g->Christmas_ItemGet(grant);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.icon);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 
 using namespace eng;
 
@@ -178,31 +178,104 @@ TEST_F(CoreTest, SignalLeadsToTheQuitNotice) {
   EXPECT_EQ(count("a:quit"), 1);
 }
 
-TEST_F(CoreTest, EventConnectionsDieWithTheirOwner) {
-  Event<int> ev;
-  int seen = 0;
+TEST_F(CoreTest, SignalConnectionsLiveAsLongAsTheirOwnerOrTheirHolder) {
+  Signal<int> sig{SignalCopy::kEmpty};
+  int owned = 0, scoped = 0;
   {
     GameObject& o = engine.activeScene()->createRoot("o");
     auto& r = o.addComponent<Recorder>("r");
-    ev.connect([&](int v) { seen += v; }, r.lifeToken());
-    ev.emit(1);
+    sig.sink().connect([&](int v) { owned += v; }, r.lifeToken());
+    Connection held = sig.sink().connect([&](int v) { scoped += v; });
+    sig.emit(1);
+    Connection moved = std::move(held);  // moving keeps it connected
+    EXPECT_FALSE(held.connected());
+    EXPECT_TRUE(moved.connected());
+    sig.emit(2);
     GameObject::Destroy(&o);
     engine.frame();
-  }
-  ev.emit(10);
-  EXPECT_EQ(seen, 1);
-  // Connecting and disconnecting during an emit.
+  }  // the holder of the scoped connection is gone too
+  sig.emit(10);
+  EXPECT_EQ(owned, 3);
+  EXPECT_EQ(scoped, 3);
+  EXPECT_EQ(sig.size(), 0u);
+  // An owner that is already gone connects nothing.
+  std::weak_ptr<void> gone;
+  { gone = std::make_shared<int>(0); }
+  sig.sink().connect([&](int) { ++owned; }, gone);
+  sig.emit(1);
+  EXPECT_EQ(owned, 3);
+}
+
+TEST_F(CoreTest, ConnectingAndDisconnectingDuringAnEmit) {
+  Signal<int> sig{SignalCopy::kEmpty};
   int calls = 0;
-  int id = 0;
-  id = ev.connect([&](int) {
+  Connection first, added;
+  first = sig.sink().connect([&](int) {
     ++calls;
-    ev.disconnect(id);
-    ev.connect([&](int) { ++calls; });
+    first.disconnect();
+    added = sig.sink().connect([&](int) { ++calls; });
   });
-  ev.emit(0);
+  sig.emit(0);
   EXPECT_EQ(calls, 1);  // the one added during the emit waits for the next
-  ev.emit(0);
+  sig.emit(0);
   EXPECT_EQ(calls, 2);
+  // A handler that drops a later handler's connection stops it in the same emit.
+  Signal<> drop{SignalCopy::kEmpty};
+  Connection later;
+  int laterCalls = 0;
+  Connection dropper = drop.sink().connect([&] { later.disconnect(); });
+  later = drop.sink().connect([&] { ++laterCalls; });
+  drop.emit();
+  EXPECT_EQ(laterCalls, 0);
+  // A connection may outlive its signal.
+  Connection outlives;
+  {
+    Signal<> shortLived{SignalCopy::kEmpty};
+    outlives = shortLived.sink().connect([] {});
+    EXPECT_TRUE(outlives.connected());
+  }
+  EXPECT_FALSE(outlives.connected());
+  outlives.disconnect();
+}
+
+// A signal's copy (made when its component is copied from a template) follows the policy
+// the signal was declared with, and never shares a connection with the original: nothing
+// done to one reaches the other.
+TEST_F(CoreTest, ASignalsCopyHasConnectionsOfItsOwn) {
+  auto owner = std::make_shared<int>(0);
+  struct Case {
+    SignalCopy policy;
+    int copyCallsOwned;  // the owned binding, emitted on the copy
+  };
+  for (Case c : {Case{SignalCopy::kOwnedBindings, 1}, Case{SignalCopy::kEmpty, 0}}) {
+    SCOPED_TRACE(c.policy == SignalCopy::kEmpty ? "empty" : "owned bindings");
+    Signal<> original{c.policy};
+    int owned = 0, scoped = 0;
+    original.sink().connect([&] { ++owned; }, owner);
+    Connection held = original.sink().connect([&] { ++scoped; });
+
+    auto copy = std::make_unique<Signal<>>(original);
+    copy->emit();
+    EXPECT_EQ(owned, c.copyCallsOwned);
+    EXPECT_EQ(scoped, 0);  // a scoped connection belongs to its holder: it stays behind
+
+    // Clearing and destroying the copy leave the original's connections alone.
+    owned = scoped = 0;
+    copy->clear();
+    copy.reset();
+    original.emit();
+    EXPECT_EQ(owned, 1);
+    EXPECT_EQ(scoped, 1);
+
+    // Dropping the original's connection does not stop the copy's own binding.
+    Signal<> second(original);
+    owned = scoped = 0;
+    held.disconnect();
+    second.emit();
+    original.emit();
+    EXPECT_EQ(owned, c.copyCallsOwned + 1);
+    EXPECT_EQ(scoped, 0);
+  }
 }
 
 namespace {

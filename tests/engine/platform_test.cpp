@@ -11,7 +11,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
-#include "engine/platform/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/Graphic.h"
 
 using namespace eng;

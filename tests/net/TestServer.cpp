@@ -19,6 +19,13 @@ namespace fs = std::filesystem;
 namespace eng::test {
 
 namespace {
+fs::path g_certDir;
+// The certificates are made once per test process; their folder goes when the process ends.
+void removeCertDir() {
+  std::error_code ec;
+  fs::remove_all(g_certDir, ec);
+}
+
 bool run(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
 
 bool makeCert(const fs::path& cert, const fs::path& key, const std::string& cn, const std::string& san) {
@@ -32,6 +39,8 @@ const TestCerts& testCerts() {
     TestCerts c;
     c.dir = fs::temp_directory_path() / ("lumi_net_certs_" + std::to_string(::getpid()));
     fs::create_directories(c.dir);
+    g_certDir = c.dir;
+    std::atexit(removeCertDir);
     c.goodCert = c.dir / "good.pem", c.goodKey = c.dir / "good.key";
     c.wrongNameCert = c.dir / "wrong.pem", c.wrongNameKey = c.dir / "wrong.key";
     c.untrustedCert = c.dir / "untrusted.pem", c.untrustedKey = c.dir / "untrusted.key";

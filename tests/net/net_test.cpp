@@ -194,7 +194,6 @@ TEST_F(SettingsTest, FetchedValuesWaitForActivation) {
 }
 
 TEST_F(SettingsTest, AnswersThatAreRefused) {
-  const std::string limit(kMaxSettingsBytes - 8, ' ');
   auto padded = [&](size_t extra) { return R"({"k":"v"})" + std::string(kMaxSettingsBytes - 9 + extra, ' '); };
   struct Case {
     const char* what;
@@ -255,7 +254,6 @@ TEST_F(SettingsTest, AnswersThatAreRefused) {
       EXPECT_EQ(cl->value("k"), "");
     }
   }
-  (void)limit;
 }
 
 TEST_F(SettingsTest, RedirectsAreFollowedAtMostThreeTimes) {

@@ -1,5 +1,5 @@
 // Scene changes, the loading screen, the character set-ups and the finished look.
-#include "engine/platform/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/Graphic.h"
 #include "tests/shell/ShellFixture.h"
 

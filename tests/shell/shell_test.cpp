@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/platform/ScriptRunner.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "game/Scripts/DynamicGrid.h"
@@ -291,5 +291,59 @@ TEST_F(ShellTest, PressedButtonsDarkenInTheirOwnColour) {
     app->frames(1);
     EXPECT_LT(pressed[0] + pressed[1] + pressed[2], 0.92 * (before[0] + before[1] + before[2]));
     EXPECT_GT(chroma(pressed), 1.05 * chroma(before));  // deeper in its colour, not greyer
+  }
+}
+
+// A board's dim covers the bars too, and a panel that meets the canvas's bottom carries on
+// to the window's bottom: on a tall or a wide window, each probe in a bar shows the same as
+// the canvas just beside it, and the dim makes the bar darker than it was.
+TEST_F(ShellTest, DimsAndBottomPanelsCarryOnIntoTheBars) {
+  struct Case {
+    int width, height;
+  };
+  auto near = [](eng::test::Rgb a, eng::test::Rgb b) {
+    return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
+  };
+  auto sum = [](eng::test::Rgb a) { return a.r + a.g + a.b; };
+  for (Case size : {Case{540, 1200}, Case{800, 600}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    app.reset();
+    eng::test::HeadlessOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    app = std::make_unique<eng::test::HeadlessApp>(options);
+    lumi::registerScenes();
+    Control::theme = true;  // the model look first: its panel's middle is plain at the bottom
+    open("GameScene");
+    app->frames(2);
+    const Rect canvas = Viewport::canvasRectInWindow();
+    const bool tall = canvas.y > 1;
+    const float cx = canvas.x + canvas.w / 2, bottom = canvas.y + canvas.h;
+    // Pairs of points: one in a bar, one just inside the canvas beside it.
+    std::vector<std::pair<Vec2, Vec2>> probes;
+    if (tall) {
+      probes.push_back({{cx, 0}, {cx, canvas.y + 1}});
+      probes.push_back({{cx, float(size.height - 1)}, {cx, bottom - 2}});  // under the panel
+    } else {
+      probes.push_back({{0, canvas.h / 2}, {canvas.x + 1, canvas.h / 2}});
+      probes.push_back(
+          {{float(size.width - 1), canvas.h / 2}, {canvas.x + canvas.w - 2, canvas.h / 2}});
+    }
+    CapturedImage plain = app->capture();
+    for (auto [out, in] : probes)
+      EXPECT_TRUE(near(eng::test::pixelAt(plain, int(out.x), int(out.y)),
+                       eng::test::pixelAt(plain, int(in.x), int(in.y))))
+          << "without a board " << out.x << "," << out.y;
+    click("Canvas/menuBtn");
+    app->frames(2);
+    ASSERT_TRUE(control().menuBd->activeInHierarchy());
+    CapturedImage dimmed = app->capture();
+    for (auto [out, in] : probes) {
+      auto o = eng::test::pixelAt(dimmed, int(out.x), int(out.y));
+      EXPECT_TRUE(near(o, eng::test::pixelAt(dimmed, int(in.x), int(in.y))))
+          << "under the board " << out.x << "," << out.y;
+      EXPECT_LT(sum(o), sum(eng::test::pixelAt(plain, int(out.x), int(out.y))) - 30)
+          << out.x << "," << out.y;
+    }
   }
 }

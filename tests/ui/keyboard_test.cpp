@@ -77,4 +77,47 @@ TEST_F(Keyboard, TheBarShowsTheTextBeingTypedAboveEverything) {
   EXPECT_TRUE(r.calls.empty());
 }
 
+// A renderer whose letters are 40 pixels wide each; it counts the bytes it was asked to measure.
+struct MeasuringRenderer : RecordingRenderer {
+  size_t measured = 0;
+  Vec2 measureText(const TextParams& p, float) override {
+    measured += p.text.size();
+    return {40.0f * static_cast<float>(TouchScreenKeyboard::letterCount(std::string(p.text))), 40};
+  }
+};
+
+// The bar shows the end of the text that fits it, and what it draws and measures does not
+// grow with what was typed before: the same for a short text and for a very long one.
+TEST_F(Keyboard, TheBarsWorkDoesNotGrowWithTheText) {
+  GameObject* bar = nullptr;
+  std::string shownBefore;
+  size_t measuredBefore = 0;
+  for (int letters : {4000, 40000, 400000}) {
+    SCOPED_TRACE(letters);
+    std::string text;
+    for (int i = 0; i < letters; ++i) text += i % 2 ? "가" : "b";
+    text += "끝";
+    auto kb = TouchScreenKeyboard::Open(text);
+    engine.frame();
+    bar = engine.persistentScene().rootByName("KeyboardBar");
+    ASSERT_NE(bar, nullptr);
+    MeasuringRenderer r;
+    bar->getComponent<Canvas>()->render(r);
+    std::string shown;
+    for (auto& c : r.calls)
+      if (c.what == "text" && c.text.find('|') != std::string::npos) shown = c.text;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.rfind("끝|"), shown.size() - std::string("끝|").size());
+    EXPECT_EQ(shown.rfind("…", 0), 0u);  // the beginning is left out
+    EXPECT_LT(r.measured, 4000u);
+    if (!shownBefore.empty()) {
+      EXPECT_EQ(shown, shownBefore);
+      EXPECT_EQ(r.measured, measuredBefore);
+    }
+    shownBefore = shown;
+    measuredBefore = r.measured;
+    key(KeyCode::Return);
+  }
+}
+
 }  // namespace

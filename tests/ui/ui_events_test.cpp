@@ -3,8 +3,8 @@
 
 #include "UiFixture.h"
 #include "engine/physics/TriggerArea.h"
-#include "engine/platform/ScriptRunner.h"
 #include "engine/render/Renderable.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
@@ -27,7 +27,11 @@ Toggle& addToggle(GameObject& parent, const std::string& name, Rect r, ToggleGro
   auto& t = o.addComponent<Toggle>();
   t.setIsOnWithoutNotify(on);
   t.setGroup(group);
-  t.onValueChanged.connect([&log, name](bool v) { log.push_back(name + (v ? " on" : " off") + " sel " + selectedName()); });
+  t.onValueChanged().connect(
+      [&log, name](bool v) {
+        log.push_back(name + (v ? " on" : " off") + " sel " + selectedName());
+      },
+      t.lifeToken());
   return t;
 }
 
@@ -72,7 +76,8 @@ TEST_F(UiEvents, PressSelectsBeforeAnyHandlerRuns) {
   b.setTag("menubarBtn");
   b.addComponent<Image>();
   auto& button = b.addComponent<Button>();
-  button.onClick.connect([&] { log.push_back("click sel " + selectedName()); });
+  Connection clicks =
+      button.onClick().connect([&] { log.push_back("click sel " + selectedName()); });
   // A handler of the press itself sees the selection too.
   struct DownProbe : Component, IPointerDownHandler {
     ENG_COMPONENT(DownProbe)
@@ -249,7 +254,8 @@ TEST_F(UiEvents, ALabelOnAWorldObjectPassesTapsToItAndItsSelection) {
   balloon.transform().localPosition = {1, 1, 0};
   balloon.addComponent<BoxArea>().size = {3, 2};
   std::vector<std::string> log;
-  balloon.addComponent<Button>().onClick.connect([&] { log.push_back("tap sel " + selectedName()); });
+  Connection taps = balloon.addComponent<Button>().onClick().connect(
+      [&] { log.push_back("tap sel " + selectedName()); });
   GameObject& labelObj = balloon.addChild("Label");
   labelObj.transform().localScale = {0.01f, 0.01f, 1};
   labelObj.addComponent<RectTransform>().setSizeDelta({250, 120});
@@ -295,11 +301,39 @@ TEST_F(UiEvents, HidingOrDestroyingTheWidgetCancelsItsPressOrDrag) {
   }
 }
 
+// A copy of a template's button (as a placed balloon is) does what the template's does,
+// through a binding of its own; a scoped connection made on the template stays with it, and
+// destroying the template leaves the copy working.
+TEST_F(UiEvents, ACopiedButtonHasBindingsOfItsOwn) {
+  struct Owner : Component {};
+  auto& owner = engine.activeScene()->createRoot("Owner").addComponent<Owner>();
+  GameObject& tmpl = element(*canvas, "Template", {0, 0, 300, 300});
+  tmpl.addComponent<Image>();
+  int bound = 0, scoped = 0;
+  Button& original = tmpl.addComponent<Button>();
+  original.onClick().connect([&] { ++bound; }, owner.lifeToken());
+  Connection watching = original.onClick().connect([&] { ++scoped; });
+  GameObject& copy = GameObject::Instantiate(tmpl, canvas);
+  copy.getComponent<RectTransform>()->place({0, 0}, {400, 0}, {300, 300}, {0, 0});
+  engine.frame();
+
+  click({100, 100});
+  click({500, 100});
+  EXPECT_EQ(bound, 2);
+  EXPECT_EQ(scoped, 1);
+
+  GameObject::Destroy(&tmpl);
+  engine.frame();
+  click({500, 100});
+  EXPECT_EQ(bound, 3);
+  EXPECT_FALSE(watching.connected());  // gone with the template's button
+}
+
 TEST_F(UiEvents, OnlyShownRaycastTargetsTakePresses) {
   int clicks = 0;
   GameObject& b = element(*canvas, "Btn", {0, 0, 300, 300});
   b.addComponent<Image>();
-  b.addComponent<Button>().onClick.connect([&] { ++clicks; });
+  Connection counting = b.addComponent<Button>().onClick().connect([&] { ++clicks; });
   GameObject& cover = element(*canvas, "Cover", {0, 0, 300, 300});
   auto& img = cover.addComponent<Image>();
   auto& label = element(b, "Label", {0, 0, 300, 300}).addComponent<Text>();

@@ -100,7 +100,7 @@ TEST_F(Widgets, SliderFollowsTrackPressesAndDragsAndSilentSets) {
   slider.fillRect = &fillRt;
   slider.handleRect = &handleRt;
   std::vector<float> reports;
-  slider.onValueChanged.connect([&](float v) { reports.push_back(v); });
+  Connection reporting = slider.onValueChanged().connect([&](float v) { reports.push_back(v); });
 
   click({300, 130});  // a quarter along the track
   EXPECT_NEAR(slider.value(), 0.25f, 1e-4f);

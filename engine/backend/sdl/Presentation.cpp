@@ -7,11 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/ScriptRunner.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Atlas.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/Viewport.h"
+#include "engine/script/Commands.h"
 #include "engine/ui/UiSystems.h"
 
 namespace eng {
@@ -24,23 +23,6 @@ std::filesystem::path chooseAssetDir(const PresentationOptions& o) {
   // Carry on without art, as with a damaged folder: every missing piece is logged.
   Log::error(Assets::notFoundMessage(found));
   return found.looked.empty() ? std::filesystem::path() : found.looked.back();
-}
-
-// screenshot FILE.png: the frame drawn at the end of this frame, as a PNG file.
-Routine screenshotCommand(ScriptRunner& runner, const std::string& args) {
-  std::string file = args;
-  if (file.empty()) {
-    runner.fail("screenshot needs a file name");
-    co_return;
-  }
-  co_await EndOfFrame{};
-  auto image = ScreenCapture::readFrame();
-  if (!image) {
-    runner.fail("the screen could not be read for " + file);
-    co_return;
-  }
-  std::string error;
-  if (!ScreenCapture::savePng(*image, file, &error)) runner.fail("screenshot failed: " + error);
 }
 
 }  // namespace
@@ -73,7 +55,7 @@ Presentation::Presentation(Engine& engine, SdlPlatform& platform, PresentationOp
   if (SdlAudioDevice* audio = impl_->audio.get())
     impl_->systems.push_back(engine.addSystem(
         Phase::EndOfFrame, [audio] { audio->setMasterVolume(AudioListener::volume()); }));
-  ScriptRunner::registerCommand("screenshot", screenshotCommand);
+  registerCaptureCommands();
 }
 
 Presentation::~Presentation() {

@@ -20,6 +20,8 @@ namespace {
 
 constexpr size_t kMaxCachedTextures = 2048;
 constexpr uint64_t kTextureKeepFrames = 300;
+// Atlas pages decoded side by side into buffers of their own before they are uploaded.
+constexpr size_t kPagesBufferedAtOnce = 2;
 
 // The nine pieces of a sliced sprite, row by row from the top left: where each comes from in
 // the page and where it goes in the window.
@@ -218,8 +220,8 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     int page = 0;
     std::filesystem::path path;
     SDL_Texture* texture = nullptr;
-    std::vector<uint8_t> buffer;
     uint8_t* pixels = nullptr;
+    bool buffered = false;  // decoded into a buffer and uploaded, not into the texture itself
     int pitch = 0, w = 0, h = 0;
     bool ok = false;
     std::string error;
@@ -242,44 +244,58 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
       continue;
     }
     void* locked = nullptr;
-    if (inPlace && SDL_LockTexture(j.texture, nullptr, &locked, &j.pitch) == 0) {
+    if (inPlace && SDL_LockTexture(j.texture, nullptr, &locked, &j.pitch) == 0)
       j.pixels = static_cast<uint8_t*>(locked);
-    } else {
-      j.buffer.resize(size_t(j.w) * j.h * 4);
-      j.pixels = j.buffer.data();
-      j.pitch = j.w * 4;
-    }
+    // else the page is decoded into a buffer and uploaded, when its turn comes
   }
   auto decode = [order](Job& j) {
     if (j.pixels) j.ok = png::readInto(j.path, order, j.pixels, j.pitch, j.w, j.h, &j.error);
   };
-  {
+  auto decodeSideBySide = [&decode](Job* first, size_t count) {
 #ifdef __EMSCRIPTEN__  // the browser build has no threads: the pages are decoded in turn
-    for (Job& j : jobs) decode(j);
+    for (size_t k = 0; k < count; ++k) decode(first[k]);
 #else
     std::vector<std::thread> workers;
-    for (size_t k = 1; k < jobs.size(); ++k) workers.emplace_back(decode, std::ref(jobs[k]));
-    if (!jobs.empty()) decode(jobs[0]);
+    for (size_t k = 1; k < count; ++k) workers.emplace_back(decode, std::ref(first[k]));
+    if (count > 0) decode(first[0]);
     for (auto& t : workers) t.join();
 #endif
-  }
-  for (Job& j : jobs) {
+  };
+  auto finishPage = [this](Job& j) {
     if (j.ok) findSolidSprites(j.page, j.pixels, j.pitch, j.w, j.h);
-    if (j.texture && j.buffer.empty()) SDL_UnlockTexture(j.texture);
-    if (j.ok && !j.buffer.empty() &&
-        SDL_UpdateTexture(j.texture, nullptr, j.buffer.data(), j.pitch) != 0) {
+    if (j.texture && !j.buffered) SDL_UnlockTexture(j.texture);
+    if (j.ok && j.buffered && SDL_UpdateTexture(j.texture, nullptr, j.pixels, j.pitch) != 0) {
       j.ok = false;
       j.error = std::string("the texture could not be filled: ") + SDL_GetError();
     }
-    std::vector<uint8_t>().swap(j.buffer);
     if (!j.ok) {
       if (j.texture) SDL_DestroyTexture(j.texture);
       pageFailed_[size_t(j.page)] = true;
       Log::error("the atlas page " + j.path.string() + " could not be loaded: " + j.error);
-      continue;
+      return;
     }
     SDL_SetTextureBlendMode(j.texture, SDL_BLENDMODE_BLEND);
     pages_[size_t(j.page)] = j.texture;
+  };
+  // A page decoded into a buffer holds a whole page of memory until it is uploaded: only a
+  // few are decoded side by side, so that the start-up peak stays near what the textures
+  // themselves take, and the same few buffers serve every round (each a block of its own
+  // that is given back whole at the end). Pages decoded straight into their textures need
+  // no such limit.
+  const size_t batch = inPlace ? std::max<size_t>(1, jobs.size()) : kPagesBufferedAtOnce;
+  std::vector<std::vector<uint8_t>> buffers(batch);
+  for (size_t first = 0; first < jobs.size(); first += batch) {
+    const size_t count = std::min(batch, jobs.size() - first);
+    for (size_t k = 0; k < count; ++k) {
+      Job& j = jobs[first + k];
+      if (!j.texture || j.pixels) continue;
+      buffers[k].resize(size_t(j.w) * j.h * 4);
+      j.pixels = buffers[k].data();
+      j.pitch = j.w * 4;
+      j.buffered = true;
+    }
+    decodeSideBySide(&jobs[first], count);
+    for (size_t k = first; k < first + count; ++k) finishPage(jobs[k]);
   }
 }
 

@@ -334,14 +334,12 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_text(const char* text) {
   ev.kind = eng::InputEvent::Kind::Text;
   ev.text = text;
   eng::Input::queue(std::move(ev));
-  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
 }
 EMSCRIPTEN_KEEPALIVE void lumi_web_composition(const char* text) {
   eng::InputEvent ev;
   ev.kind = eng::InputEvent::Kind::Composition;
   ev.text = text;
   eng::Input::queue(std::move(ev));
-  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
 }
 // The page was hidden (another tab, the app switcher, closing) or shown again: the game saves
 // at once, as a phone app does when it goes to the background.
@@ -378,13 +376,11 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_file_chosen(int id, const char* bytes, int si
     c.path = file;
   }
   eng::web::settleChoice(id, std::move(c));
-  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
 }
 EMSCRIPTEN_KEEPALIVE void lumi_web_file_cancelled(int id) {
   eng::FileChoice c;
   c.outcome = eng::FileChoice::Outcome::Cancelled;
   eng::web::settleChoice(id, std::move(c));
-  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
 }
 EMSCRIPTEN_KEEPALIVE void lumi_web_file_failed(int id, const char* why) {
   eng::FileChoice c;
@@ -392,7 +388,6 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_file_failed(int id, const char* why) {
   c.error = why ? why : "the file could not be read";
   eng::Log::error("the chosen file could not be read: " + c.error);
   eng::web::settleChoice(id, std::move(c));
-  if (eng::Engine::hasCurrent()) eng::Engine::current().markChanged();
 }
 EMSCRIPTEN_KEEPALIVE void lumi_web_key(int key, int down) {
   static constexpr eng::KeyCode kKeys[] = {eng::KeyCode::Backspace, eng::KeyCode::Return,

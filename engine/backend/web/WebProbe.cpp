@@ -8,8 +8,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/TriggerArea.h"
-#include "engine/platform/ScriptRunner.h"
 #include "engine/render/Viewport.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 

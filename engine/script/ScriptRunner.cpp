@@ -1,12 +1,13 @@
-#include "engine/platform/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 
-#include "engine/core/Compat.h"
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Compat.h"
 #include "engine/core/Engine.h"
+#include "engine/core/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -21,13 +22,6 @@ std::string trim(std::string_view s) {
   if (b == std::string_view::npos) return {};
   size_t e = s.find_last_not_of(" \t\r");
   return std::string(s.substr(b, e - b + 1));
-}
-
-bool parseDouble(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = compat::from_chars(s.data(), end, out);
-  return ec == std::errc{} && p == end;
 }
 
 void dumpObject(const GameObject& o, nlohmann::json& out) {
@@ -57,7 +51,7 @@ void dumpObject(const GameObject& o, nlohmann::json& out) {
 Routine keyCommand(ScriptRunner& r, const std::string& args) {
   auto named = [](const std::string& n, KeyCode& k) {
     static const std::pair<const char*, KeyCode> names[] = {
-        {"back", KeyCode::Escape}, {"escape", KeyCode::Escape}, {"enter", KeyCode::Return},
+        {"back", KeyCode::Escape},  {"escape", KeyCode::Escape}, {"enter", KeyCode::Return},
         {"ctrl", KeyCode::Control}, {"shift", KeyCode::Shift},   {"z", KeyCode::Z},
         {"y", KeyCode::Y}};
     for (auto& [name, code] : names)
@@ -72,7 +66,8 @@ Routine keyCommand(ScriptRunner& r, const std::string& args) {
   for (std::string part; std::getline(parts, part, '+');) {
     KeyCode k;
     if (!named(part, k)) {
-      r.fail("unknown key '" + args + "' (back, enter, escape, or a chord of ctrl, shift, z and y)");
+      r.fail("unknown key '" + args +
+             "' (back, enter, escape, or a chord of ctrl, shift, z and y)");
       co_return;
     }
     chord.push_back(k);
@@ -89,7 +84,7 @@ Routine keyCommand(ScriptRunner& r, const std::string& args) {
 
 Routine framesCommand(ScriptRunner& r, const std::string& args) {
   double n;
-  if (!parseDouble(args, n) || n < 0 || n != static_cast<long long>(n)) {
+  if (!parseNumber(args, n) || n < 0 || n != static_cast<long long>(n)) {
     r.fail("frames needs a whole number, not '" + args + "'");
     co_return;
   }
@@ -98,7 +93,7 @@ Routine framesCommand(ScriptRunner& r, const std::string& args) {
 
 Routine waitCommand(ScriptRunner& r, const std::string& args) {
   double s;
-  if (!parseDouble(args, s) || s < 0) {
+  if (!parseNumber(args, s) || s < 0) {
     r.fail("wait needs a number of seconds, not '" + args + "'");
     co_return;
   }
@@ -133,8 +128,8 @@ Routine quitCommand(ScriptRunner&, const std::string&) {
 }
 
 std::map<std::string, ScriptRunner::Command> builtins() {
-  return {{"frames", framesCommand}, {"wait", waitCommand},     {"key", keyCommand},
-          {"dump", dumpCommand},     {"pause", pauseCommand},   {"resume", resumeCommand},
+  return {{"frames", framesCommand}, {"wait", waitCommand},   {"key", keyCommand},
+          {"dump", dumpCommand},     {"pause", pauseCommand}, {"resume", resumeCommand},
           {"quit", quitCommand}};
 }
 
@@ -149,7 +144,9 @@ void ScriptRunner::registerCommand(const std::string& name, Command command) {
   registry()[name] = std::move(command);
 }
 
-bool ScriptRunner::hasCommand(const std::string& name) { return registry().count(name) != 0; }
+bool ScriptRunner::hasCommand(const std::string& name) {
+  return registry().count(name) != 0;
+}
 
 bool ScriptRunner::load(const std::string& source, std::string* error) {
   std::string text;
@@ -184,7 +181,8 @@ Routine ScriptRunner::run(bool quitAtEnd) {
     std::string word = l.substr(0, sp);
     std::string args = sp == std::string::npos ? std::string{} : trim(l.substr(sp));
     if (settle_ && !MainThread::settle(std::chrono::seconds(15)))
-      Log::warning("script line " + std::to_string(line_) + ": background work is still under way after 15 s");
+      Log::warning("script line " + std::to_string(line_) +
+                   ": background work is still under way after 15 s");
     auto it = registry().find(word);
     if (it == registry().end()) {
       fail("unknown command '" + word + "'");
@@ -230,7 +228,8 @@ GameObject* ScriptRunner::resolve(const std::string& path, std::string* error) {
     } else {
       next = cur->findChild(p);
     }
-    if (!next) return err("nothing matches '" + p + "' under '" + cur->name() + "' in path '" + path + "'");
+    if (!next)
+      return err("nothing matches '" + p + "' under '" + cur->name() + "' in path '" + path + "'");
     cur = next;
   }
   return cur;

@@ -1,0 +1,15 @@
+#pragma once
+// Small pieces the game's components share.
+
+namespace eng {
+class GameObject;
+}
+
+namespace lumi {
+
+// Shows or hides obj; nothing to do without one.
+void show(eng::GameObject* obj, bool on);
+// The button click, through the game's sound control when there is one.
+void playButtonSound();
+
+}  // namespace lumi
