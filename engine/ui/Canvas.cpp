@@ -48,16 +48,28 @@ float pixelsPerUnitOf(const GameObject& obj) {
   return Viewport::scale() * std::fabs(obj.transform().lossyScale().y) * Viewport::kUnitsPerWorld;
 }
 
-void visitNode(const GameObject& obj, Rect clip, const Canvas::GraphicVisitor& fn) {
+void visitNode(const GameObject& obj, Rect clip, bool clipLeavesCanvas, const Canvas::GraphicVisitor& fn) {
   if (!obj.activeSelf()) return;
   if (auto* rt = obj.getComponent<RectTransform>()) {
     Rect wr = rt->windowRect();
     float ppu = pixelsPerUnitOf(obj);
     for (auto& c : obj.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled) fn(*g, wr, clip, ppu);
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled) fn(*g, wr, clip, ppu, clipLeavesCanvas);
   }
-  if (const RectTransform* clipper = clipRectOf(obj)) clip = intersect(clip, clipper->windowRect());
-  for (auto& ch : obj.children()) visitNode(*ch, clip, fn);
+  if (const RectTransform* clipper = clipRectOf(obj)) {
+    Rect r = clipper->windowRect();
+    auto* mask = obj.getComponent<RectMask2D>();
+    if (mask && mask->enabled && mask->bleed) {
+      const float none[4] = {0, 0, 0, 0};
+      Rect out = bleedToWindow(r, mask->bleed, none);
+      clipLeavesCanvas = !(out == r);
+      r = out;
+    } else {
+      clipLeavesCanvas = false;
+    }
+    clip = intersect(clip, r);
+  }
+  for (auto& ch : obj.children()) visitNode(*ch, clip, clipLeavesCanvas, fn);
 }
 
 }  // namespace
@@ -109,7 +121,7 @@ void Canvas::layoutNode(GameObject& obj) {
 
 void Canvas::visitGraphics(const GraphicVisitor& fn) const {
   Rect all{0, 0, static_cast<float>(Viewport::windowWidth()), static_cast<float>(Viewport::windowHeight())};
-  visitNode(gameObject(), all, fn);
+  visitNode(gameObject(), all, false, fn);
 }
 
 void Canvas::render(Renderer2D& r) {
@@ -119,9 +131,10 @@ void Canvas::render(Renderer2D& r) {
   Rect all{0, 0, static_cast<float>(r.width()), static_cast<float>(r.height())};
   const bool ownClip = clipsToCanvasItself();
   const Rect canvas = Viewport::canvasRectInWindow();
-  visitGraphics([&](Graphic& g, const Rect& wr, const Rect& maskClip, float ppu) {
-    // Only a graphic that bleeds may reach past the canvas into the bars.
-    const Rect clip = ownClip && !g.bleeds() ? intersect(maskClip, canvas) : maskClip;
+  visitGraphics([&](Graphic& g, const Rect& wr, const Rect& maskClip, float ppu, bool maskLeavesCanvas) {
+    // Only a graphic that bleeds, or one held by a mask that does, may reach past the canvas
+    // into the bars.
+    const Rect clip = ownClip && !g.bleeds() && !maskLeavesCanvas ? intersect(maskClip, canvas) : maskClip;
     bool needClip = !(clip == all) && !(clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= all.w && clip.y + clip.h >= all.h);
     if (needClip != clipped || (needClip && !(clip == current))) {
       if (clipped) r.popClip();

@@ -42,8 +42,10 @@ class Canvas : public Renderable {
   static void layoutAll();
 
   // Visits the shown graphics in drawing order with their window rectangles and the clip
-  // rectangle in force (window pixels).
-  using GraphicVisitor = std::function<void(Graphic&, const Rect& windowRect, const Rect& clip, float pixelsPerUnit)>;
+  // rectangle in force (window pixels); clipLeavesCanvas: that clip comes from a mask that
+  // carries on past the canvas, so what it holds may draw in the bars.
+  using GraphicVisitor = std::function<void(Graphic&, const Rect& windowRect, const Rect& clip, float pixelsPerUnit,
+                                            bool clipLeavesCanvas)>;
   void visitGraphics(const GraphicVisitor& fn) const;
 
  private:
@@ -53,6 +55,11 @@ class Canvas : public Renderable {
 // Clips the drawing and the pointer hits of everything below its object to its rectangle.
 class RectMask2D : public Component {
   ENG_COMPONENT(RectMask2D)
+ public:
+  // Edges (Image::kBleed* bits) that, where they lie on the canvas's edge, carry on to the
+  // window's edge: on a window of another shape the masked content goes on showing (and taking
+  // presses) in the bar beside that edge instead of being cut at the canvas.
+  unsigned bleed = 0;
 };
 
 // Hierarchy order of two objects (depth-first, an object before its children): true when a

@@ -81,7 +81,7 @@ GameObject* EventSystem::raycast(Vec2 p) const {
   for (Canvas* c : Canvas::shownCanvases()) {
     GameObject* top = nullptr;
     c->layout();
-    c->visitGraphics([&](Graphic& g, const Rect& wr, const Rect& clip, float) {
+    c->visitGraphics([&](Graphic& g, const Rect& wr, const Rect& clip, float, bool) {
       if (g.raycastTarget && wr.contains(p) && clip.contains(p)) top = &g.gameObject();
     });
     if (top) {

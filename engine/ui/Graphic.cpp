@@ -16,8 +16,8 @@ nlohmann::json colorBytes(Color c) {
   return {Color::toByte(c.r), Color::toByte(c.g), Color::toByte(c.b), Color::toByte(c.a)};
 }
 
-// r with each edge in `edges` that lies on an edge of the canvas (within a pixel) moved out to
-// the window's edge plus `beyond` pixels, and a pixel more so that no rounding leaves a line.
+}  // namespace
+
 Rect bleedToWindow(Rect r, unsigned edges, const float beyond[4]) {
   const Rect c = Viewport::canvasRectInWindow();
   const float w = float(Viewport::windowWidth()), h = float(Viewport::windowHeight());
@@ -32,7 +32,6 @@ Rect bleedToWindow(Rect r, unsigned edges, const float beyond[4]) {
     bottom = std::max(bottom, h) + 1 + beyond[3];
   return {left, top, right - left, bottom - top};
 }
-}  // namespace
 
 void Graphic::setColor(Color c) {
   if (c == color_) return;

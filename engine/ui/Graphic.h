@@ -75,6 +75,11 @@ class Image : public Graphic {
   float fillAmount_ = 1.0f;
 };
 
+// r with each edge in `edges` (Image::kBleed* bits) that lies on an edge of the canvas (within a
+// pixel) moved out to the window's edge plus `beyond` pixels (l, t, r, b), and a pixel more so
+// that no rounding leaves a line.
+Rect bleedToWindow(Rect r, unsigned edges, const float beyond[4]);
+
 // A label: UTF-8 with the Korean font, rich-text subset <b> and <color=#RRGGBB>.
 class Text : public Graphic {
   ENG_COMPONENT(Text)

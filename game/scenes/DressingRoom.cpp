@@ -151,7 +151,9 @@ GameObject& listFrame(GameObject& panel, const std::string& listName, const std:
   lrt.setSizeDelta({kFrameWidth, kGridFrameHeight});
   lrt.setAnchoredPosition({0, 0});
   list.transform().localScale = {kFrameScale, kFrameScale, 1};
-  list.addComponent<RectMask2D>();
+  // The list meets the canvas's bottom: on a taller window its cells go on into the bar below
+  // rather than being cut at the canvas's edge.
+  list.addComponent<RectMask2D>().bleed = Image::kBleedBottom;
   ui::plain(list, Color::clear());  // takes presses between the cells, so that drags scroll
   GameObject& g = list.addChild(gridName);
   auto& grt = g.addComponent<RectTransform>();

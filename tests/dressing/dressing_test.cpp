@@ -420,6 +420,43 @@ TEST_F(DressingTest, ATogglePlacedAfterRepeatedGrantsStandsForItsOwnSprite) {
 }
 
 // Every point of every item cell in view takes its own presses: no button lies over a cell.
+// On a window taller than the canvas the item lists go on into the bar below it: a cell that
+// lies past the canvas's bottom edge is drawn there and worn by a press there.
+TEST_F(DressingTest, ItemListsCarryOnIntoTheBarBelowATallCanvas) {
+  app.reset();
+  eng::test::HeadlessOptions options;
+  options.width = 540;
+  options.height = 1200;
+  app = std::make_unique<eng::test::HeadlessApp>(options);
+  lumi::registerScenes();
+  open("GameScene");
+  g = GameObject::Find("GameManager")->getComponent<girl2>();
+  click("Canvas/GirlList2/menuBar/menuList/menu11");
+  app->frames(2);
+  const Rect canvas = Viewport::canvasRectInWindow();
+  ASSERT_GT(canvas.y, 1) << "the window has bars above and below the canvas";
+  const float bottom = canvas.y + canvas.h;
+  GameObject* cell = nullptr;
+  for (size_t k = 0; k < g->DressGrid->childCount() && !cell; ++k) {
+    GameObject* c = g->DressGrid->child(k);
+    Rect r = c->getComponent<RectTransform>()->windowRect();
+    if (c->activeSelf() && r.y < bottom && r.y + r.h > bottom + 20) cell = c;
+  }
+  ASSERT_TRUE(cell) << "a row of cells crosses the canvas's bottom edge";
+  Rect r = cell->getComponent<RectTransform>()->windowRect();
+  Vec2 inBar{r.x + r.w / 2, bottom + 10};
+  // Drawing and presses share one clip, so a hit there is a cell drawn there.
+  GameObject* hit = EventSystem::current()->raycast(inBar);
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit == cell || hit->parent() == cell) << hit->name();
+  const Vec2 at = Viewport::windowToCanvas(inBar);  // the app's pointer takes canvas units
+  app->pointerDown(at);
+  app->frames(1);
+  app->pointerUp(at);
+  app->frames(2);
+  EXPECT_EQ(g->dressint, int(cell->siblingIndex()));
+}
+
 TEST_F(DressingTest, NothingCoversAnItemCell) {
   showPanel(19);
   click("Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item1");  // shows the reset button
