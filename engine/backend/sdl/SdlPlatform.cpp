@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/backend/sdl/SdlImageCodec.h"
@@ -41,6 +43,23 @@ bool mapKey(SDL_Keycode k, KeyCode& out) {
     default: return false;
   }
 }
+// Whether this machine has a graphics device that OpenGL could draw on. Without one (a virtual
+// display such as Xvfb, a machine without a GPU), SDL's accelerated renderer runs on a software
+// rasteriser that costs more memory (about 130 MiB of driver code and texture copies) and draws
+// no faster than SDL's own software renderer, which also redraws only the parts that changed.
+bool hasGraphicsDevice() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return fs::exists("/dev/nvidia0", ec);
+#else
+  return true;
+#endif
+}
 }  // namespace
 
 SdlPlatform* SdlPlatform::current() { return g_platform; }
@@ -51,6 +70,13 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  // Without a graphics device the window is drawn in software (an SDL_RENDER_DRIVER set in the
+  // environment still chooses otherwise).
+  const bool softwareWindow = !headless_ && !std::getenv("SDL_RENDER_DRIVER") && !hasGraphicsDevice();
+  if (softwareWindow) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the application handles SIGINT/SIGTERM
@@ -65,7 +91,9 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
     SDL_Quit();
     throw std::runtime_error("the window could not be created: " + why);
   }
-  Uint32 rflags = headless_ ? SDL_RENDERER_SOFTWARE : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  Uint32 rflags = headless_ || softwareWindow ? SDL_RENDERER_SOFTWARE
+                                               : (SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (softwareWindow) Log::info("no graphics device found: the window is drawn in software");
   renderer_ = SDL_CreateRenderer(window_, -1, rflags);
   if (!renderer_ && !headless_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
