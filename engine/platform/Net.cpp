@@ -1,4 +1,5 @@
 #include "engine/platform/Net.h"
+#include "engine/platform/NetAddress.h"
 
 #include <curl/curl.h>
 
@@ -15,40 +16,12 @@ void globalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
+}  // namespace
 
-bool isLoopbackHost(const std::string& host) {
-  std::string h = lower(host);
-  if (h == "localhost" || h == "[::1]" || h == "::1") return true;
-  // 127.x.x.x written as four decimal numbers.
-  if (h.rfind("127.", 0) != 0) return false;
-  int parts = 0;
-  size_t i = 0;
-  while (i <= h.size()) {
-    size_t dot = h.find('.', i);
-    if (dot == std::string::npos) dot = h.size();
-    std::string p = h.substr(i, dot - i);
-    if (p.empty() || p.size() > 3 || !std::all_of(p.begin(), p.end(), ::isdigit) || std::stoi(p) > 255)
-      return false;
-    ++parts;
-    i = dot + 1;
-  }
-  return parts == 4;
-}
-
-struct UrlParts {
-  std::string scheme, host;
-};
-bool splitUrl(const std::string& url, UrlParts* out, std::string* why) {
+bool readAddress(const std::string& url, std::string* scheme, std::string* host) {
   globalInit();
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-    if (why) *why = "not a valid address";
-    return false;
-  }
+  if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
   auto part = [&](CURLUPart which) {
     char* p = nullptr;
     std::string s;
@@ -56,35 +29,9 @@ bool splitUrl(const std::string& url, UrlParts* out, std::string* why) {
     curl_free(p);
     return s;
   };
-  out->scheme = lower(part(CURLUPART_SCHEME));
-  out->host = part(CURLUPART_HOST);
+  *scheme = lowerAscii(part(CURLUPART_SCHEME));
+  *host = part(CURLUPART_HOST);
   return true;
-}
-
-}  // namespace
-
-bool addressAllowed(const std::string& url, std::string* why) {
-  auto refuse = [&](const std::string& r) {
-    if (why) *why = r;
-    return false;
-  };
-  if (url.empty()) return refuse("no address");
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7f) return refuse("the address holds spaces or control characters");
-  UrlParts p;
-  if (url.find("://") == std::string::npos || !splitUrl(url, &p, why)) return refuse("not a valid address");
-  if (p.scheme == "https") return p.host.empty() ? refuse("an https address needs a host") : true;
-  if (p.scheme == "file") return true;
-  if (p.scheme == "http") {
-    if (isLoopbackHost(p.host)) return true;
-    return refuse("plain http is accepted only to the loopback address; use https");
-  }
-  return refuse("only https:// and file:// addresses are accepted, not " + p.scheme + "://");
-}
-
-bool isFileAddress(const std::string& url) {
-  UrlParts p;
-  return splitUrl(url, &p, nullptr) && p.scheme == "file";
 }
 
 // ---- stopping ----
@@ -195,15 +142,15 @@ class Transfer {
   bool isHttp() const {
     char* scheme = nullptr;
     curl_easy_getinfo(easy_, CURLINFO_SCHEME, &scheme);
-    std::string s = scheme ? lower(scheme) : "";
+    std::string s = scheme ? lowerAscii(scheme) : "";
     return s == "http" || s == "https";
   }
 
   void configure(curl_slist* headers) {
-    UrlParts p;
-    splitUrl(req_.url, &p, nullptr);
+    std::string scheme, host;
+    readAddress(req_.url, &scheme, &host);
     // Only the scheme the address was accepted with, and redirects only to https.
-    std::string protocols = p.scheme == "https" ? "https" : p.scheme + ",https";
+    std::string protocols = scheme == "https" ? "https" : scheme + ",https";
     curl_easy_setopt(easy_, CURLOPT_URL, req_.url.c_str());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, protocols.c_str());
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -236,7 +183,7 @@ class Transfer {
     if (!req_.contentType.empty()) {
       char* type = nullptr;
       curl_easy_getinfo(easy_, CURLINFO_CONTENT_TYPE, &type);
-      if (!type || lower(type).rfind(req_.contentType, 0) != 0) {
+      if (!type || lowerAscii(type).rfind(req_.contentType, 0) != 0) {
         refusal_ = "the answer is not " + req_.contentType;
         return false;
       }

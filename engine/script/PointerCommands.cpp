@@ -46,14 +46,7 @@ std::optional<Vec2> pressPoint(ScriptRunner& r, const std::string& path) {
     return std::nullopt;
   }
   // As a player would, scroll what holds it until it is in view.
-  if (auto* target = obj->getComponent<RectTransform>()) {
-    Canvas::layoutAll();
-    for (GameObject* up = obj->parent(); up; up = up->parent())
-      if (auto* scroll = up->getComponent<ScrollRect>()) {
-        scroll->reveal(*target);
-        Canvas::layoutAll();
-      }
-  }
+  ScrollRect::revealInView(*obj);
   auto rect = screenRectOf(*obj);
   if (!rect) {
     r.fail("'" + path + "' has no screen rectangle");

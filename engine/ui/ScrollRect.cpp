@@ -5,12 +5,24 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Viewport.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng {
 
 RectTransform* ScrollRect::view() const {
   return viewport ? viewport : gameObject().getComponent<RectTransform>();
+}
+
+void ScrollRect::revealInView(GameObject& obj) {
+  auto* target = obj.getComponent<RectTransform>();
+  if (!target) return;
+  Canvas::layoutAll();
+  for (GameObject* up = obj.parent(); up; up = up->parent())
+    if (auto* scroll = up->getComponent<ScrollRect>()) {
+      scroll->reveal(*target);
+      Canvas::layoutAll();
+    }
 }
 
 void ScrollRect::reveal(const RectTransform& target) {

@@ -30,6 +30,9 @@ class ScrollRect : public Component,
 
   // Scrolls (at once, within the content's bounds) so that target lies inside the viewport.
   void reveal(const RectTransform& target);
+  // As a player would before pressing it: scrolls every scroll view that holds obj, innermost
+  // first, until obj is in view.
+  static void revealInView(GameObject& obj);
 
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;

@@ -106,46 +106,32 @@ fs::path ClosetTransfer::fixedFile() {
 
 void ClosetTransfer::ExportCloset() {
   if (busy_) return;
-  StartCoroutine(exportRoutine());
+  if (lumi::SavedLooks(lumi::DataController::Instance().gameData(), slotsInUse(room)).empty()) {
+    Toast::Say("옷장에 저장된 옷이 없어요");
+    return;
+  }
+  StartCoroutine(chooseThen(FileRequest::Purpose::Save, &ClosetTransfer::exportTo));
 }
 
 void ClosetTransfer::ImportCloset() {
   if (busy_) return;
-  StartCoroutine(importRoutine());
+  StartCoroutine(chooseThen(FileRequest::Purpose::Open, &ClosetTransfer::importFrom));
 }
 
-Routine ClosetTransfer::exportRoutine() {
-  if (lumi::SavedLooks(lumi::DataController::Instance().gameData(), slotsInUse(room)).empty()) {
-    Toast::Say("옷장에 저장된 옷이 없어요");
-    co_return;
-  }
+// Asks the file chooser (its answer may come on a later frame), then does the work on the chosen
+// file, or on the fixed file when there is no dialog; a cancelled dialog does nothing.
+Routine ClosetTransfer::chooseThen(FileRequest::Purpose purpose, Work work) {
   busy_ = true;
-  std::shared_future<FileChoice> answer =
-      fileChooser().ask(closetRequest(FileRequest::Purpose::Save));
+  std::shared_future<FileChoice> answer = fileChooser().ask(closetRequest(purpose));
   co_await Until{
       [&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
   FileChoice choice = answer.get();
   busy_ = false;
   if (choice.outcome == FileChoice::Outcome::Cancelled) co_return;
   if (choice.outcome == FileChoice::Outcome::Chosen)
-    exportTo(choice.path, false);
+    (this->*work)(choice.path, false);
   else
-    exportTo(fixedFile(), true);
-}
-
-Routine ClosetTransfer::importRoutine() {
-  busy_ = true;
-  std::shared_future<FileChoice> answer =
-      fileChooser().ask(closetRequest(FileRequest::Purpose::Open));
-  co_await Until{
-      [&answer] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
-  FileChoice choice = answer.get();
-  busy_ = false;
-  if (choice.outcome == FileChoice::Outcome::Cancelled) co_return;
-  if (choice.outcome == FileChoice::Outcome::Chosen)
-    importFrom(choice.path, false);
-  else
-    importFrom(fixedFile(), true);
+    (this->*work)(fixedFile(), true);
 }
 
 bool ClosetTransfer::exportTo(const fs::path& file, bool fixed) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/platform/FileChooser.h"
 #include "game/Scripts/System/ClosetFile.h"
 #include "game/Scripts/System/GameData.h"
 
@@ -48,7 +49,7 @@ class ClosetTransfer : public eng::Component {
   bool importFrom(const std::filesystem::path& file, bool fixed);
 
  private:
-  eng::Routine exportRoutine();
-  eng::Routine importRoutine();
+  using Work = bool (ClosetTransfer::*)(const std::filesystem::path&, bool);
+  eng::Routine chooseThen(eng::FileRequest::Purpose purpose, Work work);
   bool busy_ = false;
 };

@@ -73,36 +73,6 @@ void putBalloons(girl2& room, const std::vector<PlacedBalloon>& balloons,
   if (Control::instance) Control::instance->balloncount = static_cast<int>(balloons.size());
 }
 
-// The swatches of each palette list mark the colour worn: the swatch named with the colour
-// index is on, every other one off (all off for a custom colour).
-void markSwatches(const girl2& room) {
-  const std::pair<GameObject*, int> lists[] = {{room.haircolorList, room.hairColorint},
-                                               {room.shirtcolorList, room.shirtColorint},
-                                               {room.skirtcolorList, room.skirtColorint},
-                                               {room.eyescolorList, room.eyesColorint},
-                                               {room.outercolorList, room.outerColorint},
-                                               {room.backgroundcolorList, room.backgroundColorint}};
-  for (auto [list, index] : lists) {
-    if (!list) continue;
-    auto swatches = list->getComponentsInChildren<Toggle>(true);
-    const std::string name = std::to_string(index);
-    Toggle* worn = nullptr;
-    for (Toggle* t : swatches)
-      if (t->gameObject().name() == name) worn = t;
-    if (worn) {
-      worn->setIsOnWithoutNotify(true);
-    } else {
-      for (Toggle* t : swatches)
-        if (t->group()) {
-          t->group()->SetAllTogglesOff(false);
-          break;
-        }
-    }
-    for (Toggle* t : swatches)
-      if (t != worn) t->setIsOnWithoutNotify(false);
-  }
-}
-
 }  // namespace
 
 DressingLook captureLook(const girl2& room, const ColorSlider* picker) {
@@ -140,8 +110,7 @@ void applyLook(girl2& room, ColorSlider* picker, const DressingLook& look) {
     if (auto* r = stickers[k]->getComponent<SpriteRenderer>())
       r->sortingOrder = look.stickerOrders[k];
   if (Control::instance) Control::instance->stickercount = look.stickercount;
-  putBalloons(room, look.balloons, now.balloons);
-  markSwatches(room);
+  putBalloons(room, look.balloons, now.balloons);  // the palettes are marked by applyOutfit
   if (picker)
     for (int t = 0; t < 8; ++t) picker->setRememberedColor(t, look.picker[static_cast<size_t>(t)]);
 }

@@ -423,12 +423,7 @@ TEST_F(DressingTest, ATogglePlacedAfterRepeatedGrantsStandsForItsOwnSprite) {
 // On a window taller than the canvas the item lists go on into the bar below it: a cell that
 // lies past the canvas's bottom edge is drawn there and worn by a press there.
 TEST_F(DressingTest, ItemListsCarryOnIntoTheBarBelowATallCanvas) {
-  app.reset();
-  eng::test::HeadlessOptions options;
-  options.width = 540;
-  options.height = 1200;
-  app = std::make_unique<eng::test::HeadlessApp>(options);
-  lumi::registerScenes();
+  restartAt(540, 1200);
   open("GameScene");
   g = GameObject::Find("GameManager")->getComponent<girl2>();
   click("Canvas/GirlList2/menuBar/menuList/menu11");

@@ -162,7 +162,7 @@ TEST_F(DiceTest, AHeldTabLocksItsCategoryKeptInThePreferences) {
   eng::GameObject* badge = tab->gameObject().findChild("lockBadge");
   ASSERT_TRUE(badge);
   EXPECT_FALSE(badge->activeSelf());
-  reveal(tab->gameObject());
+  eng::ScrollRect::revealInView(tab->gameObject());
   auto centre = [&] {
     return tab->gameObject().getComponent<eng::RectTransform>()->canvasRect().center();
   };

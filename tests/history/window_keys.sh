@@ -7,19 +7,10 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 game_pid=
-Xvfb -displayfd 3 -screen 0 720x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+xvfb=
 trap 'kill "$game_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
-ready=0
-for _ in $(seq 300); do
-  if [ -s "$work/display" ]; then
-    export DISPLAY=:$(tr -dc 0-9 <"$work/display")
-    if xdotool getmouselocation >/dev/null 2>&1; then ready=1; break; fi
-  fi
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
-done
-[ "$ready" -eq 1 ] || { echo "the X server did not accept connections"; cat "$work/xvfb.log"; exit 1; }
+. "$(dirname "$0")/../support/display.sh"
+start_display "$work"
 "$game" --scene GameScene --seed 9 --data-dir "$work/data" --log "$work/log.txt" --size 540x960 >"$work/out.txt" 2>&1 &
 game_pid=$!
 wid=$(timeout 20 xdotool search --sync --name Lumidoll | head -n 1)

@@ -25,12 +25,7 @@ namespace {
 struct PictureTest : CaptureTest {
   void SetUp() override {
     CaptureTest::SetUp();
-    app.reset();
-    eng::test::HeadlessOptions window;
-    window.width = 1080;
-    window.height = 1920;
-    app = std::make_unique<eng::test::HeadlessApp>(window);
-    lumi::registerScenes();
+    restartAt(1080, 1920);
     open("GameScene");
     click("Canvas/GirlList2/menuBar/menuList/menu19");
     click("Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item3");

@@ -11,7 +11,6 @@
 #include "engine/platform/RemoteConfig.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/script/ScriptRunner.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -32,10 +31,7 @@ struct ShellTest : ::testing::Test {
 
   void SetUp() override {
     Control::theme = false;
-    app = std::make_unique<eng::test::HeadlessApp>();
-    auto opener = std::make_unique<eng::RecordingUrlOpener>();
-    urls = opener.get();
-    app->engine().services().set<eng::UrlOpener>(std::move(opener));
+    startApp({});
     auto fake = std::make_unique<eng::FakeRemoteConfig>();
     std::string v = eng::Application::version();
     fake->values = {{"min_version", v}, {"latest_version", v}};
@@ -44,6 +40,22 @@ struct ShellTest : ::testing::Test {
     auto fakePush = std::make_unique<eng::FakeMessaging>();
     push = fakePush.get();
     eng::setMessaging(std::move(fakePush));
+    lumi::registerScenes();
+  }
+  // A new app in a window of the given size (the engine's own services, such as the recording
+  // URL opener, installed on it again).
+  void startApp(eng::test::HeadlessOptions options) {
+    app.reset();
+    app = std::make_unique<eng::test::HeadlessApp>(options);
+    auto opener = std::make_unique<eng::RecordingUrlOpener>();
+    urls = opener.get();
+    app->engine().services().set<eng::UrlOpener>(std::move(opener));
+  }
+  void restartAt(int width, int height) {
+    eng::test::HeadlessOptions options;
+    options.width = width;
+    options.height = height;
+    startApp(options);
     lumi::registerScenes();
   }
   void TearDown() override {
@@ -68,24 +80,13 @@ struct ShellTest : ::testing::Test {
     auto* o = find(path);
     return o && o->activeInHierarchy();
   }
-  // As a player would, scrolls what holds an element until the element is in view.
-  static void reveal(eng::GameObject& o) {
-    auto* rt = o.getComponent<eng::RectTransform>();
-    if (!rt) return;
-    eng::Canvas::layoutAll();
-    for (eng::GameObject* up = o.parent(); up; up = up->parent())
-      if (auto* scroll = up->getComponent<eng::ScrollRect>()) {
-        scroll->reveal(*rt);
-        eng::Canvas::layoutAll();
-      }
-  }
   // Presses and releases the pointer over an element, through the normal input path.
   void click(const std::string& path) {
     auto* o = find(path);
     ASSERT_TRUE(o);
     auto* rt = o->getComponent<eng::RectTransform>();
     ASSERT_TRUE(rt) << path;
-    reveal(*o);
+    eng::ScrollRect::revealInView(*o);  // as a player would, scroll it into view first
     app->click(rt->canvasRect().center());
   }
   Control& control() { return *Control::instance; }

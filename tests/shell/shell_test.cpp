@@ -225,12 +225,7 @@ TEST_F(ShellTest, BackgroundsFillWindowsOfEveryShape) {
   for (Case size : {Case{540, 1200}, Case{800, 600}}) {
     for (const char* scene : {"MenuScene", "LoadScene", "GameScene"}) {
       SCOPED_TRACE(std::string(scene) + " " + std::to_string(size.width) + "x" + std::to_string(size.height));
-      app.reset();
-      eng::test::HeadlessOptions options;
-      options.width = size.width;
-      options.height = size.height;
-      app = std::make_unique<eng::test::HeadlessApp>(options);
-      lumi::registerScenes();
+      restartAt(size.width, size.height);
       open(scene);
       app->frames(2);
       CapturedImage img = app->capture();
@@ -307,12 +302,7 @@ TEST_F(ShellTest, DimsAndBottomPanelsCarryOnIntoTheBars) {
   auto sum = [](eng::test::Rgb a) { return a.r + a.g + a.b; };
   for (Case size : {Case{540, 1200}, Case{800, 600}}) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    app.reset();
-    eng::test::HeadlessOptions options;
-    options.width = size.width;
-    options.height = size.height;
-    app = std::make_unique<eng::test::HeadlessApp>(options);
-    lumi::registerScenes();
+    restartAt(size.width, size.height);
     Control::theme = true;  // the model look first: its panel's middle is plain at the bottom
     open("GameScene");
     app->frames(2);

@@ -177,12 +177,7 @@ TEST_F(BalloonTest, ADraggedBalloonFollowsThePointerAndKeepsItsPlaceAmongTheBall
 TEST_F(BalloonTest, TypedTextNeverSpillsOutOfItsBalloon) {
   const std::string widest[] = {"가", "W", "@", "W가m", "\xff"};
   for (int width : {540, 1080}) {
-    app.reset();
-    eng::test::HeadlessOptions size;
-    size.width = width;
-    size.height = width * 16 / 9;
-    app = std::make_unique<eng::test::HeadlessApp>(size);
-    lumi::registerScenes();
+    restartAt(width, width * 16 / 9);
     open("GameScene");
     g = GameObject::Find("GameManager")->getComponent<girl2>();
     auto& renderer = SdlFrame::current()->renderer2D();

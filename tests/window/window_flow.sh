@@ -8,26 +8,10 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 game_pid=
-# Xvfb picks a free display number itself and writes it once it accepts connections, so
-# parallel runs never share a display and the game never starts before its server is up.
-Xvfb -displayfd 3 -screen 0 720x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+xvfb=
 trap 'kill "$game_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
-ready=0
-for _ in $(seq 300); do
-  if [ -s "$work/display" ]; then
-    export DISPLAY=:$(tr -dc 0-9 <"$work/display")
-    # A client that connects and asks one thing: the server is really serving.
-    if xdotool getmouselocation >/dev/null 2>&1; then ready=1; break; fi
-  fi
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
-done
-if [ "$ready" -ne 1 ]; then
-  echo "the X server did not accept connections within 30 s; its log:"
-  cat "$work/xvfb.log"
-  exit 1
-fi
+. "$(dirname "$0")/../support/display.sh"
+start_display "$work"
 "$game" --data-dir "$work/data" --log "$work/log.txt" --size 540x960 >"$work/out.txt" 2>&1 &
 game_pid=$!
 wid=$(timeout 20 xdotool search --sync --name Lumidoll | head -n 1)
