@@ -1,6 +1,13 @@
 #include "engine/platform/EventStream.h"
 
+
 namespace eng {
+
+namespace {
+// Room on a line for a field name, its colon and the space before a value: a data line whose
+// value is as long as the limit is still read whole.
+constexpr std::size_t kFieldRoom = 16;
+}  // namespace
 
 EventStreamParser::EventStreamParser(std::size_t maxEventBytes, OnEvent onEvent, OnRefused onRefused)
     : max_(maxEventBytes), onEvent_(std::move(onEvent)), onRefused_(std::move(onRefused)) {}
@@ -46,7 +53,7 @@ void EventStreamParser::feed(std::string_view bytes) {
       continue;
     }
     if (lineTooLong_) continue;
-    if (line_.size() >= max_) {
+    if (line_.size() >= max_ + kFieldRoom) {
       lineTooLong_ = true;
       line_.clear();
       continue;
@@ -71,7 +78,8 @@ void EventStreamParser::line(std::string_view l) {
     type_ = value;
   } else if (field == "data") {
     if (tooLarge_) return;
-    if (data_.size() + value.size() + 1 > max_) {
+    // data_ holds the lines so far, each with the line break that joins it to the next.
+    if (data_.size() + value.size() > max_) {
       tooLarge_ = true;
       data_.clear();
       return;

@@ -2,8 +2,9 @@
 // The reader of a server-sent-events stream (text/event-stream): lines of "field: value",
 // events ended by an empty line, fields "event" and "data" (several data lines are joined
 // with line breaks), comments after ":", line ends LF, CRLF or CR, a byte-order mark at the
-// start skipped. Bounded: an event whose data (or a line) grows past the limit is refused
-// whole, and the reader goes on with the next event.
+// start skipped. Bounded: an event whose data grows past the limit (or with a line longer than
+// the limit and its field name) is refused whole, and the reader goes on with the next event.
+// Data of exactly the limit is read.
 #include <cstddef>
 #include <functional>
 #include <string>

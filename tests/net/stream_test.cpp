@@ -5,9 +5,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/EventStream.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Messaging.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/ShareSheet.h"
 #include "tests/net/TestServer.h"
 
 using namespace eng;
@@ -50,6 +52,35 @@ TEST(EventStream, ReadsEventsWhateverTheLineEndsAndPieces) {
   for (const Case& c : cases) EXPECT_EQ(parse(c.pieces), c.events) << c.what;
 }
 
+TEST(EventStream, DataOfExactlyTheLimitIsReadAndOneByteMoreRefused) {
+  constexpr size_t kMax = kMaxMessageBytes;
+  auto line = [](size_t n, const char* end = "\n") { return "data: " + std::string(n, 'd') + end; };
+  struct Case {
+    const char* what;
+    std::string stream;
+    size_t dataBytes;  // 0: refused
+  };
+  const Case cases[] = {
+      {"one line of the limit", line(kMax) + "\n", kMax},
+      {"one line a byte over", line(kMax + 1) + "\n", 0},
+      {"one line of the limit, no space after the colon", "data:" + std::string(kMax, 'd') + "\n\n",
+       kMax},
+      {"one line of the limit, CRLF", line(kMax, "\r\n") + "\r\n", kMax},
+      // Two lines count with the line break that joins them.
+      {"two lines of the limit", line(100) + line(kMax - 101) + "\n", kMax},
+      {"two lines a byte over", line(100) + line(kMax - 100) + "\n", 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> events = parse({c.stream + "data: next\n\n"}, kMax);
+    ASSERT_EQ(events.size(), 2u) << c.what;
+    EXPECT_EQ(events[1], "message=next") << c.what;
+    if (c.dataBytes == 0)
+      EXPECT_EQ(events[0], "refused message") << c.what;
+    else
+      EXPECT_EQ(events[0].size(), std::string("message=").size() + c.dataBytes) << c.what;
+  }
+}
+
 TEST(RemoteMessage, FromAndAnOptionalNotification) {
   struct Case {
     const char* data;
@@ -73,6 +104,17 @@ TEST(RemoteMessage, FromAndAnOptionalNotification) {
     if (c.ok) {
       EXPECT_EQ(m.notification.has_value(), c.notification) << c.data;
     }
+  }
+}
+
+TEST(RemoteMessage, AMessageOfExactlyTheLimitIsReadAndOneByteMoreRefused) {
+  // {"from":"zz…z"}: 11 bytes around the sender.
+  for (size_t size : {kMaxMessageBytes, kMaxMessageBytes + 1}) {
+    std::string data = R"({"from":")" + std::string(size - 11, 'z') + R"("})";
+    ASSERT_EQ(data.size(), size);
+    RemoteMessage m;
+    std::string why;
+    EXPECT_EQ(readRemoteMessage(data, &m, &why), size == kMaxMessageBytes) << size << ": " << why;
   }
 }
 
@@ -115,14 +157,20 @@ struct Received {
   }
 };
 
+// Waits for a condition that another thread makes true; the deadline only bounds a hang.
+template <class Pred>
+bool eventually(Pred pred) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
 const std::string kToken(64, 'a');
 
-std::unique_ptr<EventStreamMessaging> streamClient(const std::string& url, Received& got,
-                                                   std::chrono::milliseconds firstDelay = 50ms) {
-  EventStreamMessaging::Options o;
-  o.url = url;
-  o.caFile = testCerts().trusted.string();
-  o.firstDelay = firstDelay;
+std::unique_ptr<EventStreamMessaging> streamClient(EventStreamMessaging::Options o, Received& got) {
   auto c = std::make_unique<EventStreamMessaging>(o, [] { return kToken; });
   c->subscribeTokenReceived([&got](const void*, const TokenReceivedEventArgs* e) { got.add("token " + e->token); });
   c->subscribeMessageReceived([&got](const void*, const MessageReceivedEventArgs* e) {
@@ -130,6 +178,32 @@ std::unique_ptr<EventStreamMessaging> streamClient(const std::string& url, Recei
     got.add("from " + m.from + (m.notification ? " " + m.notification->title + "/" + m.notification->body : ""));
   });
   return c;
+}
+
+std::unique_ptr<EventStreamMessaging> streamClient(const std::string& url, Received& got,
+                                                   std::chrono::milliseconds firstDelay = 50ms) {
+  EventStreamMessaging::Options o;
+  o.url = url;
+  o.caFile = testCerts().trusted.string();
+  o.firstDelay = firstDelay;
+  return streamClient(o, got);
+}
+
+// A stream kept in a file: read once, to its end, with no reconnection.
+struct StreamFile {
+  fs::path path =
+      fs::temp_directory_path() / ("lumi_net_stream_" + std::to_string(::getpid()) + ".txt");
+  explicit StreamFile(const std::string& events) { files::writeWhole(path, events); }
+  ~StreamFile() { fs::remove(path); }
+  EventStreamMessaging::Options options() const {
+    EventStreamMessaging::Options o;
+    o.url = fileUrl(path);
+    return o;
+  }
+};
+
+std::string messageEvent(const std::string& from) {
+  return "event: message\ndata: {\"from\":\"" + from + "\"}\n\n";
 }
 
 const char* kStreamHead = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n\r\n";
@@ -231,6 +305,23 @@ TEST(EventStreamMessaging, EndingTheClientStopsAnOpenStreamAndAWaitAtOnce) {
   streaming.reset();
   waiting.reset();
   EXPECT_EQ(dropping.connections(), 1);
+}
+
+TEST(EventStreamMessaging, MessagesOfExactlyTheLimitComeThroughAndOneByteMoreIsRefused) {
+  LogCapture log;
+  // {"from":"zz…z"}: 11 bytes around the sender.
+  StreamFile file(messageEvent(std::string(kMaxMessageBytes - 11, 'z')) +
+                  messageEvent(std::string(kMaxMessageBytes - 10, 'y')) + messageEvent("end"));
+  Received got;
+  auto c = streamClient(file.options(), got);
+  ASSERT_EQ(c->checkDependencies().result(), DependencyStatus::Available);
+  ASSERT_TRUE(got.waitFor(2));
+  ASSERT_TRUE(eventually([&] { return log.countLevel(LogLevel::Error) > 0; }));
+  c.reset();
+  EXPECT_EQ(got.get(), (std::vector<std::string>{"from " + std::string(kMaxMessageBytes - 11, 'z'),
+                                                 "from end"}));
+  EXPECT_EQ(log.countLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(log.containsPart("push event \"message\" larger than 16384 bytes was refused"));
 }
 
 TEST(EventStreamMessaging, UnsubscribedHandlersAreNeverCalledAgain) {
