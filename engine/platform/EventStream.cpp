@@ -1,5 +1,7 @@
 #include "engine/platform/EventStream.h"
 
+#include <algorithm>
+#include <utility>
 
 namespace eng {
 
@@ -102,6 +104,33 @@ void EventStreamParser::dispatch() {
   type_.clear();
   data_.clear();
   hasData_ = tooLarge_ = false;
+}
+
+// ---- the rate limit ----
+EventRateLimit::EventRateLimit(double perSecond, double burst, double reportEvery)
+    : rate_(perSecond), burst_(burst), reportEvery_(reportEvery), tokens_(burst) {}
+
+bool EventRateLimit::admit(double now) {
+  if (haveLast_) tokens_ = std::min(burst_, tokens_ + std::max(0.0, now - last_) * rate_);
+  last_ = now;
+  haveLast_ = true;
+  if (tokens_ >= 1) {
+    tokens_ -= 1;
+    return true;
+  }
+  if (dropped_ == 0) firstDrop_ = now;
+  ++dropped_;
+  return false;
+}
+
+EventRateLimit::Dropped EventRateLimit::droppedToReport(double now) {
+  if (dropped_ == 0 || now - firstDrop_ < reportEvery_) return {};
+  return takeDropped(now);
+}
+
+EventRateLimit::Dropped EventRateLimit::takeDropped(double now) {
+  if (dropped_ == 0) return {};
+  return {std::exchange(dropped_, 0), std::max(0.0, now - firstDrop_)};
 }
 
 }  // namespace eng

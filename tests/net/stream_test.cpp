@@ -324,6 +324,71 @@ TEST(EventStreamMessaging, MessagesOfExactlyTheLimitComeThroughAndOneByteMoreIsR
   EXPECT_TRUE(log.containsPart("push event \"message\" larger than 16384 bytes was refused"));
 }
 
+TEST(EventRateLimit, ABurstThenTheRateTheRestCountedAndReportedOncePerPeriod) {
+  EventRateLimit limit(/*perSecond=*/2, /*burst=*/3, /*reportEvery=*/10);
+  auto admitted = [&](double at, int n) {
+    int in = 0;
+    for (int i = 0; i < n; ++i) in += limit.admit(at);
+    return in;
+  };
+  EXPECT_EQ(admitted(0, 5), 3);                    // the burst
+  EXPECT_EQ(admitted(0.5, 5), 1);                  // half a second: one more
+  EXPECT_EQ(limit.droppedToReport(0.5).count, 0);  // not yet a period since the first drop
+  EXPECT_EQ(admitted(1, 5), 1);
+  EXPECT_EQ(admitted(100, 5), 3);  // a long quiet time fills no more than the burst
+  EventRateLimit::Dropped d = limit.droppedToReport(100);
+  EXPECT_EQ(d.count, 2 + 4 + 4 + 2);
+  EXPECT_DOUBLE_EQ(d.seconds, 100);
+  EXPECT_EQ(limit.droppedToReport(100).count, 0);  // counting starts again
+  EXPECT_EQ(admitted(100, 2), 0);
+  EXPECT_EQ(limit.droppedToReport(105).count, 0);
+  d = limit.takeDropped(106);  // the stream has ended: at once
+  EXPECT_EQ(d.count, 2);
+  EXPECT_DOUBLE_EQ(d.seconds, 6);
+  EXPECT_EQ(limit.takeDropped(107).count, 0);
+}
+
+TEST(EventStreamMessaging, AFloodIsCutToTheBoundAndTheDroppedAreCountedOnOneLine) {
+  LogCapture log;
+  // Events that do nothing (a ping) cost nothing; a token, a message and one refused for its
+  // size each take their place.
+  std::string events = "event: ping\ndata: x\n\n";
+  events += "event: token\ndata:\n\n" + messageEvent("first") +
+            "data: " + std::string(kMaxMessageBytes + 1, 'x') + "\n\n";
+  for (int i = 0; i < 1000; ++i) events += messageEvent("flood " + std::to_string(i));
+  StreamFile file(events);
+  EventStreamMessaging::Options o = file.options();
+  o.eventBurst = 3;
+  o.eventsPerSecond = 1e-9;  // nothing more comes through while the file is read
+  Received got;
+  auto c = streamClient(o, got);
+  c->checkDependencies();
+  ASSERT_TRUE(eventually([&] { return log.countLevel(LogLevel::Warning) > 0; }));
+  c.reset();
+  EXPECT_EQ(got.get(), (std::vector<std::string>{"token " + kToken, "from first"}));
+  EXPECT_EQ(log.countLevel(LogLevel::Error), 1);  // the event refused for its size
+  ASSERT_EQ(log.countLevel(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.containsPart(
+      "the messaging stream sent more than 1e-09 events a second; 1000 were dropped in "));
+}
+
+TEST(EventStreamMessaging, TheUsualBoundHoldsTenThousandMessagesToAFewLines) {
+  LogCapture log;
+  std::string events;
+  for (int i = 0; i < 10000; ++i) events += messageEvent("flood");
+  StreamFile file(events);
+  Received got;
+  auto c = streamClient(file.options(), got);
+  c->checkDependencies();
+  ASSERT_TRUE(eventually([&] { return log.countLevel(LogLevel::Warning) > 0; }));
+  c.reset();
+  // A burst of 20 and 10 a second: far fewer than the flood even on a slow machine.
+  EXPECT_GE(got.size(), 20u);
+  EXPECT_LT(got.size(), 1000u);
+  EXPECT_LE(log.lines().size(), 3u);
+  EXPECT_TRUE(log.containsPart("the messaging stream sent more than 10 events a second; "));
+}
+
 TEST(EventStreamMessaging, UnsubscribedHandlersAreNeverCalledAgain) {
   FakeMessaging m;
   std::atomic<int> calls{0};
