@@ -1,6 +1,7 @@
 // The event-stream reader and the desktop messaging client against a real HTTPS stream.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -138,10 +139,14 @@ namespace {
 
 struct Received {
   std::mutex m;
+  std::condition_variable cv;
   std::vector<std::string> lines;
   void add(std::string s) {
-    std::lock_guard l(m);
-    lines.push_back(std::move(s));
+    {
+      std::lock_guard l(m);
+      lines.push_back(std::move(s));
+    }
+    cv.notify_all();
   }
   size_t size() {
     std::lock_guard l(m);
@@ -151,9 +156,10 @@ struct Received {
     std::lock_guard l(m);
     return lines;
   }
+  // The deadline only bounds a hang.
   bool waitFor(size_t n) {
-    for (int i = 0; i < 2000 && size() < n; ++i) std::this_thread::sleep_for(5ms);
-    return size() >= n;
+    std::unique_lock l(m);
+    return cv.wait_for(l, 20s, [&] { return lines.size() >= n; });
   }
 };
 
@@ -393,14 +399,29 @@ TEST(EventStreamMessaging, UnsubscribedHandlersAreNeverCalledAgain) {
   FakeMessaging m;
   std::atomic<int> calls{0};
   int id = m.subscribeMessageReceived([&](const void*, const MessageReceivedEventArgs*) { ++calls; });
+  std::mutex mutex;
+  std::condition_variable cv;
+  long sent = 0;
   std::atomic<bool> stop{false};
   std::thread sender([&] {
-    while (!stop) m.sendMessage({"s", std::nullopt});
+    while (!stop) {
+      m.sendMessage({"s", std::nullopt});
+      {
+        std::lock_guard l(mutex);
+        ++sent;
+      }
+      cv.notify_all();
+    }
   });
   while (calls == 0) std::this_thread::yield();
   m.unsubscribe(id);
-  int after = calls;
-  std::this_thread::sleep_for(20ms);
+  int after = calls;  // unsubscribe waited for a handler that was running
+  {
+    // The sender goes on raising events: wait until it has raised many more.
+    std::unique_lock l(mutex);
+    long target = sent + 1000;
+    EXPECT_TRUE(cv.wait_for(l, 20s, [&] { return sent >= target; }));
+  }
   EXPECT_EQ(calls, after);
   stop = true;
   sender.join();
