@@ -1,14 +1,13 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 namespace eng::files {
 namespace fs = std::filesystem;
@@ -18,29 +17,107 @@ std::function<void(const fs::path&)>& writeListener() {
   static std::function<void(const fs::path&)> listener;
   return listener;
 }
+
+const char* kindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+
+// Reads fd to its end into out, stopping once it holds more than maxBytes (then `over`).
+// False on a read error, errno kept.
+bool readToEnd(int fd, std::string& out, std::uintmax_t maxBytes, bool& over) {
+  char buf[1 << 16];
+  over = false;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    out.append(buf, static_cast<size_t>(n));
+    if (out.size() > maxBytes) {
+      over = true;
+      return true;
+    }
+  }
+}
 }  // namespace
 
 void setWriteListener(std::function<void(const fs::path&)> listener) { writeListener() = std::move(listener); }
 
-std::optional<std::string> read(const fs::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = std::string("cannot open ") + path.string() + ": " + std::strerror(errno);
+std::optional<std::string> read(const fs::path& path, std::string* error, std::uintmax_t maxBytes,
+                                ReadFailure* failure) {
+  auto fail = [&](ReadFailure kind, const std::string& why) -> std::optional<std::string> {
+    if (error) *error = why;
+    if (failure) *failure = kind;
+    return std::nullopt;
+  };
+  if (failure) *failure = ReadFailure::none;
+  // Opened without waiting: a pipe would otherwise hold the open until a writer comes.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return fail(ReadFailure::cannotOpen,
+                "cannot open " + path.string() + ": " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int saved = errno;
+    ::close(fd);
+    return fail(ReadFailure::cannotRead,
+                "cannot read " + path.string() + ": " + std::strerror(saved));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(ReadFailure::notRegularFile, "cannot read " + path.string() + ": it is " +
+                                                 kindOfFile(st.st_mode) + ", not a regular file");
+  }
+  auto tooLarge = [&](std::uintmax_t size, bool atLeast) {
+    return fail(ReadFailure::tooLarge, path.string() + " holds " + (atLeast ? "more than " : "") +
+                                           std::to_string(size) + " bytes, more than the " +
+                                           std::to_string(maxBytes) + " allowed");
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return tooLarge(static_cast<std::uintmax_t>(st.st_size), false);
+  }
+  std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
+  bool over = false;
+  bool ok = readToEnd(fd, out, maxBytes, over);
+  int saved = errno;
+  ::close(fd);
+  if (!ok)
+    return fail(ReadFailure::cannotRead,
+                "cannot read " + path.string() + ": " + std::strerror(saved));
+  if (over) return tooLarge(maxBytes, true);  // it grew while it was read
+  return out;
+}
+
+std::optional<std::string> readStream(const fs::path& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
     return std::nullopt;
   }
-  // A folder opens as a stream on some systems and reads as nothing: that is no empty file.
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
     if (error) *error = "cannot read " + path.string() + ": " + std::strerror(EISDIR);
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "cannot read " + path.string();
+  std::string out;
+  bool over = false;
+  bool ok = readToEnd(fd, out, kNoSizeLimit, over);
+  int saved = errno;
+  ::close(fd);
+  if (!ok) {
+    if (error) *error = "cannot read " + path.string() + ": " + std::strerror(saved);
     return std::nullopt;
   }
-  return ss.str();
+  return out;
 }
 
 bool writeWhole(const fs::path& path, std::string_view bytes, std::string* error) {

@@ -1,14 +1,38 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace eng::files {
 
-// Reads a whole file as bytes; nullopt when it cannot be opened or read.
-std::optional<std::string> read(const std::filesystem::path& path, std::string* error = nullptr);
+inline constexpr std::uintmax_t kNoSizeLimit = std::numeric_limits<std::uintmax_t>::max();
+
+// Why read() gave nothing.
+enum class ReadFailure {
+  none,
+  cannotOpen,      // missing, no permission, ...
+  notRegularFile,  // a folder, a pipe, a device, a socket
+  tooLarge,        // more than maxBytes
+  cannotRead,      // an I/O error while reading
+};
+
+// Reads a whole regular file as bytes. Nothing but a regular file is read: a pipe or a device
+// could keep the game waiting for ever, or feed it without end (/dev/zero), and a folder reads
+// as nothing, which is no empty file. Symbolic links are followed; the file they lead to must
+// be regular. A file larger than maxBytes is refused by its size before anything is read.
+// On failure returns nullopt, the reason in *error and its kind in *failure.
+std::optional<std::string> read(const std::filesystem::path& path, std::string* error = nullptr,
+                                std::uintmax_t maxBytes = kNoSizeLimit,
+                                ReadFailure* failure = nullptr);
+
+// Reads a file or a stream to its end, waiting for its writer: for input the player names on
+// the command line, which may be a pipe (a shell's "<(...)", /dev/stdin).
+std::optional<std::string> readStream(const std::filesystem::path& path,
+                                      std::string* error = nullptr);
 
 // Writes a file whole: a temporary file beside it, flushed to storage, then renamed over the
 // old one, so a crash or a full disk leaves either the old or the new content, never a mix.

@@ -1,9 +1,12 @@
 // Preferences, the log, files and the command line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "Options.h"
 #include "engine/core/Engine.h"
@@ -13,6 +16,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Graphic.h"
+#include "tests/engine/PipeRescue.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -74,6 +78,49 @@ TEST(PrefsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
   fs::remove_all(dir);
 }
 
+// A preferences file the store cannot read at all is no damaged file: it is not moved, not
+// waited on, and not written over; the run goes on with the defaults in memory.
+TEST(PrefsTest, AFileThatCannotBeReadIsLeftAloneForTheRun) {
+  fs::path dir = tempDir("prefs_unreadable");
+  fs::path file = dir / "prefs.json";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool (*stillThere)(const fs::path&);
+  } cases[] = {
+      {"a pipe no one writes to", [] {}, [](const fs::path& p) { return fs::is_fifo(p); }},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
+       [](const fs::path& p) { return fs::is_symlink(p) && fs::read_symlink(p) == "/dev/zero"; }},
+      {"a folder", [&] { fs::create_directory(file); },
+       [](const fs::path& p) { return fs::is_directory(p); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::optional<lumi::test::PipeRescue> pipe;
+    if (std::string(c.what).find("pipe") != std::string::npos) pipe.emplace(file);
+    c.make();
+    LogCapture log;
+    Prefs p;
+    p.open(file);
+    EXPECT_FALSE(p.hasKey("IVstr")) << c.what;
+    EXPECT_EQ(p.getInt("GameSound", 1), 1) << c.what;
+    EXPECT_TRUE(log.containsPart("left as it is")) << c.what;
+    EXPECT_EQ(log.countLevel(LogLevel::Warning), 1) << c.what;
+    p.setString("IVstr", "0123456789abcdef");
+    EXPECT_FALSE(p.save()) << c.what;
+    EXPECT_EQ(p.getString("IVstr"), "0123456789abcdef") << c.what;  // kept in memory
+    EXPECT_TRUE(c.stillThere(file)) << c.what;
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 1) << c.what;  // nothing set aside, no temporary file
+    if (pipe) {
+      EXPECT_FALSE(pipe->rescued()) << c.what;
+    }
+  }
+  fs::remove_all(dir);
+}
+
 TEST(FilesTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   fs::path dir = tempDir("files");
   fs::path file = dir / "f.txt";
@@ -85,6 +132,75 @@ TEST(FilesTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   ASSERT_TRUE(files::writeWhole(file, "new"));
   EXPECT_EQ(*files::read(file), "new");
   EXPECT_FALSE(fs::exists(dir / "f.txt.tmp"));
+}
+
+// Only regular files are read, and none larger than the caller allows: a pipe would keep the
+// game waiting in open() for ever, a device such as /dev/zero would feed it without end, and
+// a huge file would be read whole. Each is refused before anything is read.
+TEST(FilesTest, ReadsOnlyRegularFilesNoLargerThanAllowed) {
+  using files::ReadFailure;
+  fs::path dir = tempDir("read_kinds");
+  auto make = [&](const std::string& name, std::uintmax_t size) {
+    fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary) << std::string(static_cast<size_t>(size), 'a');
+    return p;
+  };
+  lumi::test::PipeRescue pipe(dir / "pipe");
+  ASSERT_TRUE(pipe.made());
+  fs::create_directory(dir / "folder");
+  fs::path sparse = dir / "sparse";
+  {
+    int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{2} << 30), 0);  // 2 GiB, no block of it on the disk
+    ::close(fd);
+  }
+  fs::create_symlink(make("target", 3), dir / "link");
+  fs::create_symlink("/dev/zero", dir / "zero");
+  fs::create_symlink("/dev/null", dir / "null");
+  const std::uintmax_t limit = 1000;
+  struct Case {
+    const char* what;
+    fs::path path;
+    std::optional<std::string> bytes;
+    ReadFailure failure;
+  } cases[] = {
+      {"an empty file", make("empty", 0), "", ReadFailure::none},
+      {"a file at the limit", make("at", limit), std::string(limit, 'a'), ReadFailure::none},
+      {"a link to a regular file", dir / "link", "aaa", ReadFailure::none},
+      {"a file one byte over the limit", make("over", limit + 1), std::nullopt,
+       ReadFailure::tooLarge},
+      {"a sparse file of 2 GiB", sparse, std::nullopt, ReadFailure::tooLarge},
+      {"a pipe no one writes to", dir / "pipe", std::nullopt, ReadFailure::notRegularFile},
+      {"a link to /dev/zero", dir / "zero", std::nullopt, ReadFailure::notRegularFile},
+      {"a link to /dev/null", dir / "null", std::nullopt, ReadFailure::notRegularFile},
+      {"a folder", dir / "folder", std::nullopt, ReadFailure::notRegularFile},
+      {"a missing file", dir / "missing", std::nullopt, ReadFailure::cannotOpen},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    ReadFailure failure = ReadFailure::cannotRead;
+    auto bytes = files::read(c.path, &error, limit, &failure);
+    EXPECT_EQ(bytes, c.bytes) << c.what;
+    EXPECT_EQ(failure, c.failure) << c.what;
+    if (c.bytes) {
+      EXPECT_TRUE(error.empty()) << c.what << ": " << error;
+    } else {
+      EXPECT_NE(error.find(c.path.string()), std::string::npos) << c.what << ": " << error;
+    }
+    // Refused by the size the file has, before any of it is read.
+    if (c.failure == ReadFailure::tooLarge) {
+      EXPECT_NE(error.find(" " + std::to_string(fs::file_size(c.path)) + " bytes"),
+                std::string::npos)
+          << c.what << ": " << error;
+    }
+  }
+  EXPECT_FALSE(pipe.rescued());
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));  // left as it was
+  // Without a limit the same kinds are refused all the same.
+  for (const char* name : {"pipe", "zero", "folder"}) EXPECT_FALSE(files::read(dir / name)) << name;
+  EXPECT_FALSE(pipe.rescued());
+  fs::remove_all(dir);
 }
 
 TEST(LogTest, FileLinesHaveTheLevelAndEscapedLineBreaks) {
@@ -153,6 +269,24 @@ TEST(ScriptTest, UnknownCommandsAndBadArgumentsStopWithExitCodeTwo) {
     EXPECT_TRUE(log.containsPart("script line 2")) << line;
     EXPECT_TRUE(engine.quitDone());
   }
+}
+
+// A script may come through a pipe (a shell's "<(...)"): it is read to its end.
+TEST(ScriptTest, AScriptIsReadFromAPipe) {
+  fs::path pipe = tempDir("script_pipe") / "script";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::thread writer([&] { std::ofstream(pipe) << "frames 1\njump 3\n"; });
+  Engine engine;
+  LogCapture log;
+  ScriptRunner runner;
+  std::string error;
+  EXPECT_TRUE(runner.load(pipe.string(), &error)) << error;
+  writer.join();
+  engine.startEngineRoutine(runner.run(true));
+  engine.runFrames(10);
+  EXPECT_EQ(runner.currentLine(), 2);  // both lines came through
+  EXPECT_EQ(runner.exitCode(), 2);
+  fs::remove_all(pipe.parent_path());
 }
 
 TEST(ScriptTest, KeyCommandPressesForExactlyOneFrame) {

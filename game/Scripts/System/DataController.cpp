@@ -93,9 +93,16 @@ void DataController::LoadGameData() {
   }
   eng::Log::info("세이브 파일이 존재함");
   std::string error;
-  auto text = eng::files::read(path, &error);
+  eng::files::ReadFailure failure = eng::files::ReadFailure::none;
+  auto text = eng::files::read(path, &error, kMaxSaveFileBytes, &failure);
   if (!text) {
-    playWithoutTheFile(error);
+    if (failure == eng::files::ReadFailure::tooLarge) {
+      // Far larger than any closet: damaged, like a file that does not decode.
+      eng::Log::warning("세이브 파일이 너무 커서 읽지 않습니다: " + error);
+      startOverAfterUnreadableFile();
+    } else {
+      playWithoutTheFile(error);
+    }
     return;
   }
   try {
@@ -132,7 +139,7 @@ GameData DataController::readRecord(std::string text) {
     logSaveFailure(error);
     return plain;  // the plain file is still there and still readable
   }
-  auto again = eng::files::read(path, &error);
+  auto again = eng::files::read(path, &error, kMaxSaveFileBytes);
   if (!again) throw FileSystemError(error);
   auto bytes = cipher::base64Decode(*again);
   if (!bytes) throw std::runtime_error("the converted save file is not Base64");
