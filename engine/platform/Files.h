@@ -36,20 +36,30 @@ std::optional<std::string> readStream(const std::filesystem::path& path,
 
 // Writes a file whole: a temporary file beside it, flushed to storage, then renamed over the
 // old one, so a crash or a full disk leaves either the old or the new content, never a mix.
-// On failure returns false, leaves the old file untouched and puts the reason in *error.
+// The folder is flushed after the rename too: until then a power cut can undo the rename and
+// bring back the old file, or none. On failure returns false, leaves the old file untouched
+// (unless only the folder's flush failed: the new content is then in place, but may not
+// survive a power cut), puts the reason in *error and leaves the cause in errno.
 bool writeWhole(const std::filesystem::path& path, std::string_view bytes,
                 std::string* error = nullptr);
 
 // Writes a new file in dir, never replacing one: stem + ext, or stem + "-2" + ext, "-3", ...
 // for the first free name, written whole first and then given its name in one step. Returns
-// the file name used, or nullopt with the reason in *error.
+// the file name used, or nullopt with the reason in *error. The folder is flushed once the
+// name is given, as in writeWhole (should that flush fail, the file keeps its name).
 std::optional<std::string> writeNew(const std::filesystem::path& dir, const std::string& stem,
                                     const std::string& ext, std::string_view bytes,
                                     std::string* error = nullptr);
 
-// Called after every whole-file write that succeeded, with the file written; the browser
-// build uses it to copy its storage to the browser's database. Empty: nothing is called.
+// Called after every whole-file write that succeeded (writeWhole, writeNew), with the file
+// written; the browser build uses it to copy its storage to the browser's database. Empty:
+// nothing is called.
 void setWriteListener(std::function<void(const std::filesystem::path&)> listener);
+
+// For tests: flushes a file or folder to storage in place of fsync(fd), which it returns like
+// (0, or -1 with errno set). Every flush of a write goes through it, the folder's after the
+// rename too. Empty: fsync again.
+void setSyncForTests(std::function<int(int fd, const std::filesystem::path& path)> sync);
 
 // Moves a file aside to "<name>.<tag>-<yyyyMMdd-HHmmss>[-n]" beside it; returns the new path,
 // or nullopt with the reason in *error.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -200,6 +201,79 @@ TEST(FilesTest, ReadsOnlyRegularFilesNoLargerThanAllowed) {
   // Without a limit the same kinds are refused all the same.
   for (const char* name : {"pipe", "zero", "folder"}) EXPECT_FALSE(files::read(dir / name)) << name;
   EXPECT_FALSE(pipe.rescued());
+  fs::remove_all(dir);
+}
+
+// A write is durable once the folder that holds the new name is flushed too: until then a
+// power cut can undo the rename (or the new link) and bring back the old file, or none.
+TEST(FilesTest, EveryWriteFlushesTheFolderOnceTheFileHasItsName) {
+  fs::path dir = tempDir("folder_sync");
+  fs::path file = dir / "save.json";
+  ASSERT_TRUE(files::writeWhole(file, "old"));
+  struct Sync {
+    fs::path path;
+    std::string contentThen;  // of the file being written, at the time of the flush
+  };
+  std::vector<Sync> syncs;
+  fs::path watched;
+  files::setSyncForTests([&](int fd, const fs::path& path) {
+    auto content = files::read(watched);
+    syncs.push_back({path, content ? *content : "<none>"});
+    return ::fsync(fd);
+  });
+
+  watched = file;
+  ASSERT_TRUE(files::writeWhole(file, "new"));
+  ASSERT_FALSE(syncs.empty());
+  EXPECT_EQ(syncs.back().path, dir);
+  EXPECT_EQ(syncs.back().contentThen, "new");  // flushed after the rename
+  EXPECT_FALSE(fs::exists(dir / "save.json.tmp"));
+
+  syncs.clear();
+  watched = dir / "pic.png";
+  auto name = files::writeNew(dir, "pic", ".png", "picture");
+  ASSERT_EQ(name, "pic.png");
+  ASSERT_FALSE(syncs.empty());
+  EXPECT_EQ(syncs.back().path, dir);
+  EXPECT_EQ(syncs.back().contentThen, "picture");  // flushed once the picture has its name
+
+  // A folder that cannot be flushed for an I/O error fails the write and says why; a file
+  // system that cannot flush folders at all (EINVAL) does not.
+  for (int err : {EIO, EINVAL}) {
+    files::setSyncForTests([&, err](int fd, const fs::path& path) {
+      if (path != dir) return ::fsync(fd);
+      errno = err;
+      return -1;
+    });
+    std::string error;
+    EXPECT_EQ(files::writeWhole(file, "again", &error), err == EINVAL) << err;
+    EXPECT_EQ(files::writeNew(dir, "pic", ".png", "again", &error).has_value(), err == EINVAL)
+        << err;
+    if (err == EIO) {
+      EXPECT_NE(error.find("flush the folder"), std::string::npos) << error;
+    }
+  }
+  files::setSyncForTests(nullptr);
+  fs::remove_all(dir);
+}
+
+// Pictures saved within one second share a name; each later one takes the next counter.
+TEST(FilesTest, WriteNewCountsOnPastEveryNameTaken) {
+  fs::path dir = tempDir("write_new");
+  std::vector<std::string> names;
+  for (int i = 0; i < 4; ++i) {
+    auto name = files::writeNew(dir, "Lumidoll_20250203_090507", ".png", std::to_string(i));
+    ASSERT_TRUE(name) << i;
+    names.push_back(*name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Lumidoll_20250203_090507.png", "Lumidoll_20250203_090507-2.png",
+                       "Lumidoll_20250203_090507-3.png", "Lumidoll_20250203_090507-4.png"}));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(*files::read(dir / names[static_cast<size_t>(i)]), std::to_string(i));
+  int entries = 0;
+  for (auto& e : fs::directory_iterator(dir)) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 4);  // no temporary file left behind
   fs::remove_all(dir);
 }
 
