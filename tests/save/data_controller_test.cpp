@@ -563,7 +563,7 @@ TEST_F(DataControllerTest, TheFullestClosetIsKeptAndFarBelowTheSizeLimit) {
   EXPECT_LE(text.size() * 16, DataController::kMaxSaveFileBytes);
 
   record() = full;
-  DataController::Instance().SaveGameData();
+  ASSERT_TRUE(DataController::Instance().SaveGameData());
   startRun();
   eng::LogCapture log;
   EXPECT_TRUE(record() == full);
@@ -659,6 +659,9 @@ TEST_F(DataControllerTest, ASaveFileThatIsNoRegularFileIsLeftAloneForTheRun) {
     ASSERT_FALSE(problems.empty()) << c.what;
     EXPECT_TRUE(problems[0].starts_with("세이브 파일을 읽지 못해")) << problems[0];
     EXPECT_NE(problems[0].find("not a regular file"), std::string::npos) << problems[0];
+    EXPECT_EQ(DataController::Instance().lastSaveProblem(),
+              DataController::SaveProblem::fileLeftAlone)
+        << c.what;
   }
 }
 

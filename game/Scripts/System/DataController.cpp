@@ -2,6 +2,7 @@
 
 #include <lumidoll/settings.h>
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -28,6 +29,14 @@ static_assert(std::string_view(::lumi::settings::kSaveKey).size() == cipher::kKe
 
 void logSaveFailure(const std::string& reason) {
   eng::Log::error("세이브 파일을 저장하지 못했습니다: " + reason);
+}
+
+// What a failed write's cause means for the player.
+DataController::SaveProblem problemOf(int cause) {
+  using Problem = DataController::SaveProblem;
+  if (cause == ENOSPC || cause == EDQUOT) return Problem::noSpace;
+  if (cause == EROFS || cause == EACCES || cause == EPERM) return Problem::notWritable;
+  return Problem::other;
 }
 
 // A failure of the file system (permissions, I/O), as opposed to damaged content.
@@ -200,24 +209,30 @@ void DataController::playWithoutTheFile(const std::string& reason) {
   _gameData = GameData{};
 }
 
-void DataController::SaveGameData() {
+bool DataController::SaveGameData() {
   const GameData& data = gameData();
   if (writesBlocked_) {
     logSaveFailure(blockedReason_);
-    return;
+    saveProblem_ = SaveProblem::fileLeftAlone;
+    return false;
   }
   try {
     std::string text = SaveText(data, NewStoredIv());
     std::string error;
     if (!eng::files::writeWhole(saveFilePath(), text, &error)) {
+      int cause = errno;
       logSaveFailure(error);
-      return;
+      saveProblem_ = problemOf(cause);
+      return false;
     }
   } catch (const std::exception& e) {
     logSaveFailure(e.what());
-    return;
+    saveProblem_ = SaveProblem::other;
+    return false;
   }
+  saveProblem_ = SaveProblem::none;
   eng::Log::info("저장완료");
+  return true;
 }
 
 std::string DataController::SaveText(const GameData& data, std::string_view ivText) {

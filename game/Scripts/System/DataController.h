@@ -37,9 +37,21 @@ class DataController : public eng::Component {
   // moved aside beside it, never written over; one the file system will not let the game read
   // (a pipe, a device, a folder, no permission) is left as it is, and this run writes none.
   void LoadGameData();
-  // Writes the record to the save file under a new IV. A failed write is logged as an error
-  // and leaves the previous file as it was; the record stays in memory.
-  void SaveGameData();
+  // Writes the record to the save file under a new IV; true when it was written. A failed
+  // write is logged as an error and leaves the previous file as it was; the record stays in
+  // memory, lastSaveProblem() says why, and the next save (every pause and quit saves) writes
+  // the whole record again.
+  bool SaveGameData();
+
+  // Why the last write of the save file failed; none once a write has succeeded.
+  enum class SaveProblem {
+    none,
+    noSpace,        // the disk or the player's quota is full
+    notWritable,    // a read-only disk or folder
+    fileLeftAlone,  // the save file found at the start could not be read, so it is not written
+    other,
+  };
+  SaveProblem lastSaveProblem() const { return saveProblem_; }
 
   // The largest save file the store reads; a larger one is damaged, set aside unread, and the
   // record starts over. The fullest closet the game can hold (40 slots, each with the 1000
@@ -94,6 +106,7 @@ class DataController : public eng::Component {
   // aside, or the file system would not let it be read. The reason goes with each skipped save.
   bool writesBlocked_ = false;
   std::string blockedReason_;
+  SaveProblem saveProblem_ = SaveProblem::none;
 };
 
 }  // namespace lumi
