@@ -122,6 +122,31 @@ TEST_F(ClosetFileTest, TheReaderTakesAValidFileAndLeavesOutUnknownNamesWithANote
   EXPECT_EQ(c.looks[0].outfit.dressint, 2);
 }
 
+// The file with kLook's `from` replaced by `to`.
+std::string lookWith(const std::string& from, const std::string& to) {
+  std::string s = kLook;
+  s.replace(s.find(from), from.size(), to);
+  return fileWith(s);
+}
+
+TEST_F(ClosetFileTest, TheReaderTakesColourTextsInTheClosetsOwnForm) {
+  OutfitNames names = OutfitNames::fromAtlas();
+  // Colour texts the closet writes, and the same colours with the decimals filled up.
+  const std::pair<const char*, Color> colors[] = {
+      {"0.502,0,1", {0.502f, 0, 1, 1}},
+      {"1,1,1", {1, 1, 1, 1}},
+      {"0,0,0", {0, 0, 0, 1}},
+      {"0.001,0.999,0.062", {0.001f, 0.999f, 0.062f, 1}},
+      {"0.5,0.500,1.000", {0.5f, 0.5f, 1, 1}},
+      {"1.0,0.10,0.0", {1, 0.1f, 0, 1}},
+  };
+  for (const auto& [text, color] : colors) {
+    ClosetFileContent c = ReadClosetFile(lookWith("0.502,0,1", text), names);
+    ASSERT_TRUE(c.ok) << text << ": " << c.error;
+    EXPECT_EQ(c.looks[0].outfit.colors[kShirt].custom, color) << text;
+  }
+}
+
 TEST_F(ClosetFileTest, TheReaderRefusesEveryFileThatIsNotWellFormed) {
   OutfitNames names = OutfitNames::fromAtlas();
   auto with = [](const std::string& from, const std::string& to) {
@@ -153,6 +178,25 @@ TEST_F(ClosetFileTest, TheReaderRefusesEveryFileThatIsNotWellFormed) {
       {with(R"("hair":18)", R"("hair":1.5)"), "팔레트 번호도 색 글자도"},
       {with("0.502,0,1", "0.5,0.5"), "색 글자(r,g,b)가 아니에요"},
       {with("0.502,0,1", "2,0,0"), "색 글자(r,g,b)가 아니에요"},
+      // Colour texts in any form but the closet's own, which it would write as another colour
+      // or another text.
+      {with("0.502,0,1", "0.1234,0,0"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "0.5,0.5,0.5,1"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "0.5,0,1,"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "0.5, 0.5,0.5"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", " 0.5,0.5,0.5"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "0.5,0.5,0.5 "), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "1e-1,0,0"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", ".5,0,0"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "0.,0,0"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "00.5,0,0"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "-0,0,0"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "+0.5,0,0"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "0.5x,0,1"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "0,0,1x"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "1.001,0,0"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "0.5,,1"), "색 글자(r,g,b)가 아니에요"},
+      {with("0.502,0,1", "nan,0,0"), "색 글자(r,g,b)가 아니에요"},
       {with(R"("skirtOrder":35)", R"("skirtOrder":31)"), "30도 35도 아니에요"},
       {with(R"("x":1.5,)", ""), "위치가 없어요"},
       {with("1.5", "1e9"), "너무 멀리"},
