@@ -156,6 +156,7 @@ TEST_F(ClosetFileTest, TheReaderRefusesEveryFileThatIsNotWellFormed) {
   };
   std::string many;
   for (int i = 0; i < 41; ++i) many += (i ? "," : "") + kLook;
+  const std::string nul(1, '\0');
   const std::pair<std::string, std::string> cases[] = {
       {"", "옷장 파일이 아니에요"},
       {"[]", "옷장 파일이 아니에요"},
@@ -205,6 +206,10 @@ TEST_F(ClosetFileTest, TheReaderRefusesEveryFileThatIsNotWellFormed) {
       {with(R"("items":{)", R"("items":[],"x":{)"), "아이템(items) 형식이 잘못됐어요"},
       {fileWith(std::string(200, '[') + std::string(200, ']')), "옷장 파일이 아니에요"},
       {fileWith(kLook) + std::string(kClosetFileMaxBytes, ' '), "너무 커서"},
+      // Nothing may follow the JSON text, not even behind a NUL byte.
+      {fileWith(kLook) + nul + fileWith(kLook), "옷장 파일이 아니에요"},
+      {fileWith(kLook) + nul + "not json", "옷장 파일이 아니에요"},
+      {fileWith(kLook) + nul, "옷장 파일이 아니에요"},
   };
   for (const auto& [bytes, why] : cases) {
     ClosetFileContent c = ReadClosetFile(bytes, names);

@@ -262,6 +262,9 @@ ClosetFileContent ReadClosetFile(std::string_view bytes, const OutfitNames& name
     return out;
   };
   if (bytes.size() > kClosetFileMaxBytes) return fail("파일이 너무 커서 옷장 파일이 아니에요");
+  // JSON text holds no NUL byte anywhere, but the parser takes one as the end of its input:
+  // refused here, so nothing after it can hide in a file that is taken.
+  if (bytes.find('\0') != std::string_view::npos) return fail("옷장 파일이 아니에요");
   if (nestsDeeper(bytes, kMaxNesting)) return fail("옷장 파일이 아니에요");
   ordered_json file = ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (file.is_discarded() || !file.is_object()) return fail("옷장 파일이 아니에요");
