@@ -267,6 +267,32 @@ TEST_F(ClosetButtonsTest, ExportAndImportThroughTheChosenFile) {
   EXPECT_EQ(outfits(DataController::Instance().gameData()), outfits(saved));
 }
 
+TEST_F(ClosetButtonsTest, NamesFromTheFileReachTheLogEscaped) {
+  // Unknown names and a file name holding ESC, BEL and NUL, which a terminal showing the
+  // log would otherwise act on.
+  std::string look = kLook;
+  look.replace(look.find("Hair_F_03"), 9, R"(Hair\u001b]0;owned\u0007\u0000x)");
+  look.replace(look.find("Sticker_01"), 10, R"(\u001b[2J)");
+  fs::path file = app->dataDir() / "looks\x1b[31m.json";
+  ASSERT_TRUE(files::writeWhole(file, fileWith(look)));
+  answer(FileChoice::Outcome::Chosen, file);
+  log.clear();
+  press("closetImportBtn");
+  EXPECT_EQ(toast(), "1벌을 가져왔어요\n모르는 아이템 2개는 빼고 가져왔어요");
+  EXPECT_TRUE(log.containsPart(R"(Hair\x1b]0;owned\x07\x00x)"))
+      << ::testing::PrintToString(log.texts());
+  EXPECT_TRUE(log.containsPart(R"(\x1b[2J)"));
+
+  ASSERT_TRUE(files::writeWhole(file, "{"));
+  press("closetImportBtn");
+  EXPECT_TRUE(log.containsPart(R"(looks\x1b[31m.json)")) << ::testing::PrintToString(log.texts());
+  press("closetExportBtn");
+  ASSERT_GE(log.lines().size(), 4u);
+  for (const std::string& line : log.texts())
+    for (char ch : {'\x1b', '\x07', '\0'})
+      EXPECT_EQ(line.find(ch), std::string::npos) << ::testing::PrintToString(line);
+}
+
 TEST_F(ClosetButtonsTest, CancelledDialogsChangeNothingAndAFixedFileServesWithoutADialog) {
   fill({0});
   answer(FileChoice::Outcome::Cancelled);
