@@ -92,20 +92,50 @@ void Log::removeSink(int id) {
 
 std::string Log::printable(std::string_view text) {
   static const char* hex = "0123456789abcdef";
+  auto escaped = [](std::string& out, const char* prefix, unsigned v) {
+    out += prefix;
+    out += hex[(v >> 4) & 15];
+    out += hex[v & 15];
+  };
   std::string out;
   out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\\') out += "\\\\";
-    else if (c < 0x20 || c == 0x7f) {
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if (c == '\n') out += "\\n";
+      else if (c == '\r') out += "\\r";
+      else if (c == '\t') out += "\\t";
+      else if (c == '\\') out += "\\\\";
+      else if (c < 0x20 || c == 0x7f) escaped(out, "\\x", c);
+      else out += static_cast<char>(c);
+      ++i;
+      continue;
     }
+    // A whole UTF-8 letter passes (Korean above all); the C1 controls U+0080..U+009F, which
+    // some terminals obey as escape sequences, and bytes that are no UTF-8 are escaped.
+    size_t len = c >= 0xf5 ? 0 : c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+    bool whole = len > 0 && i + len <= text.size();
+    for (size_t k = 1; whole && k < len; ++k)
+      whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+    if (whole && len == 3) {  // no overlong forms or UTF-16 halves
+      unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
+      whole = !(c == 0xe0 && c1 < 0xa0) && !(c == 0xed && c1 >= 0xa0);
+    }
+    if (whole && len == 4) {
+      unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
+      whole = !(c == 0xf0 && c1 < 0x90) && !(c == 0xf4 && c1 >= 0x90);
+    }
+    if (!whole) {
+      escaped(out, "\\x", c);
+      ++i;
+      continue;
+    }
+    if (len == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
+      escaped(out, "\\u00", static_cast<unsigned char>(text[i + 1]));
+    } else {
+      out.append(text.substr(i, len));
+    }
+    i += len;
   }
   return out;
 }

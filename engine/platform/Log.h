@@ -33,8 +33,9 @@ class Log {
   // "info: TEXT" with line breaks escaped, as written to the file.
   static std::string formatLine(LogLevel level, std::string_view text);
   // Text from outside the game (a server, a message) made safe for one log line: control
-  // characters and the backslash are written as escapes (\n, \t, \x1b, \\), so the text can
-  // neither break the line nor forge another one.
+  // characters and the backslash are written as escapes (\n, \t, \x1b, \\), the C1 controls
+  // as \u0080..\u009f and bytes that are no UTF-8 as \xNN, so the text can neither break the
+  // line, forge another one, nor send a terminal sequences; whole UTF-8 letters pass.
   static std::string printable(std::string_view text);
 };
 

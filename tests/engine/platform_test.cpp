@@ -420,3 +420,24 @@ TEST(FilesTest, UnusedPathAddsACounterWhenTheNameIsTaken) {
   }
   fs::remove_all(dir);
 }
+
+// Outside text reaches the log as one harmless line: nothing a terminal would act on, and the
+// Korean of a player's or a server's text as it is.
+TEST(LogTest, PrintableEscapesWhatATerminalWouldObeyAndKeepsLetters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain text", "plain text"},
+      {"루미돌 옷장", "루미돌 옷장"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\x1b[31mred\x07", "\\x1b[31mred\\x07"},
+      {"line\nforged: info", "line\\nforged: info"},
+      {"back\\slash\t\r\x7f", "back\\\\slash\\t\\r\\x7f"},
+      {"\xc2\x9b" "2J", "\\u009b2J"},       // CSI as a UTF-8 letter
+      {"\xc2\x85", "\\u0085"},              // NEL
+      {"\xc2\xa0\xc2\xa9", "\xc2\xa0\xc2\xa9"},  // no-break space and (c) are letters
+      {"\x9b" "2J", "\\x9b2J"},             // a lone byte that is no UTF-8
+      {"\xe2\x82", "\\xe2\\x82"},           // a letter cut short
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // half of a UTF-16 pair
+      {"\xf0\x9f\x8e\x80 \xff", "\xf0\x9f\x8e\x80 \\xff"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(eng::Log::printable(in), want) << in;
+}
