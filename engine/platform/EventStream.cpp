@@ -1,6 +1,15 @@
 #include "engine/platform/EventStream.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace eng {
+
+namespace {
+// Room on a line for a field name, its colon and the space before a value: a data line whose
+// value is as long as the limit is still read whole.
+constexpr std::size_t kFieldRoom = 16;
+}  // namespace
 
 EventStreamParser::EventStreamParser(std::size_t maxEventBytes, OnEvent onEvent, OnRefused onRefused)
     : max_(maxEventBytes), onEvent_(std::move(onEvent)), onRefused_(std::move(onRefused)) {}
@@ -46,7 +55,7 @@ void EventStreamParser::feed(std::string_view bytes) {
       continue;
     }
     if (lineTooLong_) continue;
-    if (line_.size() >= max_) {
+    if (line_.size() >= max_ + kFieldRoom) {
       lineTooLong_ = true;
       line_.clear();
       continue;
@@ -71,7 +80,8 @@ void EventStreamParser::line(std::string_view l) {
     type_ = value;
   } else if (field == "data") {
     if (tooLarge_) return;
-    if (data_.size() + value.size() + 1 > max_) {
+    // data_ holds the lines so far, each with the line break that joins it to the next.
+    if (data_.size() + value.size() > max_) {
       tooLarge_ = true;
       data_.clear();
       return;
@@ -94,6 +104,33 @@ void EventStreamParser::dispatch() {
   type_.clear();
   data_.clear();
   hasData_ = tooLarge_ = false;
+}
+
+// ---- the rate limit ----
+EventRateLimit::EventRateLimit(double perSecond, double burst, double reportEvery)
+    : rate_(perSecond), burst_(burst), reportEvery_(reportEvery), tokens_(burst) {}
+
+bool EventRateLimit::admit(double now) {
+  if (haveLast_) tokens_ = std::min(burst_, tokens_ + std::max(0.0, now - last_) * rate_);
+  last_ = now;
+  haveLast_ = true;
+  if (tokens_ >= 1) {
+    tokens_ -= 1;
+    return true;
+  }
+  if (dropped_ == 0) firstDrop_ = now;
+  ++dropped_;
+  return false;
+}
+
+EventRateLimit::Dropped EventRateLimit::droppedToReport(double now) {
+  if (dropped_ == 0 || now - firstDrop_ < reportEvery_) return {};
+  return takeDropped(now);
+}
+
+EventRateLimit::Dropped EventRateLimit::takeDropped(double now) {
+  if (dropped_ == 0) return {};
+  return {std::exchange(dropped_, 0), std::max(0.0, now - firstDrop_)};
 }
 
 }  // namespace eng

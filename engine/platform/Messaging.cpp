@@ -1,8 +1,9 @@
 #include "engine/platform/Messaging.h"
 
+#include <lumidoll/settings.h>
 #include <openssl/rand.h>
 
-#include <lumidoll/settings.h>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/EventStream.h"
@@ -73,22 +74,47 @@ Task<DependencyStatus> EventStreamMessaging::checkDependencies() {
 }
 
 void EventStreamMessaging::listen() {
+  const auto start = std::chrono::steady_clock::now();
+  auto now = [start] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  // Kept over reconnections: a server cannot refill it by dropping the stream.
+  EventRateLimit limit(options_.eventsPerSecond, options_.eventBurst,
+                       std::chrono::duration<double>(options_.dropReportEvery).count());
+  auto report = [&](EventRateLimit::Dropped d) {
+    if (d.count == 0) return;
+    char text[160];
+    std::snprintf(
+        text, sizeof text,
+        "the messaging stream sent more than %g events a second; %lld were dropped in %.1f s",
+        options_.eventsPerSecond, d.count, d.seconds);
+    Log::warning(text);
+  };
+  auto admit = [&] {
+    double t = now();
+    bool in = limit.admit(t);
+    report(limit.droppedToReport(t));
+    return in;
+  };
   bool gotEvent = false;
   EventStreamParser parser(
       kMaxMessageBytes,
       [&](const EventStreamParser::Event& ev) {
         gotEvent = true;
+        if (ev.type != "token" && ev.type != "message") return;
+        if (!admit()) return;
         if (ev.type == "token") {
           TokenReceivedEventArgs e{token_};
           raiseToken(&e);
-        } else if (ev.type == "message") {
+        } else {
           MessageReceivedEventArgs e;
           std::string why;
           if (readRemoteMessage(ev.data, &e.message, &why)) raiseMessage(&e);
           else Log::warning("a push message was left out: " + why);
         }
       },
-      [](const std::string& type) {
+      [&](const std::string& type) {
+        if (!admit()) return;
         Log::error("a push event \"" + Log::printable(type) + "\" larger than " + std::to_string(kMaxMessageBytes) +
                    " bytes was refused");
       });
@@ -106,9 +132,11 @@ void EventStreamMessaging::listen() {
     req.contentType = "text/event-stream";
     req.onData = [&](std::string_view piece) {
       parser.feed(piece);
+      report(limit.droppedToReport(now()));
       return !stopper_.stopped();
     };
     net::Outcome out = net::get(req, stopper_);
+    report(limit.takeDropped(now()));
     if (stopper_.stopped()) break;
     if (once) {
       if (!out.ok) Log::error("the messaging file could not be read: " + out.error);

@@ -74,7 +74,10 @@ class MessagingClient {
 // "token" (the server has registered the device) and "message" (JSON data, see
 // readRemoteMessage) raise the two events. A stream that drops is opened again after 1 s,
 // then after twice the last delay up to 60 s (back to 1 s once an event has come through);
-// a file:// address is read once. Ending the client stops the stream at once.
+// a file:// address is read once. Ending the client stops the stream at once. The events that
+// make the game do something (token, message, and one refused for its size) are bounded: a
+// burst of eventBurst, then eventsPerSecond; the others are dropped and counted, with one
+// warning per dropReportEvery (and one when the stream ends) saying how many.
 class EventStreamMessaging : public MessagingClient {
  public:
   struct Options {
@@ -82,6 +85,9 @@ class EventStreamMessaging : public MessagingClient {
     std::string caFile;
     std::chrono::milliseconds firstDelay{1000};
     std::chrono::milliseconds maxDelay{60000};
+    double eventsPerSecond = 10;
+    double eventBurst = 20;
+    std::chrono::milliseconds dropReportEvery{10000};
   };
   // tokenSource gives the device token; called once, on the thread of checkDependencies.
   EventStreamMessaging(Options options, std::function<std::string()> tokenSource);

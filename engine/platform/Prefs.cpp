@@ -16,14 +16,25 @@ Prefs& Prefs::instance() {
 void Prefs::open(const std::filesystem::path& file) {
   file_ = file;
   values_.clear();
+  blockedReason_.clear();
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
   std::string error;
+  files::ReadFailure failure = files::ReadFailure::none;
   // The store holds a few small values; a file far larger would be read and written again at
-  // every save (and every pause), so it counts as damaged.
-  auto size = std::filesystem::file_size(file, ec);
-  std::optional<std::string> text;
-  if (ec || size <= kMaxFileBytes) text = files::read(file, &error);
+  // every save (and every pause), so it counts as damaged, and is not read at all.
+  std::optional<std::string> text = files::read(file, &error, kMaxFileBytes, &failure);
+  if (!text && failure != files::ReadFailure::tooLarge) {
+    // Not damaged content but a file the store cannot read: a pipe (which would keep the game
+    // waiting), a device, a folder, no permission. It is left as it is, so this run writes no
+    // preferences over it either.
+    blockedReason_ =
+        "the preferences file could not be read (" + error + "), so this run leaves it as it is";
+    Log::warning(
+        "preferences could not be read; the defaults are used and the file is left as it is: " +
+        error);
+    return;
+  }
   bool ok = false;
   if (text) {
     auto doc = nlohmann::json::parse(*text, nullptr, false);
@@ -73,6 +84,10 @@ void Prefs::deleteAll() { values_.clear(); }
 
 bool Prefs::save() {
   if (file_.empty()) return true;  // an in-memory store (tests without a data directory)
+  if (!blockedReason_.empty()) {
+    Log::error("preferences could not be saved: " + blockedReason_);
+    return false;
+  }
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [key, value] : values_) {
     if (auto* i = std::get_if<int>(&value)) doc[key] = *i;

@@ -9,7 +9,9 @@ namespace eng {
 
 // The preference store: int and text values by key, kept in memory and written whole to
 // prefs.json on save(). A damaged file (not an object of ints and texts, or larger than
-// kMaxFileBytes) is set aside with a warning and the store starts empty.
+// kMaxFileBytes) is set aside with a warning and the store starts empty. A file that cannot be
+// read at all (not a regular file, no permission) is left as it is, with a warning: the store
+// starts empty and writes nothing over it in this run.
 class Prefs {
  public:
   static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1} << 20;
@@ -27,12 +29,15 @@ class Prefs {
   bool hasKey(const std::string& key) const;
   void deleteKey(const std::string& key);
   void deleteAll();
-  // Writes the store; false (with an error line) when it cannot be written.
+  // Writes the store; false (with an error line) when it cannot be written, or when the file
+  // found at open() could not be read and is left alone.
   bool save();
 
  private:
   std::filesystem::path file_;
   std::map<std::string, std::variant<int, std::string>> values_;
+  // Set when the file found at open() could not be read: why this run does not write it.
+  std::string blockedReason_;
 };
 
 }  // namespace eng

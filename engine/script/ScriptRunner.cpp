@@ -155,7 +155,7 @@ bool ScriptRunner::load(const std::string& source, std::string* error) {
     ss << std::cin.rdbuf();
     text = ss.str();
   } else {
-    auto t = files::read(source, error);
+    auto t = files::readStream(source, error);  // a pipe names a script too
     if (!t) return false;
     text = std::move(*t);
   }

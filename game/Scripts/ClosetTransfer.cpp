@@ -142,11 +142,11 @@ bool ClosetTransfer::exportTo(const fs::path& file, bool fixed) {
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   std::string error;
   if (!files::writeWhole(file, text, &error)) {
-    Log::error("the closet file was not written: " + error);
+    Log::error("the closet file was not written: " + Log::printable(error));
     Toast::Say("옷장을 내보내지 못했어요" + where(fixed) + "\n" + error);
     return false;
   }
-  Log::info("closet written to " + file.string());
+  Log::info("closet written to " + Log::printable(file.string()));
   Toast::Say(std::to_string(looks.size()) + "벌을 내보냈어요" + where(fixed));
   return true;
 }
@@ -162,7 +162,8 @@ bool ClosetTransfer::importFrom(const fs::path& file, bool fixed) {
   auto size = fs::file_size(file, ec);
   if (ec) {
     Toast::Say("가져올 옷장 파일이 없어요" + where(fixed));
-    Log::error("the closet file " + file.string() + " cannot be read: " + ec.message());
+    Log::error("the closet file " + Log::printable(file.string()) +
+               " cannot be read: " + ec.message());
     return false;
   }
   if (size > lumi::kClosetFileMaxBytes) {
@@ -173,16 +174,19 @@ bool ClosetTransfer::importFrom(const fs::path& file, bool fixed) {
   std::optional<std::string> bytes = files::read(file, &error);
   if (!bytes) {
     Toast::Say("옷장 파일을 읽지 못했어요" + where(fixed));
-    Log::error("the closet file cannot be read: " + error);
+    Log::error("the closet file cannot be read: " + Log::printable(error));
     return false;
   }
   lumi::ClosetFileContent content = lumi::ReadClosetFile(*bytes, lumi::OutfitNames::fromAtlas());
   if (!content.ok) {
-    Log::error("the closet file " + file.string() + " was not taken: " + content.error);
+    Log::error("the closet file " + Log::printable(file.string()) +
+               " was not taken: " + Log::printable(content.error));
     Toast::Say("옷장 파일을 가져오지 못했어요: " + content.error);
     return false;
   }
-  for (const std::string& note : content.notes) Log::warning("closet file: " + note);
+  // The notes quote the file's own names, which may hold any character.
+  for (const std::string& note : content.notes)
+    Log::warning("closet file: " + Log::printable(note));
   lumi::GameData& data = lumi::DataController::Instance().gameData();
   lumi::ClosetImport result = lumi::PutIntoEmptySlots(data, slotsInUse(room), content.looks);
   // The new slots show their previews and dates on the board at once.

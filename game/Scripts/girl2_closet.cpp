@@ -16,6 +16,7 @@
 #include "game/Scripts/Control.h"
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
@@ -26,6 +27,32 @@ using lumi::show;
 namespace art = lumi::art;
 
 namespace {
+
+// A change the player made on the closet board reaches the save file at once. When the file
+// cannot be written the change stays on the board and in the record for the rest of the run,
+// and the player is told, in plain words, that it was not kept; the next save, pause or quit
+// writes the whole record again.
+void keepClosetInFile() {
+  using Problem = lumi::DataController::SaveProblem;
+  lumi::DataController& store = lumi::DataController::Instance();
+  if (store.SaveGameData()) return;
+  constexpr const char* kRetry = "\n옷은 그대로 있고, 나중에 다시 저장해 볼게요";
+  switch (store.lastSaveProblem()) {
+    case Problem::noSpace:
+      Toast::Say(std::string("저장 공간이 부족해서 옷장을 저장하지 못했어요") + kRetry);
+      break;
+    case Problem::notWritable:
+      Toast::Say(std::string("저장할 폴더에 쓸 수 없어서 옷장을 저장하지 못했어요") + kRetry);
+      break;
+    case Problem::fileLeftAlone:
+      Toast::Say("세이브 파일을 읽지 못해서 이번에는 옷장을 저장할 수 없어요");
+      break;
+    case Problem::none:
+    case Problem::other:
+      Toast::Say(std::string("옷장을 저장하지 못했어요") + kRetry);
+      break;
+  }
+}
 
 // The item layers of the figure: part object, catalogue, and the item index it shows.
 struct ItemLayer {
@@ -575,7 +602,7 @@ void girl2::SaveCurrentSlot() {
     if (auto* text = label->getComponent<Text>()) text->setText(date);
   record().closetSaveDate.at(static_cast<size_t>(i)) = date;
   // The player saw the slot appear: it reaches the save file now, not at the next pause.
-  lumi::DataController::Instance().SaveGameData();
+  keepClosetInFile();
 }
 
 void girl2::LoadCurrentSlot() {
@@ -622,7 +649,7 @@ void girl2::slotRemove_ok() {
   show(removeSlotClickobj ? removeSlotClickobj->parent() : nullptr, false);
   show(at(slotSaveBtnObj, removeSlotint), true);
   removeClosetSlot(removeSlotint);
-  lumi::DataController::Instance().SaveGameData();
+  keepClosetInFile();
   show(closetBd, true);
 }
 

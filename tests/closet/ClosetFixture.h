@@ -49,14 +49,10 @@ struct ClosetTest : PaletteTest {
     return o;
   }
 
-  // A random outfit of the catalogues' items, palette and custom colours, the skirt over or
-  // under the top and 0 to 20 stickers. Custom colours are whole 0-255 steps, the precision
-  // the figure is compared in.
-  Outfit randomOutfit(std::mt19937& rng) {
-    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  // Each item index of an outfit with the number of items its category has.
+  std::vector<std::pair<int Outfit::*, int>> itemCounts() const {
     auto size = [](const SpriteArray& a) { return static_cast<int>(a.size()); };
-    Outfit o;
-    const std::pair<int Outfit::*, int> items[] = {
+    return {
         {&Outfit::hairFint, size(g->Hair_F)},
         {&Outfit::hairBint, size(g->Hair_B)},
         {&Outfit::hairSint, size(g->Hair_S)},
@@ -78,7 +74,15 @@ struct ClosetTest : PaletteTest {
         {&Outfit::outerwearint, size(g->OuterWear)},
         {&Outfit::glassesint, size(g->Glasses)},
     };
-    for (auto [field, n] : items) o.*field = pick(n);
+  }
+
+  // A random outfit of the catalogues' items, palette and custom colours, the skirt over or
+  // under the top and 0 to 20 stickers. Custom colours are whole 0-255 steps, the precision
+  // the figure is compared in.
+  Outfit randomOutfit(std::mt19937& rng) {
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    Outfit o;
+    for (auto [field, n] : itemCounts()) o.*field = pick(n);
     for (int t = 0; t < 8; ++t) {
       OutfitColor& c = o.colors[static_cast<size_t>(t)];
       if (pick(3) == 0) {
@@ -93,7 +97,8 @@ struct ClosetTest : PaletteTest {
     o.SkirtSortingOrderint = pick(2) ? 35 : 30;
     std::uniform_real_distribution<float> coord(-4.0f, 4.0f);
     for (int k = pick(21); k > 0; --k)
-      o.stickers.push_back({pick(size(g->Sticker)), {coord(rng), coord(rng), 0}});
+      o.stickers.push_back(
+          {pick(static_cast<int>(g->Sticker.size())), {coord(rng), coord(rng), 0}});
     return o;
   }
 };

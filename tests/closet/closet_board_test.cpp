@@ -1,4 +1,10 @@
 // The closet board on the real game scene, pressed through the event system.
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "engine/platform/Files.h"
+#include "game/Scripts/Toast.h"
 #include "tests/closet/ClosetFixture.h"
 
 namespace {
@@ -20,6 +26,16 @@ struct ClosetBoard : lumi::test::ClosetTest {
   }
   void turnTo(int page) {
     while (g->currentPageint < page) click("//closetBd/Frame/closetRightArrow");
+  }
+  std::string toast() {
+    eng::GameObject* msg = find("ToastCanvas/toastMsg");
+    if (!msg || !msg->activeSelf()) return "";
+    return msg->findChild("Text")->getComponent<eng::Text>()->text();
+  }
+  // The record as the save file holds it, as the next run reads it.
+  lumi::GameData fromTheFile() {
+    lumi::DataController::Instance()._gameData.reset();
+    return data();
   }
 };
 
@@ -68,6 +84,80 @@ TEST_F(ClosetBoard, ASaveFromTheBoardReachesTheSaveFileAtOnce) {
   click("//slotRemoveBd/Frame/OkBtn");
   lumi::DataController::Instance()._gameData.reset();
   EXPECT_FALSE(data().closetSlotSaved[13]);
+}
+
+// A save or a removal that cannot be written (a full or read-only disk) stays on the board
+// and in the record for the run, the player is told so in plain words, and the next pause
+// (or save, or quit) writes it once the disk lets it.
+TEST_F(ClosetBoard, AChangeTheDiskCannotTakeStaysForTheRunAndThePlayerIsTold) {
+  const std::string saveFile = lumi::DataController::Instance().saveFilePath();
+  const std::string retry = "\n옷은 그대로 있고, 나중에 다시 저장해 볼게요";
+  // Writes of the save file fail with this error while it is not 0.
+  int failWith = 0;
+  eng::files::setSyncForTests([&](int fd, const std::filesystem::path& path) {
+    if (failWith == 0 || path.string() != saveFile + ".tmp") return ::fsync(fd);
+    errno = failWith;
+    return -1;
+  });
+  struct Case {
+    const char* what;
+    int error;  // from the flush of the save file; 0: the temporary name is taken
+    const char* message;
+  } cases[] = {
+      {"a full disk", ENOSPC, "저장 공간이 부족해서 옷장을 저장하지 못했어요"},
+      {"a read-only disk", EROFS, "저장할 폴더에 쓸 수 없어서 옷장을 저장하지 못했어요"},
+      {"any other failure", 0, "옷장을 저장하지 못했어요"},
+  };
+  openCloset();
+  for (int slot = 0; slot < 3; ++slot) {
+    const Case& c = cases[slot];
+    SCOPED_TRACE(c.what);
+    auto breakTheDisk = [&] {
+      if (c.error)
+        failWith = c.error;
+      else
+        std::filesystem::create_directory(saveFile + ".tmp");
+    };
+    auto mendTheDisk = [&] {
+      failWith = 0;
+      std::filesystem::remove(saveFile + ".tmp");
+    };
+    breakTheDisk();
+    click(saveButtonPath(slot));
+    EXPECT_EQ(toast(), c.message + retry);
+    EXPECT_TRUE(shown(slotPath(slot)));
+    EXPECT_FALSE(g->slotSaveBtnObj[static_cast<size_t>(slot)]->activeSelf());
+    EXPECT_TRUE(data().closetSlotSaved[static_cast<size_t>(slot)]);
+    EXPECT_NE(lumi::DataController::Instance().lastSaveProblem(),
+              lumi::DataController::SaveProblem::none);
+    app->engine().notifyPause(true);  // still failing: still only in memory
+    EXPECT_TRUE(data().closetSlotSaved[static_cast<size_t>(slot)]);
+
+    mendTheDisk();
+    app->engine().notifyPause(true);
+    EXPECT_EQ(lumi::DataController::Instance().lastSaveProblem(),
+              lumi::DataController::SaveProblem::none);
+    EXPECT_TRUE(fromTheFile().closetSlotSaved[static_cast<size_t>(slot)]);
+
+    // A removal the disk cannot take is told the same way and written later too.
+    app->seconds(Toast::kSeconds + 0.1);
+    breakTheDisk();
+    click(slotPath(slot) + "/slotRemoveBtn");
+    click("//slotRemoveBd/Frame/OkBtn");
+    EXPECT_EQ(toast(), c.message + retry);
+    EXPECT_FALSE(data().closetSlotSaved[static_cast<size_t>(slot)]);
+    EXPECT_TRUE(g->slotSaveBtnObj[static_cast<size_t>(slot)]->activeSelf());
+    mendTheDisk();
+    app->engine().notifyPause(true);
+    EXPECT_FALSE(fromTheFile().closetSlotSaved[static_cast<size_t>(slot)]);
+
+    // A save the disk takes says nothing.
+    app->seconds(Toast::kSeconds + 0.1);
+    click(saveButtonPath(slot));
+    EXPECT_EQ(toast(), "");
+    EXPECT_TRUE(fromTheFile().closetSlotSaved[static_cast<size_t>(slot)]);
+  }
+  eng::files::setSyncForTests(nullptr);
 }
 
 TEST_F(ClosetBoard, ConfirmingALoadReplacesTheStickersAndLeavesTheBalloons) {

@@ -65,7 +65,7 @@ TEST(ColorText, WritesAndReadsTheSameTextInEveryLocale) {
 
 TEST(ColorText, AnUnreadableTextIsOpaqueWhiteWithOneErrorLine) {
   for (const char* text : {"", "0.5,0.5", "a,b,c", "0.5,,1", "nan,0,0", "0,inf,1", "1,0,-inf",
-                           "1e99,0,0", "0.5;0.5;0.5"}) {
+                           "1e99,0,0", "0.5;0.5;0.5", "0.5x,0,1", "0,0,1x"}) {
     eng::LogCapture log;
     Color c = girl2::StringToColor(text);
     EXPECT_EQ(bytes(c), (Bytes{255, 255, 255, 255})) << text;

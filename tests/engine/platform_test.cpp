@@ -1,9 +1,13 @@
 // Preferences, the log, files and the command line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "Options.h"
 #include "engine/core/Engine.h"
@@ -13,6 +17,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Graphic.h"
+#include "tests/engine/PipeRescue.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -74,6 +79,49 @@ TEST(PrefsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
   fs::remove_all(dir);
 }
 
+// A preferences file the store cannot read at all is no damaged file: it is not moved, not
+// waited on, and not written over; the run goes on with the defaults in memory.
+TEST(PrefsTest, AFileThatCannotBeReadIsLeftAloneForTheRun) {
+  fs::path dir = tempDir("prefs_unreadable");
+  fs::path file = dir / "prefs.json";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool (*stillThere)(const fs::path&);
+  } cases[] = {
+      {"a pipe no one writes to", [] {}, [](const fs::path& p) { return fs::is_fifo(p); }},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
+       [](const fs::path& p) { return fs::is_symlink(p) && fs::read_symlink(p) == "/dev/zero"; }},
+      {"a folder", [&] { fs::create_directory(file); },
+       [](const fs::path& p) { return fs::is_directory(p); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::optional<lumi::test::PipeRescue> pipe;
+    if (std::string(c.what).find("pipe") != std::string::npos) pipe.emplace(file);
+    c.make();
+    LogCapture log;
+    Prefs p;
+    p.open(file);
+    EXPECT_FALSE(p.hasKey("IVstr")) << c.what;
+    EXPECT_EQ(p.getInt("GameSound", 1), 1) << c.what;
+    EXPECT_TRUE(log.containsPart("left as it is")) << c.what;
+    EXPECT_EQ(log.countLevel(LogLevel::Warning), 1) << c.what;
+    p.setString("IVstr", "0123456789abcdef");
+    EXPECT_FALSE(p.save()) << c.what;
+    EXPECT_EQ(p.getString("IVstr"), "0123456789abcdef") << c.what;  // kept in memory
+    EXPECT_TRUE(c.stillThere(file)) << c.what;
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 1) << c.what;  // nothing set aside, no temporary file
+    if (pipe) {
+      EXPECT_FALSE(pipe->rescued()) << c.what;
+    }
+  }
+  fs::remove_all(dir);
+}
+
 TEST(FilesTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   fs::path dir = tempDir("files");
   fs::path file = dir / "f.txt";
@@ -85,6 +133,148 @@ TEST(FilesTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   ASSERT_TRUE(files::writeWhole(file, "new"));
   EXPECT_EQ(*files::read(file), "new");
   EXPECT_FALSE(fs::exists(dir / "f.txt.tmp"));
+}
+
+// Only regular files are read, and none larger than the caller allows: a pipe would keep the
+// game waiting in open() for ever, a device such as /dev/zero would feed it without end, and
+// a huge file would be read whole. Each is refused before anything is read.
+TEST(FilesTest, ReadsOnlyRegularFilesNoLargerThanAllowed) {
+  using files::ReadFailure;
+  fs::path dir = tempDir("read_kinds");
+  auto make = [&](const std::string& name, std::uintmax_t size) {
+    fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary) << std::string(static_cast<size_t>(size), 'a');
+    return p;
+  };
+  lumi::test::PipeRescue pipe(dir / "pipe");
+  ASSERT_TRUE(pipe.made());
+  fs::create_directory(dir / "folder");
+  fs::path sparse = dir / "sparse";
+  {
+    int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t{2} << 30), 0);  // 2 GiB, no block of it on the disk
+    ::close(fd);
+  }
+  fs::create_symlink(make("target", 3), dir / "link");
+  fs::create_symlink("/dev/zero", dir / "zero");
+  fs::create_symlink("/dev/null", dir / "null");
+  const std::uintmax_t limit = 1000;
+  struct Case {
+    const char* what;
+    fs::path path;
+    std::optional<std::string> bytes;
+    ReadFailure failure;
+  } cases[] = {
+      {"an empty file", make("empty", 0), "", ReadFailure::none},
+      {"a file at the limit", make("at", limit), std::string(limit, 'a'), ReadFailure::none},
+      {"a link to a regular file", dir / "link", "aaa", ReadFailure::none},
+      {"a file one byte over the limit", make("over", limit + 1), std::nullopt,
+       ReadFailure::tooLarge},
+      {"a sparse file of 2 GiB", sparse, std::nullopt, ReadFailure::tooLarge},
+      {"a pipe no one writes to", dir / "pipe", std::nullopt, ReadFailure::notRegularFile},
+      {"a link to /dev/zero", dir / "zero", std::nullopt, ReadFailure::notRegularFile},
+      {"a link to /dev/null", dir / "null", std::nullopt, ReadFailure::notRegularFile},
+      {"a folder", dir / "folder", std::nullopt, ReadFailure::notRegularFile},
+      {"a missing file", dir / "missing", std::nullopt, ReadFailure::cannotOpen},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    ReadFailure failure = ReadFailure::cannotRead;
+    auto bytes = files::read(c.path, &error, limit, &failure);
+    EXPECT_EQ(bytes, c.bytes) << c.what;
+    EXPECT_EQ(failure, c.failure) << c.what;
+    if (c.bytes) {
+      EXPECT_TRUE(error.empty()) << c.what << ": " << error;
+    } else {
+      EXPECT_NE(error.find(c.path.string()), std::string::npos) << c.what << ": " << error;
+    }
+    // Refused by the size the file has, before any of it is read.
+    if (c.failure == ReadFailure::tooLarge) {
+      EXPECT_NE(error.find(" " + std::to_string(fs::file_size(c.path)) + " bytes"),
+                std::string::npos)
+          << c.what << ": " << error;
+    }
+  }
+  EXPECT_FALSE(pipe.rescued());
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));  // left as it was
+  // Without a limit the same kinds are refused all the same.
+  for (const char* name : {"pipe", "zero", "folder"}) EXPECT_FALSE(files::read(dir / name)) << name;
+  EXPECT_FALSE(pipe.rescued());
+  fs::remove_all(dir);
+}
+
+// A write is durable once the folder that holds the new name is flushed too: until then a
+// power cut can undo the rename (or the new link) and bring back the old file, or none.
+TEST(FilesTest, EveryWriteFlushesTheFolderOnceTheFileHasItsName) {
+  fs::path dir = tempDir("folder_sync");
+  fs::path file = dir / "save.json";
+  ASSERT_TRUE(files::writeWhole(file, "old"));
+  struct Sync {
+    fs::path path;
+    std::string contentThen;  // of the file being written, at the time of the flush
+  };
+  std::vector<Sync> syncs;
+  fs::path watched;
+  files::setSyncForTests([&](int fd, const fs::path& path) {
+    auto content = files::read(watched);
+    syncs.push_back({path, content ? *content : "<none>"});
+    return ::fsync(fd);
+  });
+
+  watched = file;
+  ASSERT_TRUE(files::writeWhole(file, "new"));
+  ASSERT_FALSE(syncs.empty());
+  EXPECT_EQ(syncs.back().path, dir);
+  EXPECT_EQ(syncs.back().contentThen, "new");  // flushed after the rename
+  EXPECT_FALSE(fs::exists(dir / "save.json.tmp"));
+
+  syncs.clear();
+  watched = dir / "pic.png";
+  auto name = files::writeNew(dir, "pic", ".png", "picture");
+  ASSERT_EQ(name, "pic.png");
+  ASSERT_FALSE(syncs.empty());
+  EXPECT_EQ(syncs.back().path, dir);
+  EXPECT_EQ(syncs.back().contentThen, "picture");  // flushed once the picture has its name
+
+  // A folder that cannot be flushed for an I/O error fails the write and says why; a file
+  // system that cannot flush folders at all (EINVAL) does not.
+  for (int err : {EIO, EINVAL}) {
+    files::setSyncForTests([&, err](int fd, const fs::path& path) {
+      if (path != dir) return ::fsync(fd);
+      errno = err;
+      return -1;
+    });
+    std::string error;
+    EXPECT_EQ(files::writeWhole(file, "again", &error), err == EINVAL) << err;
+    EXPECT_EQ(files::writeNew(dir, "pic", ".png", "again", &error).has_value(), err == EINVAL)
+        << err;
+    if (err == EIO) {
+      EXPECT_NE(error.find("flush the folder"), std::string::npos) << error;
+    }
+  }
+  files::setSyncForTests(nullptr);
+  fs::remove_all(dir);
+}
+
+// Pictures saved within one second share a name; each later one takes the next counter.
+TEST(FilesTest, WriteNewCountsOnPastEveryNameTaken) {
+  fs::path dir = tempDir("write_new");
+  std::vector<std::string> names;
+  for (int i = 0; i < 4; ++i) {
+    auto name = files::writeNew(dir, "Lumidoll_20250203_090507", ".png", std::to_string(i));
+    ASSERT_TRUE(name) << i;
+    names.push_back(*name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Lumidoll_20250203_090507.png", "Lumidoll_20250203_090507-2.png",
+                       "Lumidoll_20250203_090507-3.png", "Lumidoll_20250203_090507-4.png"}));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(*files::read(dir / names[static_cast<size_t>(i)]), std::to_string(i));
+  int entries = 0;
+  for (auto& e : fs::directory_iterator(dir)) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 4);  // no temporary file left behind
+  fs::remove_all(dir);
 }
 
 TEST(LogTest, FileLinesHaveTheLevelAndEscapedLineBreaks) {
@@ -153,6 +343,24 @@ TEST(ScriptTest, UnknownCommandsAndBadArgumentsStopWithExitCodeTwo) {
     EXPECT_TRUE(log.containsPart("script line 2")) << line;
     EXPECT_TRUE(engine.quitDone());
   }
+}
+
+// A script may come through a pipe (a shell's "<(...)"): it is read to its end.
+TEST(ScriptTest, AScriptIsReadFromAPipe) {
+  fs::path pipe = tempDir("script_pipe") / "script";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::thread writer([&] { std::ofstream(pipe) << "frames 1\njump 3\n"; });
+  Engine engine;
+  LogCapture log;
+  ScriptRunner runner;
+  std::string error;
+  EXPECT_TRUE(runner.load(pipe.string(), &error)) << error;
+  writer.join();
+  engine.startEngineRoutine(runner.run(true));
+  engine.runFrames(10);
+  EXPECT_EQ(runner.currentLine(), 2);  // both lines came through
+  EXPECT_EQ(runner.exitCode(), 2);
+  fs::remove_all(pipe.parent_path());
 }
 
 TEST(ScriptTest, KeyCommandPressesForExactlyOneFrame) {

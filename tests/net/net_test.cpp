@@ -256,6 +256,36 @@ TEST_F(SettingsTest, AnswersThatAreRefused) {
   }
 }
 
+namespace {
+// A transport that hands the reader whatever body it is given, with no limit of its own.
+struct HandingTransport : SettingsTransport {
+  std::string body;
+  void get(const std::string&, std::function<void(Result)> done) override {
+    done({true, body, {}});
+  }
+};
+}  // namespace
+
+TEST_F(SettingsTest, TheReaderItselfRefusesAnAnswerPastTheLimit) {
+  for (size_t extra : {size_t{0}, size_t{1}}) {
+    SCOPED_TRACE(extra);
+    fs::remove(dir / "cache.json");  // the active values of the case before
+    auto transport = std::make_unique<HandingTransport>();
+    transport->body = R"({"k":"v"})" + std::string(kMaxSettingsBytes - 9 + extra, ' ');
+    ASSERT_EQ(transport->body.size(), kMaxSettingsBytes + extra);
+    RemoteSettings cl("https://example.com/s", std::move(transport), dir / "cache.json");
+    Task<Done> f = fetchAndActivate(cl);
+    if (extra == 0) {
+      EXPECT_TRUE(f.isCompletedSuccessfully()) << f.error();
+      EXPECT_EQ(cl.value("k"), "v");
+    } else {
+      EXPECT_TRUE(f.isFaulted());
+      EXPECT_NE(f.error().find("larger than 65536 bytes"), std::string::npos) << f.error();
+      EXPECT_EQ(cl.value("k"), "");
+    }
+  }
+}
+
 TEST_F(SettingsTest, RedirectsAreFollowedAtMostThreeTimes) {
   for (int hops : {3, 4}) {
     SCOPED_TRACE(hops);

@@ -1,13 +1,16 @@
 // The event-stream reader and the desktop messaging client against a real HTTPS stream.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/EventStream.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Messaging.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/ShareSheet.h"
 #include "tests/net/TestServer.h"
 
 using namespace eng;
@@ -50,6 +53,35 @@ TEST(EventStream, ReadsEventsWhateverTheLineEndsAndPieces) {
   for (const Case& c : cases) EXPECT_EQ(parse(c.pieces), c.events) << c.what;
 }
 
+TEST(EventStream, DataOfExactlyTheLimitIsReadAndOneByteMoreRefused) {
+  constexpr size_t kMax = kMaxMessageBytes;
+  auto line = [](size_t n, const char* end = "\n") { return "data: " + std::string(n, 'd') + end; };
+  struct Case {
+    const char* what;
+    std::string stream;
+    size_t dataBytes;  // 0: refused
+  };
+  const Case cases[] = {
+      {"one line of the limit", line(kMax) + "\n", kMax},
+      {"one line a byte over", line(kMax + 1) + "\n", 0},
+      {"one line of the limit, no space after the colon", "data:" + std::string(kMax, 'd') + "\n\n",
+       kMax},
+      {"one line of the limit, CRLF", line(kMax, "\r\n") + "\r\n", kMax},
+      // Two lines count with the line break that joins them.
+      {"two lines of the limit", line(100) + line(kMax - 101) + "\n", kMax},
+      {"two lines a byte over", line(100) + line(kMax - 100) + "\n", 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> events = parse({c.stream + "data: next\n\n"}, kMax);
+    ASSERT_EQ(events.size(), 2u) << c.what;
+    EXPECT_EQ(events[1], "message=next") << c.what;
+    if (c.dataBytes == 0)
+      EXPECT_EQ(events[0], "refused message") << c.what;
+    else
+      EXPECT_EQ(events[0].size(), std::string("message=").size() + c.dataBytes) << c.what;
+  }
+}
+
 TEST(RemoteMessage, FromAndAnOptionalNotification) {
   struct Case {
     const char* data;
@@ -76,6 +108,17 @@ TEST(RemoteMessage, FromAndAnOptionalNotification) {
   }
 }
 
+TEST(RemoteMessage, AMessageOfExactlyTheLimitIsReadAndOneByteMoreRefused) {
+  // {"from":"zz…z"}: 11 bytes around the sender.
+  for (size_t size : {kMaxMessageBytes, kMaxMessageBytes + 1}) {
+    std::string data = R"({"from":")" + std::string(size - 11, 'z') + R"("})";
+    ASSERT_EQ(data.size(), size);
+    RemoteMessage m;
+    std::string why;
+    EXPECT_EQ(readRemoteMessage(data, &m, &why), size == kMaxMessageBytes) << size << ": " << why;
+  }
+}
+
 TEST(DeviceToken, MadeOnceFromRandomBytesAndKept) {
   Engine engine;  // whose preference store keeps the token
   fs::path file = fs::temp_directory_path() / ("lumi_net_prefs_" + std::to_string(::getpid()) + ".json");
@@ -96,10 +139,14 @@ namespace {
 
 struct Received {
   std::mutex m;
+  std::condition_variable cv;
   std::vector<std::string> lines;
   void add(std::string s) {
-    std::lock_guard l(m);
-    lines.push_back(std::move(s));
+    {
+      std::lock_guard l(m);
+      lines.push_back(std::move(s));
+    }
+    cv.notify_all();
   }
   size_t size() {
     std::lock_guard l(m);
@@ -109,20 +156,27 @@ struct Received {
     std::lock_guard l(m);
     return lines;
   }
+  // The deadline only bounds a hang.
   bool waitFor(size_t n) {
-    for (int i = 0; i < 2000 && size() < n; ++i) std::this_thread::sleep_for(5ms);
-    return size() >= n;
+    std::unique_lock l(m);
+    return cv.wait_for(l, 20s, [&] { return lines.size() >= n; });
   }
 };
 
+// Waits for a condition that another thread makes true; the deadline only bounds a hang.
+template <class Pred>
+bool eventually(Pred pred) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
 const std::string kToken(64, 'a');
 
-std::unique_ptr<EventStreamMessaging> streamClient(const std::string& url, Received& got,
-                                                   std::chrono::milliseconds firstDelay = 50ms) {
-  EventStreamMessaging::Options o;
-  o.url = url;
-  o.caFile = testCerts().trusted.string();
-  o.firstDelay = firstDelay;
+std::unique_ptr<EventStreamMessaging> streamClient(EventStreamMessaging::Options o, Received& got) {
   auto c = std::make_unique<EventStreamMessaging>(o, [] { return kToken; });
   c->subscribeTokenReceived([&got](const void*, const TokenReceivedEventArgs* e) { got.add("token " + e->token); });
   c->subscribeMessageReceived([&got](const void*, const MessageReceivedEventArgs* e) {
@@ -130,6 +184,32 @@ std::unique_ptr<EventStreamMessaging> streamClient(const std::string& url, Recei
     got.add("from " + m.from + (m.notification ? " " + m.notification->title + "/" + m.notification->body : ""));
   });
   return c;
+}
+
+std::unique_ptr<EventStreamMessaging> streamClient(const std::string& url, Received& got,
+                                                   std::chrono::milliseconds firstDelay = 50ms) {
+  EventStreamMessaging::Options o;
+  o.url = url;
+  o.caFile = testCerts().trusted.string();
+  o.firstDelay = firstDelay;
+  return streamClient(o, got);
+}
+
+// A stream kept in a file: read once, to its end, with no reconnection.
+struct StreamFile {
+  fs::path path =
+      fs::temp_directory_path() / ("lumi_net_stream_" + std::to_string(::getpid()) + ".txt");
+  explicit StreamFile(const std::string& events) { files::writeWhole(path, events); }
+  ~StreamFile() { fs::remove(path); }
+  EventStreamMessaging::Options options() const {
+    EventStreamMessaging::Options o;
+    o.url = fileUrl(path);
+    return o;
+  }
+};
+
+std::string messageEvent(const std::string& from) {
+  return "event: message\ndata: {\"from\":\"" + from + "\"}\n\n";
 }
 
 const char* kStreamHead = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n\r\n";
@@ -233,18 +313,115 @@ TEST(EventStreamMessaging, EndingTheClientStopsAnOpenStreamAndAWaitAtOnce) {
   EXPECT_EQ(dropping.connections(), 1);
 }
 
+TEST(EventStreamMessaging, MessagesOfExactlyTheLimitComeThroughAndOneByteMoreIsRefused) {
+  LogCapture log;
+  // {"from":"zz…z"}: 11 bytes around the sender.
+  StreamFile file(messageEvent(std::string(kMaxMessageBytes - 11, 'z')) +
+                  messageEvent(std::string(kMaxMessageBytes - 10, 'y')) + messageEvent("end"));
+  Received got;
+  auto c = streamClient(file.options(), got);
+  ASSERT_EQ(c->checkDependencies().result(), DependencyStatus::Available);
+  ASSERT_TRUE(got.waitFor(2));
+  ASSERT_TRUE(eventually([&] { return log.countLevel(LogLevel::Error) > 0; }));
+  c.reset();
+  EXPECT_EQ(got.get(), (std::vector<std::string>{"from " + std::string(kMaxMessageBytes - 11, 'z'),
+                                                 "from end"}));
+  EXPECT_EQ(log.countLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(log.containsPart("push event \"message\" larger than 16384 bytes was refused"));
+}
+
+TEST(EventRateLimit, ABurstThenTheRateTheRestCountedAndReportedOncePerPeriod) {
+  EventRateLimit limit(/*perSecond=*/2, /*burst=*/3, /*reportEvery=*/10);
+  auto admitted = [&](double at, int n) {
+    int in = 0;
+    for (int i = 0; i < n; ++i) in += limit.admit(at);
+    return in;
+  };
+  EXPECT_EQ(admitted(0, 5), 3);                    // the burst
+  EXPECT_EQ(admitted(0.5, 5), 1);                  // half a second: one more
+  EXPECT_EQ(limit.droppedToReport(0.5).count, 0);  // not yet a period since the first drop
+  EXPECT_EQ(admitted(1, 5), 1);
+  EXPECT_EQ(admitted(100, 5), 3);  // a long quiet time fills no more than the burst
+  EventRateLimit::Dropped d = limit.droppedToReport(100);
+  EXPECT_EQ(d.count, 2 + 4 + 4 + 2);
+  EXPECT_DOUBLE_EQ(d.seconds, 100);
+  EXPECT_EQ(limit.droppedToReport(100).count, 0);  // counting starts again
+  EXPECT_EQ(admitted(100, 2), 0);
+  EXPECT_EQ(limit.droppedToReport(105).count, 0);
+  d = limit.takeDropped(106);  // the stream has ended: at once
+  EXPECT_EQ(d.count, 2);
+  EXPECT_DOUBLE_EQ(d.seconds, 6);
+  EXPECT_EQ(limit.takeDropped(107).count, 0);
+}
+
+TEST(EventStreamMessaging, AFloodIsCutToTheBoundAndTheDroppedAreCountedOnOneLine) {
+  LogCapture log;
+  // Events that do nothing (a ping) cost nothing; a token, a message and one refused for its
+  // size each take their place.
+  std::string events = "event: ping\ndata: x\n\n";
+  events += "event: token\ndata:\n\n" + messageEvent("first") +
+            "data: " + std::string(kMaxMessageBytes + 1, 'x') + "\n\n";
+  for (int i = 0; i < 1000; ++i) events += messageEvent("flood " + std::to_string(i));
+  StreamFile file(events);
+  EventStreamMessaging::Options o = file.options();
+  o.eventBurst = 3;
+  o.eventsPerSecond = 1e-9;  // nothing more comes through while the file is read
+  Received got;
+  auto c = streamClient(o, got);
+  c->checkDependencies();
+  ASSERT_TRUE(eventually([&] { return log.countLevel(LogLevel::Warning) > 0; }));
+  c.reset();
+  EXPECT_EQ(got.get(), (std::vector<std::string>{"token " + kToken, "from first"}));
+  EXPECT_EQ(log.countLevel(LogLevel::Error), 1);  // the event refused for its size
+  ASSERT_EQ(log.countLevel(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.containsPart(
+      "the messaging stream sent more than 1e-09 events a second; 1000 were dropped in "));
+}
+
+TEST(EventStreamMessaging, TheUsualBoundHoldsTenThousandMessagesToAFewLines) {
+  LogCapture log;
+  std::string events;
+  for (int i = 0; i < 10000; ++i) events += messageEvent("flood");
+  StreamFile file(events);
+  Received got;
+  auto c = streamClient(file.options(), got);
+  c->checkDependencies();
+  ASSERT_TRUE(eventually([&] { return log.countLevel(LogLevel::Warning) > 0; }));
+  c.reset();
+  // A burst of 20 and 10 a second: far fewer than the flood even on a slow machine.
+  EXPECT_GE(got.size(), 20u);
+  EXPECT_LT(got.size(), 1000u);
+  EXPECT_LE(log.lines().size(), 3u);
+  EXPECT_TRUE(log.containsPart("the messaging stream sent more than 10 events a second; "));
+}
+
 TEST(EventStreamMessaging, UnsubscribedHandlersAreNeverCalledAgain) {
   FakeMessaging m;
   std::atomic<int> calls{0};
   int id = m.subscribeMessageReceived([&](const void*, const MessageReceivedEventArgs*) { ++calls; });
+  std::mutex mutex;
+  std::condition_variable cv;
+  long sent = 0;
   std::atomic<bool> stop{false};
   std::thread sender([&] {
-    while (!stop) m.sendMessage({"s", std::nullopt});
+    while (!stop) {
+      m.sendMessage({"s", std::nullopt});
+      {
+        std::lock_guard l(mutex);
+        ++sent;
+      }
+      cv.notify_all();
+    }
   });
   while (calls == 0) std::this_thread::yield();
   m.unsubscribe(id);
-  int after = calls;
-  std::this_thread::sleep_for(20ms);
+  int after = calls;  // unsubscribe waited for a handler that was running
+  {
+    // The sender goes on raising events: wait until it has raised many more.
+    std::unique_lock l(mutex);
+    long target = sent + 1000;
+    EXPECT_TRUE(cv.wait_for(l, 20s, [&] { return sent >= target; }));
+  }
   EXPECT_EQ(calls, after);
   stop = true;
   sender.join();

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,12 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "game/Scripts/System/ClosetFile.h"
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/System/GameData.h"
 #include "game/Scripts/System/SaveCipher.h"
 #include "printers.h"
+#include "tests/engine/PipeRescue.h"
 
 namespace fs = std::filesystem;
 using lumi::DataController;
@@ -509,6 +513,156 @@ TEST_F(DataControllerTest, AConvertedPlainFileBeginsWithTheKnownBlockSoItsIvCanB
   eng::LogCapture log;
   EXPECT_EQ(record(), expected);
   EXPECT_TRUE(log.contains(kIvRecovered));
+}
+
+}  // namespace
+
+namespace {
+
+// The fullest closet the game can hold: 40 saved slots, every colour custom with the longest
+// colour text, each slot with the most stickers a closet file may bring, each at a position
+// whose text is as long as a float's can be.
+GameData fullestCloset() {
+  GameData d;
+  const std::string position = R"({"x":-1.24794135e-33,"y":-1.24794135e-33})";
+  for (std::vector<int>* items :
+       {&d.hairFint,     &d.hairBint, &d.hairSint,    &d.hairEint,     &d.dressint,
+        &d.shoesint,     &d.earsint,  &d.bagint,      &d.necksint,     &d.socksint,
+        &d.mouthint,     &d.shirtint, &d.eyesint,     &d.blushint,     &d.skirtint,
+        &d.BGpatternint, &d.hatint,   &d.eyebrowsint, &d.outerwearint, &d.glassesint})
+    std::fill(items->begin(), items->end(), 99);
+  for (std::vector<int>* colors :
+       {&d.hairColorint, &d.shirtColorint, &d.skirtColorint, &d.outerColorint, &d.eyesColorint,
+        &d.hairAccColorint, &d.backgroundColorint, &d.shoesExColorint})
+    std::fill(colors->begin(), colors->end(), -1);
+  for (std::vector<std::string>* texts :
+       {&d.hairColorString, &d.shirtColorString, &d.skirtColorString, &d.eyesColorString,
+        &d.outerColorString, &d.hairAccColorString, &d.backgroundColorString,
+        &d.shoesExColorString})
+    std::fill(texts->begin(), texts->end(), "0.502,0.502,0.502");
+  for (int slot = 0; slot < GameData::kSlotCount; ++slot) {
+    auto i = static_cast<size_t>(slot);
+    d.closetSlotSaved[i] = true;
+    d.closetSaveDate[i] = "26/12/23";
+    d.SkirtSortingOrderint[i] = 35;
+    d.StickerChildcount[i] = static_cast<int>(lumi::kClosetFileMaxStickers);
+    d.stickerpositionAt(slot).assign(lumi::kClosetFileMaxStickers, position);
+    d.stickerimgintAt(slot).assign(lumi::kClosetFileMaxStickers, 999);
+  }
+  d.colorPaletteRecovery = 1;
+  return d;
+}
+
+// The size limit of the save file is far above any closet the game can make, so no real
+// closet is ever refused; the fullest one is written and read back whole.
+TEST_F(DataControllerTest, TheFullestClosetIsKeptAndFarBelowTheSizeLimit) {
+  const GameData full = fullestCloset();
+  const std::string text = DataController::SaveText(full, "0123456789abcdef");
+  std::cout << "the fullest closet's save file: " << text.size() << " bytes, the limit "
+            << DataController::kMaxSaveFileBytes << "\n";
+  EXPECT_LE(text.size() * 16, DataController::kMaxSaveFileBytes);
+
+  record() = full;
+  ASSERT_TRUE(DataController::Instance().SaveGameData());
+  startRun();
+  eng::LogCapture log;
+  EXPECT_TRUE(record() == full);
+  EXPECT_TRUE(log.contains(kLoaded));
+}
+
+// A save file larger than any closet is damaged: it is not read (a 2 GiB file would take many
+// seconds and gigabytes, and fail the same way at every start), but set aside, and the run
+// starts over. One of exactly the limit is still read.
+TEST_F(DataControllerTest, ASaveFileOverTheSizeLimitIsSetAsideUnread) {
+  const std::uintmax_t limit = DataController::kMaxSaveFileBytes;
+  const std::string iv = "0123456789abcdef";
+  const std::string good = DataController::SaveText(closetRecord(), iv);
+  struct Case {
+    const char* what;
+    std::uintmax_t size;  // the good save, then spaces (which are forgiven) up to this size
+    bool sparse;          // the rest a hole instead of spaces
+    bool read;
+  } cases[] = {
+      {"exactly the limit", limit, false, true},
+      {"one byte over the limit", limit + 1, false, false},
+      {"a sparse file of 2 GiB", std::uintmax_t{2} << 30, true, false},
+  };
+  for (const Case& c : cases) {
+    freshDataDir();
+    editStoredPrefs([&](eng::Prefs& p) { p.setString("IVstr", iv); });
+    startRun();
+    {
+      std::ofstream out(saveFile(), std::ios::binary);
+      out << good;
+      if (!c.sparse) out << std::string(static_cast<size_t>(c.size) - good.size(), ' ');
+    }
+    if (c.sparse) fs::resize_file(saveFile(), c.size);
+    ASSERT_EQ(fs::file_size(saveFile()), c.size) << c.what;
+    eng::LogCapture log;
+    EXPECT_EQ(record() == closetRecord(), c.read) << c.what;
+    auto aside = setAsideFiles();
+    if (c.read) {
+      EXPECT_TRUE(aside.empty()) << c.what;
+      EXPECT_TRUE(log.contains(kLoaded)) << c.what;
+      continue;
+    }
+    EXPECT_EQ(record(), GameData{}) << c.what;
+    ASSERT_EQ(aside.size(), 1u) << c.what;
+    EXPECT_EQ(fs::file_size(aside[0]), c.size) << c.what;  // moved whole, not cut
+    auto problems = warningsAndErrors(log);
+    ASSERT_EQ(problems.size(), 2u) << c.what;
+    EXPECT_TRUE(problems[0].starts_with("세이브 파일이 너무 커서 읽지 않습니다: ")) << problems[0];
+    EXPECT_NE(problems[0].find(std::to_string(c.size)), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[1], kSetAside + aside[0].string()) << c.what;
+    EXPECT_EQ(decryptedFile(), lumi::GameDataToJson(GameData{})) << c.what;  // a clean start
+  }
+}
+
+// A save path that is no regular file (a pipe would hold the game in open() for ever, with
+// nothing on screen; /dev/zero would fill its memory) is not read, not moved and not written
+// over: the run plays on with a new record in memory.
+TEST_F(DataControllerTest, ASaveFileThatIsNoRegularFileIsLeftAloneForTheRun) {
+  struct Case {
+    const char* what;
+    const char* linkTo;  // null: a pipe
+  } cases[] = {{"a pipe no one writes to", nullptr},
+               {"a link to /dev/zero", "/dev/zero"},
+               {"a link to /dev/null", "/dev/null"}};
+  for (const Case& c : cases) {
+    freshDataDir();
+    std::optional<lumi::test::PipeRescue> pipe;
+    if (c.linkTo)
+      fs::create_symlink(c.linkTo, saveFile());
+    else
+      pipe.emplace(saveFile());
+    startRun();
+    eng::LogCapture log;
+    EXPECT_EQ(record(), GameData{}) << c.what;
+    record().dressint[2] = 5;  // play goes on in memory
+    engine_->notifyPause(true);
+    DataController::Instance().OnApplicationQuit();
+
+    EXPECT_EQ(record().dressint[2], 5) << c.what;
+    if (c.linkTo) {
+      EXPECT_TRUE(fs::is_symlink(saveFile()) && fs::read_symlink(saveFile()) == c.linkTo) << c.what;
+    } else {
+      EXPECT_TRUE(fs::is_fifo(saveFile())) << c.what;
+      EXPECT_FALSE(pipe->rescued()) << c.what;
+    }
+    EXPECT_TRUE(setAsideFiles().empty()) << c.what;
+    for (auto& e : fs::directory_iterator(dir_))  // nothing written beside it either
+      EXPECT_FALSE(e.path().filename().string().starts_with("filesqvoxgamedata1.json."))
+          << c.what << ": " << e.path();
+    EXPECT_FALSE(log.contains(kSaved)) << c.what;
+    EXPECT_FALSE(log.containsPart(kReadFailed)) << c.what;
+    auto problems = warningsAndErrors(log);
+    ASSERT_FALSE(problems.empty()) << c.what;
+    EXPECT_TRUE(problems[0].starts_with("세이브 파일을 읽지 못해")) << problems[0];
+    EXPECT_NE(problems[0].find("not a regular file"), std::string::npos) << problems[0];
+    EXPECT_EQ(DataController::Instance().lastSaveProblem(),
+              DataController::SaveProblem::fileLeftAlone)
+        << c.what;
+  }
 }
 
 }  // namespace

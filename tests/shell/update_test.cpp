@@ -182,6 +182,50 @@ TEST_F(UpdateTest, AFailedFetchOrCheckShowsPlayTheWayTheFaultAllows) {
   EXPECT_TRUE(play());
 }
 
+TEST_F(UpdateTest, WhenTheServerStallsPlayShowsThreeSecondsAfterTheSceneStartsNotLater) {
+  // Frames of 1/60 s of game time; the real clock also moves 1/60 s a frame, except that the
+  // scene's first frame blocks for `stall` seconds (a first draw, a slow disk), which game
+  // time, taking at most a short step, does not see.
+  struct Clock {
+    double now = 100;
+    int reads = 0;
+    int stallAt = -1;
+    double stall = 0;
+  };
+  auto clock = std::make_shared<Clock>();
+  app.reset();
+  app = std::make_unique<eng::test::HeadlessApp>(eng::test::HeadlessOptions{}, [clock] {
+    clock->now += 1.0 / 60;
+    if (++clock->reads == clock->stallAt) clock->now += clock->stall;
+    return clock->now;
+  });
+  lumi::registerScenes();
+  struct Case {
+    double stall;
+    int playFrame;  // the frame after the load that first shows Play: 3 s of real time
+  };
+  const Case cases[] = {
+      {0, 180},    // 180 frames of 1/60 s
+      {1.5, 90},   // 1.5 s blocked + 90 frames
+      {0.4, 156},  // as the stalls seen in a window
+      {4.0, 2},    // blocked past the 3 s: Play in the frame after
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stall);
+    Application::setVersion("1.2");
+    remote->autoAnswer = false;         // the settings server never answers
+    clock->stallAt = clock->reads + 2;  // the read at the end of the scene's first frame
+    clock->stall = c.stall;
+    app->engine().loadSceneNow("MenuScene");
+    int frame = 0;
+    while (frame < 400 && !play()) {
+      app->frames(1);
+      ++frame;
+    }
+    EXPECT_EQ(frame, c.playFrame);
+  }
+}
+
 TEST_F(UpdateTest, AValueFromTheServerCannotForgeLogLines) {
   openMenu("1.2", {{"min_version", "1.0\nerror: forged"}, {"latest_version", "1.0"}});
   EXPECT_TRUE(log.contains("최소버전1.0\\nerror: forged"));

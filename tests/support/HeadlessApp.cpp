@@ -31,11 +31,13 @@ Vec2 toWindow(Vec2 canvas) {
 
 }  // namespace
 
-HeadlessApp::HeadlessApp(HeadlessOptions options) : dataDir_(makeTempDir("lumidoll-test-")) {
+HeadlessApp::HeadlessApp(HeadlessOptions options, std::function<double()> realClock)
+    : dataDir_(makeTempDir("lumidoll-test-")) {
   Application::configurePaths(dataDir_);
   EngineOptions eo;
   eo.headless = true;
   eo.useFixedDelta = true;
+  eo.realClock = std::move(realClock);
   engine_ = std::make_unique<Engine>(eo);
   Prefs::instance().open(Application::prefsFile());
   WindowOptions wo;

@@ -37,7 +37,9 @@ struct HeadlessOptions {
 
 class HeadlessApp {
  public:
-  explicit HeadlessApp(HeadlessOptions options = {});
+  // realClock: the real clock (seconds), read once a frame; empty: real time advances with
+  // game time.
+  explicit HeadlessApp(HeadlessOptions options = {}, std::function<double()> realClock = {});
   ~HeadlessApp();
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;

@@ -87,6 +87,11 @@ SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontR
     fontSynthBold_ = true;
   }
   SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  // Which of SDL's renderers draws decides how the atlas pages are loaded (and what a
+  // report of a drawing fault needs to say first).
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
+    Log::info(std::string("drawing with SDL's ") + Log::printable(info.name) + " renderer");
 }
 
 SdlRenderer2D::~SdlRenderer2D() {
@@ -228,7 +233,7 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
       order = png::Order::BGRA;
       found = true;
     }
-  const bool inPlace = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool inPlace = !alwaysBuffered_ && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 
   struct Job {
     int page = 0;

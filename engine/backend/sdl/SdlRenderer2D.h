@@ -37,6 +37,10 @@ class SdlRenderer2D final : public Renderer2D {
   // Makes the texture of one atlas page not made yet; true when every page is made (a page
   // that cannot be loaded counts as done: it has said why).
   bool loadNextPage();
+  // Pages are decoded straight into their textures on the software renderer, whose textures
+  // are plain memory, and into buffers uploaded afterwards on every other renderer; true
+  // takes the buffered way on the software renderer too (for tests, which draw in software).
+  void decodePagesIntoBuffers(bool always) { alwaysBuffered_ = always; }
 
   int width() const override { return width_; }
   int height() const override { return height_; }
@@ -85,6 +89,7 @@ class SdlRenderer2D final : public Renderer2D {
   int width_ = 0, height_ = 0;
   std::vector<SDL_Texture*> pages_;
   std::vector<bool> pageFailed_;
+  bool alwaysBuffered_ = false;
   std::vector<Rect> clips_;
   bool clipEmpty_ = false;
 

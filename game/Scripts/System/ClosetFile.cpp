@@ -108,10 +108,10 @@ struct LookReader {
         if (!eyesOff && (v < 0 || v >= kPaletteSize)) return fail(what + "팔레트 번호가 아니에요");
         c.index = static_cast<int>(v);
       } else if (it->is_string()) {
-        auto color = ReadColorText(it->get_ref<const std::string&>());
-        if (!color || color->r < 0 || color->r > 1 || color->g < 0 || color->g > 1 ||
-            color->b < 0 || color->b > 1)
-          return fail(what + "색 글자(r,g,b)가 아니에요");
+        // Only the form the closet writes: a text it would write differently (a fourth
+        // decimal, a fourth part, an exponent) is not read as some other colour.
+        auto color = ReadExactColorText(it->get_ref<const std::string&>());
+        if (!color) return fail(what + "색 글자(r,g,b)가 아니에요");
         c.index = kCustomColor;
         c.custom = *color;
       } else {
@@ -178,6 +178,12 @@ double tidy(float f) {
   return d;
 }
 
+// A colour component within 0 to 1 (not a number: 0), so that every colour the closet
+// holds is written as a text the reader takes.
+float unitRange(float v) {
+  return v > 0 ? (v < 1 ? v : 1) : 0;
+}
+
 }  // namespace
 
 const std::array<ClosetItemKey, 20>& closetItemKeys() {
@@ -227,7 +233,8 @@ std::string WriteClosetFile(const std::vector<ClosetLook>& looks, const OutfitNa
     for (size_t t = 0; t < kColorKeys.size(); ++t) {
       const OutfitColor& c = o.colors[t];
       if (c.index == kCustomColor)
-        colors[kColorKeys[t]] = ColorToStringRound3(c.custom);
+        colors[kColorKeys[t]] = ColorToStringRound3(
+            {unitRange(c.custom.r), unitRange(c.custom.g), unitRange(c.custom.b), 1.0f});
       else
         colors[kColorKeys[t]] = c.index;
     }
@@ -255,6 +262,9 @@ ClosetFileContent ReadClosetFile(std::string_view bytes, const OutfitNames& name
     return out;
   };
   if (bytes.size() > kClosetFileMaxBytes) return fail("파일이 너무 커서 옷장 파일이 아니에요");
+  // JSON text holds no NUL byte anywhere, but the parser takes one as the end of its input:
+  // refused here, so nothing after it can hide in a file that is taken.
+  if (bytes.find('\0') != std::string_view::npos) return fail("옷장 파일이 아니에요");
   if (nestsDeeper(bytes, kMaxNesting)) return fail("옷장 파일이 아니에요");
   ordered_json file = ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (file.is_discarded() || !file.is_object()) return fail("옷장 파일이 아니에요");

@@ -59,7 +59,8 @@ struct ClosetFileContent {
 };
 
 // Reads a closet file strictly: anything that is not a well-formed file of this format and
-// version (wrong type, value out of range, too large, too deep) gives ok false and no looks.
+// version (wrong type, value out of range, a colour text not in the closet's exact form, a
+// NUL byte, too large, too deep) gives ok false and no looks.
 // An item whose name no catalogue has is left at item 0 and a sticker with an unknown name
 // is left out, each with a note.
 ClosetFileContent ReadClosetFile(std::string_view bytes, const OutfitNames& names);

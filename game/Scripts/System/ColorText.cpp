@@ -33,6 +33,20 @@ bool readComponent(std::string_view part, float& out) {
   return ec == std::errc{} && end == part.data() + part.size() && std::isfinite(out);
 }
 
+// One part of an exact colour text: "0" or "1", then optionally "." and one to three digits;
+// the value at most 1.
+bool readExactComponent(std::string_view part, float& out) {
+  if (part.empty() || (part[0] != '0' && part[0] != '1')) return false;
+  if (part.size() > 1) {
+    if (part[1] != '.' || part.size() < 3 || part.size() > 5) return false;
+    for (char ch : part.substr(2))
+      if (ch < '0' || ch > '9') return false;
+  }
+  auto [end, ec] = eng::compat::from_chars(part.data(), part.data() + part.size(), out,
+                                           std::chars_format::fixed);
+  return ec == std::errc{} && end == part.data() + part.size() && out <= 1.0f;
+}
+
 }  // namespace
 
 std::string ColorToStringRound3(Color c) {
@@ -51,6 +65,18 @@ std::optional<Color> ReadColorText(std::string_view text) {
     } else {
       text.remove_prefix(comma + 1);
     }
+  }
+  return Color{rgb[0], rgb[1], rgb[2], 1.0f};
+}
+
+std::optional<Color> ReadExactColorText(std::string_view text) {
+  float rgb[3];
+  for (size_t k = 0; k < 3; ++k) {
+    size_t comma = text.find(',');
+    bool last = k == 2;
+    if (last != (comma == std::string_view::npos)) return std::nullopt;  // not three parts
+    if (!readExactComponent(text.substr(0, comma), rgb[k])) return std::nullopt;
+    text.remove_prefix(last ? text.size() : comma + 1);
   }
   return Color{rgb[0], rgb[1], rgb[2], 1.0f};
 }

@@ -2,6 +2,7 @@
 
 #include <lumidoll/settings.h>
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -28,6 +29,14 @@ static_assert(std::string_view(::lumi::settings::kSaveKey).size() == cipher::kKe
 
 void logSaveFailure(const std::string& reason) {
   eng::Log::error("세이브 파일을 저장하지 못했습니다: " + reason);
+}
+
+// What a failed write's cause means for the player.
+DataController::SaveProblem problemOf(int cause) {
+  using Problem = DataController::SaveProblem;
+  if (cause == ENOSPC || cause == EDQUOT) return Problem::noSpace;
+  if (cause == EROFS || cause == EACCES || cause == EPERM) return Problem::notWritable;
+  return Problem::other;
 }
 
 // A failure of the file system (permissions, I/O), as opposed to damaged content.
@@ -93,9 +102,16 @@ void DataController::LoadGameData() {
   }
   eng::Log::info("세이브 파일이 존재함");
   std::string error;
-  auto text = eng::files::read(path, &error);
+  eng::files::ReadFailure failure = eng::files::ReadFailure::none;
+  auto text = eng::files::read(path, &error, kMaxSaveFileBytes, &failure);
   if (!text) {
-    playWithoutTheFile(error);
+    if (failure == eng::files::ReadFailure::tooLarge) {
+      // Far larger than any closet: damaged, like a file that does not decode.
+      eng::Log::warning("세이브 파일이 너무 커서 읽지 않습니다: " + error);
+      startOverAfterUnreadableFile();
+    } else {
+      playWithoutTheFile(error);
+    }
     return;
   }
   try {
@@ -132,7 +148,7 @@ GameData DataController::readRecord(std::string text) {
     logSaveFailure(error);
     return plain;  // the plain file is still there and still readable
   }
-  auto again = eng::files::read(path, &error);
+  auto again = eng::files::read(path, &error, kMaxSaveFileBytes);
   if (!again) throw FileSystemError(error);
   auto bytes = cipher::base64Decode(*again);
   if (!bytes) throw std::runtime_error("the converted save file is not Base64");
@@ -193,24 +209,30 @@ void DataController::playWithoutTheFile(const std::string& reason) {
   _gameData = GameData{};
 }
 
-void DataController::SaveGameData() {
+bool DataController::SaveGameData() {
   const GameData& data = gameData();
   if (writesBlocked_) {
     logSaveFailure(blockedReason_);
-    return;
+    saveProblem_ = SaveProblem::fileLeftAlone;
+    return false;
   }
   try {
     std::string text = SaveText(data, NewStoredIv());
     std::string error;
     if (!eng::files::writeWhole(saveFilePath(), text, &error)) {
+      int cause = errno;
       logSaveFailure(error);
-      return;
+      saveProblem_ = problemOf(cause);
+      return false;
     }
   } catch (const std::exception& e) {
     logSaveFailure(e.what());
-    return;
+    saveProblem_ = SaveProblem::other;
+    return false;
   }
+  saveProblem_ = SaveProblem::none;
   eng::Log::info("저장완료");
+  return true;
 }
 
 std::string DataController::SaveText(const GameData& data, std::string_view ivText) {

@@ -7,6 +7,7 @@
 // preference store. Every part of the game reaches the record through
 //     lumi::DataController::Instance().gameData()
 // and changes its fields in place; nothing but this class writes the file.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,11 +33,32 @@ class DataController : public eng::Component {
   GameData& gameData();
 
   // Fills _gameData from the save file, or with a new record when there is none or it cannot
-  // be read (an unreadable file is first moved aside beside it, never written over).
+  // be read. A file that cannot be decoded, or is larger than kMaxSaveFileBytes, is first
+  // moved aside beside it, never written over; one the file system will not let the game read
+  // (a pipe, a device, a folder, no permission) is left as it is, and this run writes none.
   void LoadGameData();
-  // Writes the record to the save file under a new IV. A failed write is logged as an error
-  // and leaves the previous file as it was; the record stays in memory.
-  void SaveGameData();
+  // Writes the record to the save file under a new IV; true when it was written. A failed
+  // write is logged as an error and leaves the previous file as it was; the record stays in
+  // memory, lastSaveProblem() says why, and the next save (every pause and quit saves) writes
+  // the whole record again.
+  bool SaveGameData();
+
+  // Why the last write of the save file failed; none once a write has succeeded.
+  enum class SaveProblem {
+    none,
+    noSpace,        // the disk or the player's quota is full
+    notWritable,    // a read-only disk or folder
+    fileLeftAlone,  // the save file found at the start could not be read, so it is not written
+    other,
+  };
+  SaveProblem lastSaveProblem() const { return saveProblem_; }
+
+  // The largest save file the store reads; a larger one is damaged, set aside unread, and the
+  // record starts over. The fullest closet the game can hold (40 slots, each with the 1000
+  // stickers a closet file may bring at positions with the longest texts, every colour
+  // custom) makes a save file of 2,791,000 bytes; 64 MiB is 24 times that. A file beyond it is
+  // no closet of ours, and reading it whole would cost the start seconds and gigabytes.
+  static constexpr std::uintmax_t kMaxSaveFileBytes = std::uintmax_t{64} << 20;
 
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
@@ -84,6 +106,7 @@ class DataController : public eng::Component {
   // aside, or the file system would not let it be read. The reason goes with each skipped save.
   bool writesBlocked_ = false;
   std::string blockedReason_;
+  SaveProblem saveProblem_ = SaveProblem::none;
 };
 
 }  // namespace lumi

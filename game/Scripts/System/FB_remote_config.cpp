@@ -1,11 +1,13 @@
 #include "game/Scripts/System/FB_remote_config.h"
 
+#include <cmath>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/RemoteConfig.h"
+#include "engine/time/Time.h"
 #include "game/Scripts/System/VersionText.h"
 
 using namespace eng;
@@ -30,7 +32,23 @@ void FB_remote_config::Awake() {
 }
 
 void FB_remote_config::Start() {
-  Invoke("startBtnShow", 3.0f, [this] { startBtnShow(); });
+  // Counted in real time from the scene's start, which is where its first frame (this one)
+  // began. Not in game time from here: that would add the first frame's delta, and game time
+  // takes at most a short step after a frame that blocked (a first draw, a slow disk), so
+  // either would show Play late.
+  const double sceneStart = Time::realtimeExact() - Time::unscaledDeltaTime();
+  StartCoroutine(startBtnShowAt(sceneStart + kPlayButtonSeconds));
+}
+
+Routine FB_remote_config::startBtnShowAt(double due) {
+  double left = due - Time::realtimeExact();
+  if (left > 0) {
+    // RealSeconds counts in float: rounded down, so that the wait never ends after due.
+    float wait = static_cast<float>(left);
+    if (wait > left) wait = std::nextafter(wait, 0.0f);
+    co_await RealSeconds{wait};
+  }
+  startBtnShow();
 }
 
 void FB_remote_config::OnDestroy() {

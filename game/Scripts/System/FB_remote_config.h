@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Task.h"
+#include "engine/time/Routine.h"
 
 // The menu's update check: asks the remote settings for "min_version" and "latest_version"
 // and compares them with the game's own version. Older than "min_version": the required
@@ -35,7 +36,12 @@ class FB_remote_config : public eng::Component {
   // What the client's threads hold instead of the component: null once it is destroyed.
   struct Link;
 
+  // How long after the scene's start the Play button shows at the latest.
+  static constexpr double kPlayButtonSeconds = 3.0;
+
   void InitializeFirebase();
+  // startBtnShow once the real clock reaches due.
+  eng::Routine startBtnShowAt(double due);
   void startBtnShow();
   void FetchComplete(const eng::Task<eng::Done>& fetchTask);
   void CheckVersion();

@@ -1,0 +1,128 @@
+// Atlas pages decoded into buffers and uploaded (as every renderer but the software one loads
+// them) hold the same pixels as pages decoded straight into their textures.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/backend/sdl/SdlImageCodec.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/sdl/SdlRenderer2D.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/Picture.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/TestAtlas.h"
+
+namespace eng::test {
+namespace {
+
+struct PageSize {
+  int w, h;
+};
+// Two pages of the same size decoded side by side in one round, then a larger one alone in the
+// next round, which needs more than the round before left in its buffer.
+const PageSize kPages[] = {{96, 64}, {96, 64}, {128, 80}};
+
+// Opaque (so that drawing it on black gives it back exactly) and different on every page.
+uint8_t channel(int page, int x, int y, int c) {
+  switch (c) {
+    case 0:
+      return uint8_t(x * 5 + page * 85);
+    case 1:
+      return uint8_t(y * 7 + page * 40);
+    case 2:
+      return uint8_t((x ^ y) * 3 + page * 120);
+    default:
+      return 255;
+  }
+}
+
+// A test atlas whose pages are replaced by the patterns above.
+std::filesystem::path writePages(TestAtlas& atlas) {
+  atlas.addSolid("dot", 2, 2, Color::white());
+  std::filesystem::path dir = atlas.write();
+  auto codec = makeSdlImageCodec();
+  nlohmann::json names = nlohmann::json::array();
+  for (int p = 0; p < int(std::size(kPages)); ++p) {
+    RgbaImage img;
+    img.width = kPages[p].w;
+    img.height = kPages[p].h;
+    img.rgba.resize(size_t(img.width) * img.height * 4);
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        for (int c = 0; c < 4; ++c)
+          img.rgba[(size_t(y) * img.width + x) * 4 + c] = channel(p, x, y, c);
+    std::string error;
+    std::vector<uint8_t> png = codec->encodeRgba(img, &error);
+    std::string name = "atlas" + std::to_string(p) + ".png";
+    if (png.empty() ||
+        !files::writeWhole(dir / name,
+                           std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                           &error))
+      throw std::runtime_error("the test page could not be written: " + error);
+    names.push_back(name);
+  }
+  nlohmann::json manifest = nlohmann::json::parse(*files::read(dir / "manifest.json"));
+  manifest["pages"] = names;
+  files::writeWhole(dir / "manifest.json", manifest.dump(1));
+  return dir;
+}
+
+// Draws each page whole and unscaled on black and counts the pixels that differ from its
+// pattern.
+std::vector<int> wrongPixels(SdlRenderer2D& r2d, SDL_Renderer* sdl) {
+  std::vector<int> wrong;
+  for (int p = 0; p < int(std::size(kPages)); ++p) {
+    const int w = kPages[p].w, h = kPages[p].h;
+    r2d.beginFrame();
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    Sprite page;
+    page.page = p;
+    page.rect = {0, 0, float(w), float(h)};
+    r2d.drawSprite(page, page.rect, Color::white(), nullptr);
+    std::vector<uint8_t> got(size_t(w) * h * 4);
+    SDL_Rect all{0, 0, w, h};
+    if (SDL_RenderReadPixels(sdl, &all, SDL_PIXELFORMAT_RGBA32, got.data(), w * 4) != 0)
+      throw std::runtime_error(std::string("the pixels could not be read: ") + SDL_GetError());
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* px = &got[(size_t(y) * w + x) * 4];
+        for (int c = 0; c < 3; ++c)
+          if (px[c] != channel(p, x, y, c)) {
+            ++n;
+            break;
+          }
+      }
+    wrong.push_back(n);
+  }
+  return wrong;
+}
+
+TEST(AtlasPages, BufferedDecodeGivesEveryPageTheSamePixelsAsTheInPlaceOne) {
+  TestAtlas atlas;
+  HeadlessApp app({.assetDir = writePages(atlas)});
+  ASSERT_EQ(Atlas::instance().pages().size(), std::size(kPages));
+  SdlRenderer2D& r2d = SdlFrame::current()->renderer2D();
+  SDL_Renderer* sdl = app.platform().renderer();
+  const std::vector<int> none(std::size(kPages), 0);
+
+  r2d.releasePages();
+  r2d.loadPages();  // straight into the software renderer's textures
+  EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, decoded in place";
+
+  r2d.releasePages();
+  r2d.decodePagesIntoBuffers(true);
+  r2d.loadPages();  // into buffers, two pages side by side, then uploaded
+  EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, decoded into buffers";
+
+  // A page first asked for while drawing is decoded alone, into a buffer of its own.
+  r2d.releasePages();
+  EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, each decoded when first drawn";
+}
+
+}  // namespace
+}  // namespace eng::test
