@@ -2,6 +2,8 @@
 #include <lumidoll/settings.h>
 
 #include <iostream>
+#include <type_traits>
+#include <utility>
 
 #include "Options.h"
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -84,19 +86,44 @@ int main(int argc, char** argv) {
       eng::setMessaging(nullptr);
       eng::setRemoteConfig(nullptr);
     }
-  } netServices;
+  };
+  // In a browser the game goes on in the browser's frames once main() is left, and leaving
+  // unwinds main's stack with its destructors: what the game lives on is kept for the
+  // page's life instead (keep<T>(...) below; on the desktop, plain locals).
+#ifdef __EMSCRIPTEN__
+  auto keep = []<typename T, typename... A>(std::type_identity<T>, A&&... a) -> T& {
+    return *new T(std::forward<A>(a)...);
+  };
+  [[maybe_unused]] NetServices& netServices = keep(std::type_identity<NetServices>{});
+#else
+  NetServices netServices;
+#endif
 
   eng::EngineOptions eo;
   eo.headless = opts->headless;
   eo.useFixedDelta = opts->headless;
+#ifdef __EMSCRIPTEN__
+  eng::Engine& engine = keep(std::type_identity<eng::Engine>{}, eo);
+#else
   eng::Engine engine(eo);
+#endif
   eng::Prefs::instance().open(eng::Application::prefsFile());
 
+#ifdef __EMSCRIPTEN__
+  auto& platform = keep(std::type_identity<std::unique_ptr<eng::SdlPlatform>>{});
+#else
   std::unique_ptr<eng::SdlPlatform> platform;
+#endif
+#ifdef __EMSCRIPTEN__
+  // The window's title becomes the page's (and the tab's): the game's Korean name with it.
+  const std::string title = std::string("루미돌 ") + lumi::settings::kProductName;
+#else
+  const std::string title = lumi::settings::kProductName;
+#endif
   try {
     platform = std::make_unique<eng::SdlPlatform>(
         engine,
-        eng::WindowOptions{opts->headless, opts->width, opts->height, lumi::settings::kProductName,
+        eng::WindowOptions{opts->headless, opts->width, opts->height, title,
                            *art.dir / lumi::art::kWindowIconFile});
   } catch (const std::exception& e) {
     std::cerr << "lumidoll: " << e.what() << "\n";
@@ -108,7 +135,13 @@ int main(int argc, char** argv) {
   if (opts->headless)
     engine.services().set<eng::FileChooser>(
         eng::makeNoFileChooser("a headless run shows no file dialog"));
+#ifdef __EMSCRIPTEN__
+  [[maybe_unused]] eng::Presentation& presentation = keep(
+      std::type_identity<eng::Presentation>{}, engine, *platform,
+      eng::PresentationOptions{.assetDir = *art.dir});
+#else
   eng::Presentation presentation(engine, *platform, {.assetDir = *art.dir});
+#endif
 #ifdef __EMSCRIPTEN__
   eng::web::installNetServices();
 #endif
@@ -121,7 +154,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+#ifdef __EMSCRIPTEN__
+  eng::ScriptRunner& script = keep(std::type_identity<eng::ScriptRunner>{});
+#else
   eng::ScriptRunner script;
+#endif
   if (opts->script) {
     if (!script.load(*opts->script, &error)) {
       std::cerr << "lumidoll: cannot read the script: " << error << "\n";

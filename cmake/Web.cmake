@@ -13,8 +13,8 @@ set(LUMI_FUZZ OFF CACHE BOOL "" FORCE)
 
 # The browser's libc++ has coroutines only in their experimental form, which clang needs
 # tail calls for; exceptions are off unless asked for at compile and at link time.
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -mtail-call)
+add_compile_options(-fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions -mtail-call)
 
 set(_p "${LUMI_WEB_PREFIX}")
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)

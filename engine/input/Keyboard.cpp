@@ -1,5 +1,6 @@
 #include "engine/input/Keyboard.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -10,9 +11,10 @@
 namespace eng {
 namespace {
 
-// The current engine's open keyboard.
+// The current engine's open keyboard, and what the system's keyboard covers of the window.
 struct OpenKeyboard {
   std::shared_ptr<TouchScreenKeyboard> keyboard;
+  float covered = 0;
 };
 std::shared_ptr<TouchScreenKeyboard>& openKeyboard() {
   return Engine::current().services().get<OpenKeyboard>().keyboard;
@@ -25,11 +27,33 @@ Rect barInWindow() {
   return {tl.x, tl.y, c.w * s, c.h * s};
 }
 
+OpenKeyboard& state() {
+  return Engine::current().services().get<OpenKeyboard>();
+}
+
 TextInput& textInput() {
   return Engine::current().services().get<TextInput>();
 }
 
 }  // namespace
+
+Rect TouchScreenKeyboard::barRect() {
+  Rect bar{0, 0, Viewport::kCanvasWidth, 150};
+  float covered = state().covered, scale = Viewport::scale();
+  if (covered <= 0 || scale <= 0) return bar;
+  // The covered part's top edge in canvas units; the bar never goes below the canvas.
+  float windowBottom = Viewport::windowToCanvas({0, float(Viewport::windowHeight())}).y;
+  bar.y = std::max(0.0f, windowBottom + covered / scale);
+  // Never above the canvas's top either, whatever the page reports.
+  bar.y = std::min(bar.y, Viewport::kCanvasHeight - bar.h);
+  return bar;
+}
+
+void TouchScreenKeyboard::setCoveredHeight(float windowPixels) {
+  state().covered = windowPixels > 0 && windowPixels < 1e6f ? windowPixels : 0;
+}
+
+float TouchScreenKeyboard::coveredHeight() { return state().covered; }
 
 std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::Open(std::string text, TouchScreenKeyboardType type) {
   if (auto& old = openKeyboard()) old->finish(Status::LostFocus);

@@ -40,8 +40,13 @@ class TouchScreenKeyboard {
   // Closes it as the game would by hiding it (LostFocus when still open).
   void close();
 
-  // The bar, in canvas units (origin bottom-left).
-  static Rect barRect() { return {0, 0, 1080, 150}; }
+  // The bar, in canvas units (origin bottom-left): on the canvas's bottom edge, or just above
+  // the part of the window the system's own keyboard covers.
+  static Rect barRect();
+  // How many window pixels at the window's bottom the system's on-screen keyboard covers
+  // (a phone browser reports it); 0 when none.
+  static void setCoveredHeight(float windowPixels);
+  static float coveredHeight();
   // Applies this frame's input to the open keyboard; runs before the UI events.
   static void processInput();
   // Forgets the open keyboard (engine shutdown, tests).

@@ -100,6 +100,10 @@ void KeyboardBarCanvas::sync() {
   if (!bar) return;
   if (bar->activeSelf() != (kb != nullptr)) bar->SetActive(kb != nullptr);
   if (!kb) return;
+  // Above the system's keyboard where one covers the window's bottom (a phone browser).
+  Rect r = TouchScreenKeyboard::barRect();
+  if (auto* brt = bar->getComponent<RectTransform>(); brt && brt->anchoredPosition().y != r.y)
+    brt->place({0, 0}, {r.x, r.y}, {r.w, r.h}, {0, 0});
   Text* count = parts().count.get();
   Text* label = parts().label.get();
   if (!count || !label) return;

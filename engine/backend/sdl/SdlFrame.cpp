@@ -61,6 +61,7 @@ void SdlFrame::render() {
   bool redraw = platform_.consumeRedrawRequest();
   bool whole = forceDraw_ || redraw || !haveOnScreen_;
   drawnThisFrame_ = whole || hash != onScreenHash_;
+  lastFrameDrawn_ = false;
   whole = whole || !keepsPixels();
   forceDraw_ = false;
   if (!drawnThisFrame_) {
@@ -69,7 +70,16 @@ void SdlFrame::render() {
     return;
   }
   idleFrames_ = 0;
+#ifdef __EMSCRIPTEN__
+  // A browser's page must never freeze for long: the atlas pages are decoded one a frame
+  // before the first drawing, which waits for the last of them.
+  if (!renderer_->loadNextPage()) {
+    drawnThisFrame_ = false;
+    return;
+  }
+#else
   renderer_->loadPages();  // all at once, decoded side by side, before the first drawing
+#endif
   renderer_->beginFrame();
   std::vector<Rect> areas;
   if (!whole) {
@@ -92,6 +102,7 @@ void SdlFrame::render() {
   haveOnScreen_ = true;
   lastRead_.reset();
   ++stats_.drawn;
+  lastFrameDrawn_ = true;
 }
 
 bool SdlFrame::keepsPixels() const {

@@ -41,6 +41,10 @@ class SdlFrame {
   std::optional<CapturedImage> readFrame();
 
   const FrameStats& stats() const { return stats_; }
+  // Frames in a row that changed nothing on screen.
+  long long idleFrames() const { return idleFrames_; }
+  // Whether the last frame drew anything.
+  bool lastFrameDrawn() const { return lastFrameDrawn_; }
   SdlRenderer2D& renderer2D() { return *renderer_; }
   SdlPlatform& platform() { return platform_; }
   // Forces the next frame to be drawn even when it looks the same.
@@ -57,6 +61,7 @@ class SdlFrame {
   uint64_t onScreenHash_ = 0;
   bool haveOnScreen_ = false;
   bool drawnThisFrame_ = false;
+  bool lastFrameDrawn_ = false;
   bool forceDraw_ = true;
   FrameStats stats_;
   long long idleFrames_ = 0;  // frames skipped in a row

@@ -145,6 +145,20 @@ void SdlRenderer2D::loadPages() {
   if (!todo.empty()) loadPageTextures(todo);
 }
 
+bool SdlRenderer2D::loadNextPage() {
+  size_t count = Atlas::instance().pages().size();
+  if (pages_.size() < count) {
+    pages_.resize(count, nullptr);
+    pageFailed_.resize(count, false);
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (!pages_[i] && !pageFailed_[i]) {
+      loadPageTextures({int(i)});
+      return i + 1 == count;
+    }
+  return true;
+}
+
 namespace {
 
 // Which pieces of a sliced sprite repeat along x or y (see Sprite::pieceRepeats).

@@ -34,6 +34,9 @@ class SdlRenderer2D final : public Renderer2D {
   void releasePages();
   // Makes the textures of every atlas page not made yet, decoding the pages side by side.
   void loadPages();
+  // Makes the texture of one atlas page not made yet; true when every page is made (a page
+  // that cannot be loaded counts as done: it has said why).
+  bool loadNextPage();
   // Pages are decoded straight into their textures on the software renderer, whose textures
   // are plain memory, and into buffers uploaded afterwards on every other renderer; true
   // takes the buffered way on the software renderer too (for tests, which draw in software).

@@ -1,7 +1,9 @@
 #include "engine/backend/web/WebPlatform.h"
 
+#include <SDL_mixer.h>
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -9,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/SdlFrame.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/TextInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileChooser.h"
@@ -24,7 +28,7 @@
 namespace fs = std::filesystem;
 
 // clang-format off
-EM_JS(void, lumi_js_sync_storage, (), { LumiWeb.syncStorage(); });
+EM_JS(void, lumi_js_sync_storage, (const char* written), { LumiWeb.syncStorage(UTF8ToString(written)); });
 EM_JS(void, lumi_js_open_tab, (const char* url), {
   var w = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
   if (w) w.opener = null;
@@ -48,6 +52,9 @@ EM_JS(void, lumi_js_running, (int running), {
 });
 EM_JS(void, lumi_js_stopped, (int failed), { LumiWeb.stopped(!!failed); });
 EM_JS(void, lumi_js_scene_drawn, (const char* name), { LumiWeb.sceneDrawn(UTF8ToString(name)); });
+EM_JS(void, lumi_js_sleep, (double seconds), { LumiWeb.sleep(seconds); });
+EM_JS(void, lumi_js_wake, (), { LumiWeb.wake(); });
+EM_JS(void, lumi_js_frame_ran, (int drawn), { LumiWeb.frameRan(!!drawn); });
 // clang-format on
 
 namespace eng::web {
@@ -254,22 +261,52 @@ struct MainLoop {
   Engine* engine;
   std::function<void(bool)> finished;
   std::string sceneShown;  // the scene of the last frame drawn, as told to the page
+  bool inFrame = false;    // a frame is running (the page may ask for one from an event)
+  bool sleeping = false;   // the browser's frames are paused until input or work is due
 };
 MainLoop g_loop;
 
+// After a second without a visible change (and no sound playing) the page stops asking the
+// browser for frames and lets the sound device rest, as the desktop loop blocks: a phone's
+// battery pays for every frame. Input, a wake-up from the engine, or the moment the next
+// routine or scheduled call is due brings the frames back.
+constexpr long long kIdleFramesBeforeSleeping = 60;
+
+void sleepIfIdle(Engine& engine) {
+  SdlFrame* frame = SdlFrame::current();
+  if (!frame || frame->idleFrames() < kIdleFramesBeforeSleeping || engine.quitDone()) return;
+  if (Mix_Playing(-1) > 0) return;
+  double work = engine.secondsUntilWork();
+  if (work <= 1.0 / 30) return;
+  g_loop.sleeping = true;
+  emscripten_pause_main_loop();
+  engine.noteIdleSleep();
+  lumi_js_sleep(std::isinf(work) ? -1.0 : work);
+}
+
 void frameCallback() {
   Engine& engine = *g_loop.engine;
+  if (g_loop.inFrame) return;
+  g_loop.inFrame = true;
   bool failed = false;
   try {
     // A scene change applies at the end of a frame, so the scene active now is the one this
     // frame draws; the page learns when each scene is first on screen.
     std::string scene = SceneManager::activeSceneName();
     engine.frame();
-    if (scene != g_loop.sceneShown) {
+    g_loop.inFrame = false;
+    SdlFrame* frame = SdlFrame::current();
+    bool drawn = frame && frame->lastFrameDrawn();
+    lumi_js_frame_ran(drawn);
+    // Told when the scene is really on screen (the first frames may still be loading art).
+    if (drawn && scene != g_loop.sceneShown) {
       g_loop.sceneShown = scene;
       lumi_js_scene_drawn(scene.c_str());
     }
-    if (!engine.quitDone()) return;
+    if (!engine.quitDone()) {
+      sleepIfIdle(engine);
+      return;
+    }
   } catch (const std::exception& e) {
     // As on the desktop: say what it was, and keep what the player made before stopping.
     Log::error(std::string("the game stopped after an internal error: ") + e.what());
@@ -279,6 +316,7 @@ void frameCallback() {
     }
     failed = true;
   }
+  g_loop.inFrame = false;
   emscripten_cancel_main_loop();
   lumi_js_running(0);
   if (g_loop.finished) g_loop.finished(failed);
@@ -305,7 +343,7 @@ void installServices(Engine& engine) {
   // Only what lies in the data folder lasts; the scratch folders stay in memory.
   files::setWriteListener([](const fs::path& written) {
     if (isUnder(written, kDataDir))
-      lumi_js_sync_storage();
+      lumi_js_sync_storage(written.lexically_normal().c_str());
     else if (isUnder(written, kDownloadDir))
       handOver(written);
   });
@@ -313,6 +351,8 @@ void installServices(Engine& engine) {
 
 void runMainLoop(Engine& engine, std::function<void(bool failed)> finished) {
   g_loop = MainLoop{&engine, std::move(finished), {}};
+  // Work handed to the main thread (a fetch that ended, say) wakes a sleeping page.
+  Engine::setMainLoopWaker([] { lumi_js_wake(); });
   lumi_js_running(1);
   // 0: the browser's animation frames pace the loop, so nothing waits inside a frame.
   emscripten_set_main_loop(frameCallback, 0, 1);
@@ -388,6 +428,28 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_file_failed(int id, const char* why) {
   c.error = why ? why : "the file could not be read";
   eng::Log::error("the chosen file could not be read: " + c.error);
   eng::web::settleChoice(id, std::move(c));
+}
+EMSCRIPTEN_KEEPALIVE void lumi_web_wake();
+// How many canvas pixels at the bottom the phone's on-screen keyboard covers (the page
+// follows the visual viewport): the text bar moves above it.
+EMSCRIPTEN_KEEPALIVE void lumi_web_keyboard_cover(double pixels) {
+  if (!eng::Engine::hasCurrent()) return;
+  eng::TouchScreenKeyboard::setCoveredHeight(float(pixels));
+  lumi_web_wake();
+}
+// The page's frames come back after a sleep (input, a timer, work for the main thread).
+EMSCRIPTEN_KEEPALIVE void lumi_web_wake() {
+  if (!eng::web::g_loop.sleeping) return;
+  eng::web::g_loop.sleeping = false;
+  emscripten_resume_main_loop();
+}
+// One frame at once, inside the page's own event handler: a tap that opens the text entry
+// focuses the page's text field while the tap is still being handled, which is when phone
+// browsers agree to show their keyboard.
+EMSCRIPTEN_KEEPALIVE void lumi_web_step() {
+  if (!eng::web::g_loop.engine || eng::web::g_loop.inFrame) return;
+  lumi_web_wake();
+  eng::web::frameCallback();
 }
 EMSCRIPTEN_KEEPALIVE void lumi_web_key(int key, int down) {
   static constexpr eng::KeyCode kKeys[] = {eng::KeyCode::Backspace, eng::KeyCode::Return,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Keyboard.h"
 #include "engine/physics/TriggerArea.h"
 #include "engine/render/Viewport.h"
 #include "engine/script/ScriptRunner.h"
@@ -49,6 +50,19 @@ EMSCRIPTEN_KEEPALIVE const char* lumi_web_locate(const char* path) {
     j["error"] = std::string("'") + path + "' is hidden or has no rectangle";
   else
     j = {{"x", r->x}, {"y", r->y}, {"w", r->w}, {"h", r->h}};
+  answer() = j.dump();
+  return answer().c_str();
+}
+
+// The text-entry bar in canvas pixels while a keyboard is open ({"open": false} otherwise).
+EMSCRIPTEN_KEEPALIVE const char* lumi_web_text_bar() {
+  nlohmann::json j = {{"open", eng::TouchScreenKeyboard::isOpen()}};
+  if (eng::TouchScreenKeyboard::isOpen()) {
+    eng::Rect c = eng::TouchScreenKeyboard::barRect();
+    eng::Vec2 tl = eng::Viewport::canvasToWindow({c.x, c.y + c.h});
+    float s = eng::Viewport::scale();
+    j.update({{"x", tl.x}, {"y", tl.y}, {"w", c.w * s}, {"h", c.h * s}});
+  }
   answer() = j.dump();
   return answer().c_str();
 }

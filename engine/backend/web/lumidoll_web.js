@@ -5,7 +5,8 @@ var LumiWeb = {
   dataDir: '/data',
 
   // --- storage: IDBFS at the data folder, loaded before main() and saved after writes ----
-  storage: { loaded: false, running: false, again: false, syncs: 0, failures: 0 },
+  storage: { loaded: false, running: false, again: false, syncs: 0, failures: 0, seq: 0, journalled: 0,
+             journalFailures: 0, replayed: 0 },
 
   // Start-up milestones in ms since the page started: storage asked for and loaded, the
   // game's first frame loop (after the art and fonts are loaded).
@@ -19,17 +20,22 @@ var LumiWeb = {
     addRunDependency('lumidoll-storage');
     FS.syncfs(true, function (err) {
       if (err) console.error('lumidoll: the saved data could not be loaded from the browser: ' + err);
+      LumiWeb.journalReplay();
       LumiWeb.storage.loaded = true;
       LumiWeb.mark('storageLoaded');
       removeRunDependency('lumidoll-storage');
     });
   },
 
-  // Copies the data folder to IndexedDB; a write during a copy asks for one more copy.
-  syncStorage: function () {
+  // Copies the data folder to IndexedDB; a write during a copy asks for one more copy. The
+  // file written (when named) is first put in the journal, so that it is kept even when the
+  // page goes before the copy ends.
+  syncStorage: function (written) {
     var st = LumiWeb.storage;
+    if (written) LumiWeb.journalWrite(written);
     if (st.running) { st.again = true; return; }
     st.running = true;
+    var upTo = st.seq;
     FS.syncfs(false, function (err) {
       st.running = false;
       if (err) {
@@ -37,9 +43,75 @@ var LumiWeb = {
         console.error('lumidoll: the data could not be stored in the browser: ' + err);
       } else {
         st.syncs++;
+        LumiWeb.journalForget(upTo);
       }
       if (st.again) { st.again = false; LumiWeb.syncStorage(); }
     });
+  },
+
+  // --- the journal: every write of the data folder, kept in localStorage at once ---------
+  // IndexedDB takes some milliseconds to commit a copy, and a page that is reloaded, closed
+  // or discarded in those milliseconds would lose it; localStorage keeps a write as soon as
+  // it is made. The next start puts journalled files back over the database's older copies;
+  // an entry is forgotten once a copy that began after it has committed.
+  journalPrefix: 'lumidoll-journal:',
+  journalWrite: function (path) {
+    var st = LumiWeb.storage;
+    st.seq = (st.seq || 0) + 1;
+    try {
+      var bytes = FS.readFile(path), parts = [];
+      for (var i = 0; i < bytes.length; i += 0x8000)
+        parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
+      localStorage.setItem(LumiWeb.journalPrefix + path, JSON.stringify({ seq: st.seq, data: btoa(parts.join('')) }));
+      st.journalled++;
+    } catch (e) {
+      // Full or refused: the database copy is then the only one.
+      st.journalFailures++;
+      try { localStorage.removeItem(LumiWeb.journalPrefix + path); } catch (e2) {}
+    }
+  },
+  journalEntries: function () {
+    var out = [];
+    try {
+      for (var i = 0; i < localStorage.length; i++) {
+        var key = localStorage.key(i);
+        if (key && key.indexOf(LumiWeb.journalPrefix) === 0) out.push(key);
+      }
+    } catch (e) {}
+    return out;
+  },
+  journalForget: function (upTo) {
+    LumiWeb.journalEntries().forEach(function (key) {
+      try {
+        var e = JSON.parse(localStorage.getItem(key));
+        if (!e || !(e.seq <= upTo)) return;
+        localStorage.removeItem(key);
+      } catch (err) { localStorage.removeItem(key); }
+    });
+  },
+  // At start, after the database's copy is loaded: journalled writes go back in their place.
+  journalReplay: function () {
+    var replayed = 0, st = LumiWeb.storage;
+    LumiWeb.journalEntries().forEach(function (key) {
+      var path = key.substring(LumiWeb.journalPrefix.length);
+      try {
+        var e = JSON.parse(localStorage.getItem(key));
+        if (path.indexOf(LumiWeb.dataDir + '/') !== 0 || path.indexOf('/../') >= 0 || !e || typeof e.data !== 'string')
+          throw new Error('not a journal entry');
+        var bin = atob(e.data), bytes = new Uint8Array(bin.length);
+        for (var i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);
+        var dir = path.substring(0, path.lastIndexOf('/'));
+        try { FS.mkdirTree(dir); } catch (err) {}
+        FS.writeFile(path, bytes);
+        st.seq = Math.max(st.seq || 0, e.seq || 0);
+        replayed++;
+      } catch (err) {
+        console.error('lumidoll: a journalled write could not be put back: ' + err);
+        localStorage.removeItem(key);
+      }
+    });
+    st.replayed = replayed;
+    if (replayed) LumiWeb.syncStorage();
   },
 
   // True when every write so far has reached IndexedDB.
@@ -51,6 +123,7 @@ var LumiWeb = {
   sceneDrawn: function (name) {
     LumiWeb.scene = name;
     if (!(name in LumiWeb.sceneTimes)) LumiWeb.sceneTimes[name] = performance.now();
+    if (Module['onSceneDrawn']) Module['onSceneDrawn'](name);
   },
 
   // --- pictures and sharing ------------------------------------------------------------
@@ -241,18 +314,175 @@ var LumiWeb = {
   },
 };
 
+// --- the canvas: the whole page, at the screen's density within a budget ---------------
+// At most 1080 pixels across the short side (the density the art is drawn for, a 1080-wide
+// phone) and 2.9 million in all: more pixels would not be sharper, only slower to draw.
+LumiWeb.maxShortSide = 1080;
+LumiWeb.maxPixels = 2.9e6;
+LumiWeb.pixelRatio = function () {
+  var dpr = window.devicePixelRatio || 1;
+  var c = Module['canvas'], r = c ? c.getBoundingClientRect() : null;
+  var w = r && r.width ? r.width : window.innerWidth, h = r && r.height ? r.height : window.innerHeight;
+  if (!(w > 0 && h > 0)) return dpr;
+  return Math.min(dpr, LumiWeb.maxShortSide / Math.min(w, h), Math.sqrt(LumiWeb.maxPixels / (w * h)));
+};
+
+// --- sound: started by the player's first tap ---------------------------------------------
+// Browsers let sound start only from a user's activation, and a touch counts as one only
+// when it ends; so every activation tries again until the sound runs.
+LumiWeb.audio = { ran: false, restForSleep: false };
+LumiWeb.audioContext = function () {
+  var sdl = Module['SDL2'];
+  return sdl && sdl.audioContext;
+};
+LumiWeb.resumeAudio = function () {
+  var c = LumiWeb.audioContext();
+  if (!c || c.state === 'running' || c.state === 'closed') return;
+  c.resume().then(function () {
+    if (c.state !== 'running') return;
+    LumiWeb.audio.ran = true;
+    // The game fell asleep while the browser was starting the sound: it rests with it.
+    if (LumiWeb.sleeping) {
+      LumiWeb.audio.restForSleep = true;
+      c.suspend();
+    }
+  }, function () {});
+};
+
+// --- sleeping while nothing changes ---------------------------------------------------------
+// The game stops the browser's frames after a still second (lumi_web_wake brings them back);
+// the sound device rests with them, so an idle page costs no battery.
+LumiWeb.sleeping = false;
+LumiWeb.sleepTimer = 0;
+LumiWeb.frames = { ran: 0, drawn: 0, sleeps: 0 };
+LumiWeb.frameRan = function (drawn) {
+  LumiWeb.frames.ran++;
+  if (drawn) LumiWeb.frames.drawn++;
+};
+LumiWeb.sleep = function (seconds) {
+  LumiWeb.sleeping = true;
+  LumiWeb.frames.sleeps++;
+  // By what the page asked for last, not by the state now: a resume asked for a moment ago
+  // may not have been carried out yet, and the context carries out its calls in order.
+  var c = LumiWeb.audioContext();
+  if (c && c.state !== 'closed' && (LumiWeb.audio.ran || c.state === 'running')) {
+    LumiWeb.audio.restForSleep = true;
+    c.suspend();
+  }
+  clearTimeout(LumiWeb.sleepTimer);
+  if (seconds >= 0) LumiWeb.sleepTimer = setTimeout(LumiWeb.wake, Math.max(0, seconds * 1000));
+};
+LumiWeb.wake = function () {
+  if (!LumiWeb.sleeping) return;
+  LumiWeb.sleeping = false;
+  clearTimeout(LumiWeb.sleepTimer);
+  var c = LumiWeb.audioContext();
+  if (c && LumiWeb.audio.restForSleep) {
+    LumiWeb.audio.restForSleep = false;
+    c.resume();
+  }
+  if (LumiWeb.running) Module['_lumi_web_wake']();
+};
+// Anything the player does wakes the game (its own listeners have queued the event by then
+// or do so in this same turn); an activation also starts the sound and arms Back.
+['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchmove', 'touchend', 'mousedown',
+ 'mousemove', 'mouseup', 'wheel', 'keydown', 'keyup', 'input', 'compositionupdate', 'compositionend',
+ 'resize', 'focus'].forEach(function (type) {
+  window.addEventListener(type, function () { LumiWeb.wake(); }, { capture: true, passive: true });
+});
+['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+  window.addEventListener(type, function () {
+    LumiWeb.resumeAudio();
+    LumiWeb.armHistory();
+  }, { capture: true, passive: true });
+});
+// The lift of a tap runs its frame at once, inside this handler (after the game's own
+// listener queued it): a tap that opens the text entry then focuses the text field while
+// the tap is still being handled, which is when phone browsers show their keyboard.
+['touchend', 'mouseup'].forEach(function (type) {
+  window.addEventListener(type, function () {
+    if (LumiWeb.running) Module['_lumi_web_step']();
+  }, { passive: true });
+});
+
+// --- Back: the phone's Back gesture runs the game's own Back rule ----------------------------
+// The page keeps one entry of its own on top of the history: Back comes back to the page as
+// a popstate, which the game takes as its Back key (boards close first; on the menu the exit
+// board asks), and the entry is put back. Browsers skip entries added before the player has
+// touched the page, so it is added at the first activation.
+LumiWeb.history = { armed: false, leaving: false, backs: 0 };
+LumiWeb.armHistory = function () {
+  var h = LumiWeb.history;
+  if (h.armed || h.leaving || !LumiWeb.running) return;
+  h.armed = true;
+  if (!(history.state && history.state.lumidoll)) history.replaceState({ lumidoll: 'base' }, '');
+  if (history.state.lumidoll !== 'game') history.pushState({ lumidoll: 'game' }, '');
+};
+LumiWeb.back = function () {
+  LumiWeb.history.backs++;
+  Module['_lumi_web_key'](2, 1);
+  LumiWeb.wake();
+  // The release a frame later, as a key's.
+  requestAnimationFrame(function () {
+    requestAnimationFrame(function () { Module['_lumi_web_key'](2, 0); LumiWeb.wake(); });
+  });
+};
+window.addEventListener('popstate', function (e) {
+  var h = LumiWeb.history;
+  if (h.leaving || !LumiWeb.running || !h.armed) return;
+  if (e.state && e.state.lumidoll === 'game') return;  // forward again onto the game's entry
+  history.pushState({ lumidoll: 'game' }, '');
+  LumiWeb.back();
+});
+// The player chose to leave on the exit board: back to the page before the game when there
+// is one, else the page says goodbye with a way to play again (never a dead page).
+LumiWeb.leave = function () {
+  var h = LumiWeb.history;
+  h.leaving = true;
+  var ours = history.state && history.state.lumidoll === 'game' ? 2 : 1;
+  if (history.length > ours) history.go(-ours);
+  setTimeout(function () { if (Module['onGameLeft']) Module['onGameLeft'](); }, 500);
+};
+
+// --- the on-screen keyboard ---------------------------------------------------------------
+// A phone's keyboard covers the bottom of the page without resizing it (the visual viewport
+// shrinks): the game moves its text bar above the covered part.
+LumiWeb.keyboardCover = function () {
+  var vv = window.visualViewport, c = Module['canvas'];
+  if (!vv || !c || !LumiWeb.running) return;
+  var r = c.getBoundingClientRect();
+  var covered = Math.max(0, r.bottom - (vv.offsetTop + vv.height));
+  var perCss = r.height ? c.height / r.height : 1;
+  if (covered === LumiWeb.covered) return;
+  LumiWeb.covered = covered;
+  Module['_lumi_web_keyboard_cover'](covered * perCss);
+};
+LumiWeb.covered = 0;
+if (window.visualViewport) {
+  window.visualViewport.addEventListener('resize', LumiWeb.keyboardCover);
+  window.visualViewport.addEventListener('scroll', LumiWeb.keyboardCover);
+}
+
 // The game saves when the page is hidden; a hidden page gets no animation frames, so this
 // cannot wait for the next one.
 LumiWeb.running = false;
-Module['onRuntimeInitialized'] = function () { LumiWeb.mark('runtimeReady'); };
+LumiWeb.pageRuntimeReady = Module['onRuntimeInitialized'];
+Module['onRuntimeInitialized'] = function () {
+  LumiWeb.mark('runtimeReady');
+  if (LumiWeb.pageRuntimeReady) LumiWeb.pageRuntimeReady();
+};
 LumiWeb.visibility = function (hidden) {
   if (LumiWeb.running) Module['_lumi_web_visibility'](hidden ? 1 : 0);
 };
-document.addEventListener('visibilitychange', function () { LumiWeb.visibility(document.hidden); });
+document.addEventListener('visibilitychange', function () {
+  LumiWeb.visibility(document.hidden);
+  if (!document.hidden) LumiWeb.wake();
+});
 window.addEventListener('pagehide', function () { LumiWeb.visibility(true); });
 window.addEventListener('pageshow', function () { LumiWeb.visibility(document.hidden); });
-// The game has quit (or stopped after an error): the page says so.
+// The game has quit (or stopped after an error): a quit leaves, an error is said.
 LumiWeb.stopped = function (failed) {
+  if (!failed) LumiWeb.leave();
   if (Module['onGameStopped']) Module['onGameStopped'](failed);
 };
 
@@ -269,6 +499,14 @@ LumiWeb.locate = function (path) {
   var canvas = Module['canvas'], b = canvas.getBoundingClientRect();
   var sx = b.width / canvas.width, sy = b.height / canvas.height;
   return { x: b.left + (r.x + r.w / 2) * sx, y: b.top + (r.y + r.h / 2) * sy, w: r.w * sx, h: r.h * sy };
+};
+// The text bar while a keyboard is open, in page coordinates ({open: false} otherwise).
+LumiWeb.textBar = function () {
+  var r = JSON.parse(UTF8ToString(Module['_lumi_web_text_bar']()));
+  if (!r.open) return r;
+  var canvas = Module['canvas'], b = canvas.getBoundingClientRect();
+  var sx = b.width / canvas.width, sy = b.height / canvas.height;
+  return { open: true, x: b.left + r.x * sx, y: b.top + r.y * sy, w: r.w * sx, h: r.h * sy };
 };
 LumiWeb.dump = function () { return JSON.parse(UTF8ToString(Module['_lumi_web_dump']())); };
 LumiWeb.passReturning = function (fn, s) {
