@@ -1,0 +1,138 @@
+// The web build on a phone-sized screen (390 x 844, three device pixels per CSS pixel, touch)
+// in headless Chromium, served from 127.0.0.1 with the compressed copies as a host serves them:
+//   - bytes the server sent before the menu plays, on a first visit (fresh profile), and on a
+//     repeat visit (the same profile, the page opened again);
+//   - the first menu frame, ms after navigation;
+//   - the longest main-thread task of the start, and the longest after the downloads ended;
+//   - CPU of the whole browser (every process of it) over a still stretch on the menu and in
+//     the dressing room, as a share of one core.
+// Usage: node phone.js SITE_DIR [IDLE_SECONDS]   (bench/web/phone_bench.sh runs it)
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { chromium } = require(path.join(__dirname, '../../tests/web/node_modules/playwright-core'));
+const { serve } = require('../../tools/web/serve.js');
+
+const site = process.argv[2];
+const idleSeconds = Number(process.argv[3] || 30);
+if (!site) {
+  console.error('usage: node phone.js SITE_DIR [IDLE_SECONDS]');
+  process.exit(2);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// CPU ticks of a process and all of its descendants.
+function treeTicks(root) {
+  const kids = new Map();
+  const stat = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const s = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const f = s.slice(s.lastIndexOf(')') + 2).split(' ');
+      const ppid = Number(f[1]);
+      stat.set(Number(d), Number(f[11]) + Number(f[12]));
+      if (!kids.has(ppid)) kids.set(ppid, []);
+      kids.get(ppid).push(Number(d));
+    } catch (e) { /* gone */ }
+  }
+  let sum = 0;
+  for (const todo = [root]; todo.length;) {
+    const p = todo.pop();
+    sum += stat.get(p) || 0;
+    for (const k of kids.get(p) || []) todo.push(k);
+  }
+  return sum;
+}
+const hz = 100;  // Linux's USER_HZ
+
+// Bytes the server has sent so far, headers included, on every connection it has had.
+function sentBytes(server) {
+  let sum = server.lumiClosedBytes || 0;
+  for (const s of server.lumiSockets) sum += s.bytesWritten;
+  return sum;
+}
+function countBytes(server) {
+  server.lumiSockets = new Set();
+  server.lumiClosedBytes = 0;
+  server.on('connection', (s) => {
+    server.lumiSockets.add(s);
+    s.on('close', () => { server.lumiClosedBytes += s.bytesWritten; server.lumiSockets.delete(s); });
+  });
+}
+
+async function visit(page, server, url, reload) {
+  const before = sentBytes(server);
+  if (reload) await page.reload(); else await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.lumiWeb && Module.lumiWeb.sceneTimes.MenuScene,
+                             null, { timeout: 60000, polling: 10 });
+  const bytes = sentBytes(server) - before;
+  const t = await page.evaluate(() => {
+    const downloads = performance.getEntriesByType('resource').filter((e) => /lumidoll[^/]*\.(js|wasm|data)$/.test(e.name));
+    const downloaded = Math.max(0, ...downloads.map((e) => e.responseEnd));
+    const tasks = (window.lumiLongTasks || []);
+    return {
+      menu: Module.lumiWeb.sceneTimes.MenuScene,
+      downloaded,
+      longest: Math.max(0, ...tasks.map((e) => e.duration)),
+      longestAfter: Math.max(0, ...tasks.filter((e) => e.startTime >= downloaded).map((e) => e.duration)),
+    };
+  });
+  return { bytes, ...t };
+}
+
+async function idleCpu(page, seconds) {
+  await sleep(3000);  // settled: a still second, and the page asleep
+  // The browser's processes are this process's descendants; this one sleeps meanwhile.
+  const own = () => { const f = fs.readFileSync('/proc/self/stat', 'utf8'); const g = f.slice(f.lastIndexOf(')') + 2).split(' '); return Number(g[11]) + Number(g[12]); };
+  const t0 = treeTicks(process.pid) - own(), w0 = Date.now();
+  await sleep(seconds * 1000);
+  return (treeTicks(process.pid) - own() - t0) / hz / ((Date.now() - w0) / 1000);
+}
+
+async function main() {
+  const server = await serve(site);
+  countBytes(server);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({ executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args });
+  try {
+    const context = await browser.newContext(phone);
+    await context.addInitScript(() => {
+      window.lumiLongTasks = [];
+      try {
+        new PerformanceObserver((l) => { for (const e of l.getEntries()) window.lumiLongTasks.push(e); })
+          .observe({ type: 'longtask', buffered: true });
+      } catch (e) { /* no long-task timing */ }
+    });
+    const page = await context.newPage();
+    const first = await visit(page, server, url, false);
+    await sleep(2000);  // what comes after the menu (the rest of a first visit) settles
+    const again = await visit(page, server, url, true);
+    const kb = (b) => (b / 1024).toFixed(0) + ' KiB';
+    console.log('phone (390 x 844 at 3x), one fresh profile:');
+    console.log(`  first visit: ${kb(first.bytes)} before the menu plays, first menu frame ${first.menu.toFixed(0)} ms`);
+    console.log(`               downloads done at ${first.downloaded.toFixed(0)} ms; longest task ${first.longest.toFixed(0)} ms, ` +
+                `longest after the downloads ${first.longestAfter.toFixed(0)} ms`);
+    console.log(`  repeat visit: ${kb(again.bytes)} before the menu plays, first menu frame ${again.menu.toFixed(0)} ms, ` +
+                `longest task ${again.longest.toFixed(0)} ms`);
+    const menuCpu = await idleCpu(page, idleSeconds);
+    await page.evaluate(() => { const r = Module.lumiWeb.locate('Canvas/PlayBtn'); return r; }).then(async (r) => {
+      await page.touchscreen.tap(r.x, r.y);
+    });
+    await page.waitForFunction(() => Module.lumiWeb.scene === 'GameScene', null, { timeout: 30000 });
+    const roomCpu = await idleCpu(page, idleSeconds);
+    console.log(`  still for ${idleSeconds} s, CPU of the whole browser: menu ${(100 * menuCpu).toFixed(1)} % of a core, ` +
+                `dressing room ${(100 * roomCpu).toFixed(1)} %`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
