@@ -126,10 +126,12 @@ void TouchScreenKeyboard::insert(const std::string& typed) {
 
 void TouchScreenKeyboard::backspace() {
   if (text.empty()) return;
-  // Drop one whole UTF-8 character.
-  size_t i = text.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
-  text.erase(i);
+  // Drop the last letter as the limit counts it: one whole UTF-8 character, or a stray byte
+  // alone (not the letter before it too). A letter is at most four bytes, and where the last
+  // one starts does not depend on what comes before them.
+  std::string_view tail(text);
+  tail.remove_prefix(tail.size() - std::min<size_t>(tail.size(), 4));
+  text.erase(text.size() - lastLetters(tail, 1).size());
 }
 
 void TouchScreenKeyboard::processInput() {

@@ -107,21 +107,30 @@ TEST_F(DesktopPlatform, PermissionsAreGrantedWithoutADialog) {
   EXPECT_FALSE(permissions().dialogOpen());
 }
 
+// The request as the share sheet wrote it, read back (null when there is none or it is not JSON).
+nlohmann::json writtenShareRequest() {
+  auto written = files::read(fs::path(Application::temporaryCachePath()) / "share_request.json");
+  return written ? nlohmann::json::parse(*written, nullptr, false) : nlohmann::json();
+}
+
 TEST_F(DesktopPlatform, ShareSheetWritesTheRequestAndOpensTheAttachmentsFolder) {
   fs::path dir = fs::path(Application::temporaryCachePath()) / "with space";
   fs::create_directories(dir);
   files::writeWhole(dir / "pic.png", "x");
+  files::writeWhole(dir / "note.txt", "x");
   ShareRequest r;
-  r.setText("hello 루미돌").setTitle(" ").setSubject("s").addFile(dir / "pic.png");
+  r.setText("hello 루미돌").setTitle(" ").setSubject("s").addFile(dir / "pic.png", "image/png");
+  r.addFile(dir / "note.txt");
   shareSheet().open(r);
 
-  auto written = files::read(fs::path(Application::temporaryCachePath()) / "share_request.json");
-  ASSERT_TRUE(written);
-  auto j = nlohmann::json::parse(*written);
-  EXPECT_EQ(j["text"], "hello 루미돌");
-  EXPECT_EQ(j["title"], " ");
-  EXPECT_EQ(j["subject"], "s");
-  EXPECT_EQ(j["files"][0]["path"], (dir / "pic.png").string());
+  // Every field, each attachment with its type ("" lets the system guess), and nothing else.
+  const nlohmann::json want = {{"text", "hello 루미돌"},
+                               {"title", " "},
+                               {"subject", "s"},
+                               {"files",
+                                {{{"path", (dir / "pic.png").string()}, {"mimeType", "image/png"}},
+                                 {{"path", (dir / "note.txt").string()}, {"mimeType", ""}}}}};
+  EXPECT_EQ(writtenShareRequest(), want);
   ASSERT_EQ(urls->opened.size(), 1u);
   EXPECT_EQ(urls->opened[0], fileUrl(dir));
 }
@@ -136,9 +145,15 @@ TEST_F(DesktopPlatform, ShareSheetReportsAMissingAttachmentAndOpensNothing) {
 
 TEST_F(DesktopPlatform, ShareSheetTakesTextsThatAreNotUtf8) {
   ShareRequest r;
-  r.setText(std::string("bad \xff\xfe bytes"));
+  r.setText(std::string("bad \xff\xfe bytes")).setSubject(std::string("\xc3 cut"));
   shareSheet().open(r);
-  EXPECT_TRUE(fs::exists(fs::path(Application::temporaryCachePath()) / "share_request.json"));
+  // Each byte that is not UTF-8 becomes U+FFFD; the rest of the text stays as it was.
+  const nlohmann::json want = {{"text", "bad \xEF\xBF\xBD\xEF\xBF\xBD bytes"},
+                               {"title", ""},
+                               {"subject", "\xEF\xBF\xBD cut"},
+                               {"files", nlohmann::json::array()}};
+  EXPECT_EQ(writtenShareRequest(), want);
+  EXPECT_TRUE(urls->opened.empty());
 }
 
 TEST_F(DesktopPlatform, LastPictureOfTheAlbumIsAPngFileOrNothing) {

@@ -1,7 +1,5 @@
 // The dice on the real game scene: the same looks for one seed, locks that hold over a
 // thousand presses, only looks the lists could give by hand, one undo step per press.
-#include <lumidoll/art/figure_layout.h>
-
 #include <set>
 
 #include "engine/platform/Prefs.h"
@@ -10,7 +8,6 @@
 namespace lumi::test {
 namespace {
 
-namespace art = lumi::art;
 namespace dice = lumi::dice;
 
 struct DiceTest : HistoryTest {
@@ -45,12 +42,19 @@ struct DiceTest : HistoryTest {
                   (t == dice::kEyesColor && i == girl2::kNoEyeColor))
           << t << ": " << i;
     }
-    EXPECT_EQ(g->hatlayerchange, art::contains(art::kHatBehindItems, o.hatint));
-    EXPECT_EQ(g->spriteHat->sortingOrder,
-              g->hatlayerchange ? art::kHatBehindOrder : art::kHatOrder);
-    EXPECT_EQ(g->spriteHairB->sortingOrder, art::hairBackOrderFor(o.hairBint));
-    EXPECT_EQ(g->spriteHairEx->sortingOrder, art::hairExtraOrderFor(o.hairEint));
-    EXPECT_EQ(part("Blush2")->sortingOrder, art::blushOrderFor(o.blushint));
+    // The draw orders as the dressing room's layer rules give them, written out here rather
+    // than read from the art tables the code uses, so that a wrong table entry shows.
+    static const std::set<int> hatsBehind{24, 25}, backHairInFront{22, 25, 28, 29, 34},
+        extraHairBehind{19, 20, 31, 32, 33, 36, 39, 40, 41}, blushOverAll{24, 25};
+    const bool behind = hatsBehind.count(o.hatint) != 0;
+    EXPECT_EQ(g->hatlayerchange, behind) << "hat " << o.hatint;
+    EXPECT_EQ(g->spriteHat->sortingOrder, behind ? 2 : 77) << "hat " << o.hatint;
+    EXPECT_EQ(g->spriteHairB->sortingOrder, backHairInFront.count(o.hairBint) ? 41 : 3)
+        << "back hair " << o.hairBint;
+    EXPECT_EQ(g->spriteHairEx->sortingOrder, extraHairBehind.count(o.hairEint) ? 2 : 47)
+        << "extra hair " << o.hairEint;
+    EXPECT_EQ(part("Blush2")->sortingOrder, blushOverAll.count(o.blushint) ? 81 : 19)
+        << "blush " << o.blushint;
     EXPECT_EQ(eng::GameObject::Find("Girl2")->findChild("Dressbody2")->activeSelf(),
               o.dressint == 0);
     EXPECT_EQ(eng::GameObject::Find("Girl2")->findChild("Shirtbody2")->activeSelf(),
@@ -112,6 +116,91 @@ TEST_F(DiceTest, LockedCategoriesAndTheirColoursHoldOverAThousandPresses) {
   }
   EXPECT_EQ(skirts, std::set<int>{0}) << "a locked dress keeps the skirt off";
   EXPECT_EQ(g->spriteBackground->color, kept.colors[dice::kBackgroundColor].custom);
+}
+
+TEST_F(DiceTest, ALockedTopOrSkirtRulesOutADressAndALockedDressRulesOutBoth) {
+  // A look wears a dress or a top with a skirt. A locked top or skirt that is worn decides it
+  // for the dice as a locked dress does; a locked "nothing" decides nothing.
+  enum class Want { kNoDress, kNoTopNorSkirt, kDressesStillComeUp };
+  struct Case {
+    int category;
+    eng::GameObject* girl2::*list;
+    size_t item;
+    Want want;
+  } cases[] = {
+      {dice::kShirt, &girl2::shirtList, 3, Want::kNoDress},
+      {dice::kSkirt, &girl2::skirtList, 5, Want::kNoDress},
+      {dice::kDress, &girl2::dressList, 4, Want::kNoTopNorSkirt},
+      {dice::kShirt, &girl2::shirtList, 0, Want::kDressesStillComeUp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(dice::categoryName(c.category)) + " " + std::to_string(c.item));
+    pressItem(g->*c.list, c.item);
+    dice->ToggleLock(c.category);
+    app->frames(1);
+    ASSERT_EQ(item(g->captureOutfit(), c.category), static_cast<int>(c.item));
+    const dice::Offer offer = dice->offer();
+    int dresses = 0;
+    for (int press = 0; press < 300; ++press) {
+      dice->RandomLook();
+      const Outfit o = g->captureOutfit();
+      ASSERT_EQ(item(o, c.category), static_cast<int>(c.item)) << "press " << press;
+      if (c.want == Want::kNoDress) {
+        ASSERT_EQ(o.dressint, 0) << "a dress over a locked top or skirt, press " << press;
+        ASSERT_NE(o.shirtint, 0) << "a skirt without a top, press " << press;
+        ASSERT_NE(o.skirtint, 0) << "a top without a skirt, press " << press;
+      }
+      if (c.want == Want::kNoTopNorSkirt) {
+        ASSERT_TRUE(o.shirtint == 0 && o.skirtint == 0)
+            << "a top " << o.shirtint << " or skirt " << o.skirtint
+            << " under the locked dress, press " << press;
+      }
+      dresses += o.dressint != 0;
+      if (press % 50 == 0) expectHandMade(o, offer);
+      ASSERT_FALSE(HasFailure()) << "press " << press;
+    }
+    if (c.want == Want::kDressesStillComeUp) {
+      EXPECT_GT(dresses, 50);
+    }
+    dice->ToggleLock(c.category);
+  }
+}
+
+TEST_F(DiceTest, LockedItemsKeepTheDrawOrdersOfTheirLayerRules) {
+  // Items on either side of each special draw order, locked, and the orders the figure must
+  // show after the dice, whatever else it changes.
+  struct Case {
+    size_t hat, backHair, extraHair, blush;
+    int hatOrder, backHairOrder, extraHairOrder, blushOrder;
+  } cases[] = {
+      {24, 22, 19, 24, 2, 41, 2, 81},
+      {25, 34, 41, 25, 2, 41, 2, 81},
+      {23, 21, 18, 23, 77, 3, 47, 19},
+      {3, 30, 42, 1, 77, 3, 47, 19},
+  };
+  const int locked[] = {dice::kHat, dice::kHairB, dice::kHairE, dice::kBlush};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("hat " + std::to_string(c.hat) + " back hair " + std::to_string(c.backHair) +
+                 " extra hair " + std::to_string(c.extraHair) + " blush " +
+                 std::to_string(c.blush));
+    pressItem(g->hatList, c.hat);
+    pressItem(g->hair_B_List, c.backHair);
+    pressItem(g->hair_Ex_List, c.extraHair);
+    pressItem(g->blushList, c.blush);
+    for (int cat : locked) dice->ToggleLock(cat);
+    for (int press = 0; press < 20; ++press) {
+      dice->RandomLook();
+      ASSERT_EQ(g->hatint, static_cast<int>(c.hat));
+      EXPECT_EQ(g->spriteHat->sortingOrder, c.hatOrder);
+      EXPECT_EQ(g->spriteHairB->sortingOrder, c.backHairOrder);
+      EXPECT_EQ(g->spriteHairBAcc->sortingOrder, c.backHairOrder);
+      EXPECT_EQ(g->spriteHairEx->sortingOrder, c.extraHairOrder);
+      EXPECT_EQ(g->spriteHairExAcc->sortingOrder, c.extraHairOrder);
+      EXPECT_EQ(part("Blush2")->sortingOrder, c.blushOrder);
+      ASSERT_FALSE(HasFailure()) << "press " << press;
+    }
+    for (int cat : locked) dice->ToggleLock(cat);
+  }
 }
 
 TEST_F(DiceTest, EveryLookIsOneTheListsOffer) {

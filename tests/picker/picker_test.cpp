@@ -229,15 +229,11 @@ TEST_F(PickerTest, ARealDragOnTheSlidersUpdatesTheBoxAndTheLabel) {
   drag(panel(4) + "/ColorSliderMain/hueSlider/HandleArea/Handle",
        sliderPoint(4, "hueSlider", 0.5f));
   auto [h, s, v] = sliders(4);
-  EXPECT_NEAR(h, 0.5f, 0.01f);
+  EXPECT_FLOAT_EQ(h, 0.5f);  // the middle of the hue slider
   EXPECT_EQ(s, 1.0f);
   EXPECT_EQ(v, 1.0f);
-  const Color shown = box(4)->color();
-  EXPECT_EQ(bytes(shown), bytes(ColorSlider::HSVToRGB(h, s, v)));
-  EXPECT_LT(shown.r, 0.1f);  // about cyan
-  EXPECT_GT(shown.g, 0.9f);
-  EXPECT_GT(shown.b, 0.9f);
-  EXPECT_EQ(label(4)->text(), ColorSlider::toHexCode(shown));
+  EXPECT_EQ(bytes(box(4)->color()), (Bytes{0, 255, 255, 255}));  // cyan
+  EXPECT_EQ(label(4)->text(), "00FFFF");
   // The figure waits for OK.
   EXPECT_EQ(partColor("EyesHighLight2"), (Bytes{255, 255, 255, 0}));
 }
@@ -253,8 +249,8 @@ TEST_F(PickerTest, ADarkValueDrawsTheSaturationGradientAtTwoTenthsWhileTheBoxIsD
   ASSERT_NEAR(v, 0.1f, 0.01f);
   EXPECT_EQ(bytes(cs->S_GradientMaterial.GetColor("_Color2")), (Bytes{51, 0, 0, 255}));
   EXPECT_EQ(bytes(cs->S_GradientMaterial.GetColor("_Color")), (Bytes{51, 51, 51, 255}));
-  EXPECT_EQ(bytes(box(1)->color()), (Bytes{Color::toByte(v), 0, 0, 255}));
-  EXPECT_LT(box(1)->color().r, 0.2f);
+  EXPECT_EQ(bytes(box(1)->color()), (Bytes{26, 0, 0, 255}));
+  EXPECT_EQ(label(1)->text(), "1A0000");
 
   // Every board's gradient images follow the shared gradients.
   for (int k = 0; k < ColorSlider::kTargets; ++k) {
@@ -381,6 +377,43 @@ TEST_F(PickerTest, LoadColorTakesOnlyTheCustomColoursOfTheOutfit) {
   }
   openBoard(2);
   EXPECT_EQ(bytes(box(2)->color()), (Bytes{200, 100, 50, 255}));
+}
+
+TEST(ColourConversions, EverySixthOfTheHueWheelGivesItsColourAndReadsBack) {
+  // Hues 20 degrees into each sixth of the wheel, where the two channels that are neither the
+  // largest nor the smallest differ, so that a channel put in the wrong place shows.
+  struct Case {
+    float h, s, v;
+    Bytes rgb;
+    const char* hex;
+    bool readsBack;  // hue 1 reads back as hue 0
+  } cases[] = {
+      {0, 1, 1, {255, 0, 0, 255}, "FF0000", true},
+      {20 / 360.0f, 1, 1, {255, 85, 0, 255}, "FF5500", true},
+      {80 / 360.0f, 1, 1, {170, 255, 0, 255}, "AAFF00", true},
+      {140 / 360.0f, 1, 1, {0, 255, 85, 255}, "00FF55", true},
+      {200 / 360.0f, 1, 1, {0, 170, 255, 255}, "00AAFF", true},
+      {260 / 360.0f, 1, 1, {85, 0, 255, 255}, "5500FF", true},
+      {320 / 360.0f, 1, 1, {255, 0, 170, 255}, "FF00AA", true},
+      {1, 1, 1, {255, 0, 0, 255}, "FF0000", false},
+      {20 / 360.0f, 0.5f, 0.8f, {204, 136, 102, 255}, "CC8866", true},
+      {0, 0, 0.4f, {102, 102, 102, 255}, "666666", true},
+      {0, 0, 0, {0, 0, 0, 255}, "000000", true},
+      {0, 0, 1, {255, 255, 255, 255}, "FFFFFF", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hex);
+    const Color rgb = ColorSlider::HSVToRGB(c.h, c.s, c.v);
+    EXPECT_EQ(bytes(rgb), c.rgb);
+    EXPECT_EQ(ColorSlider::toHexCode(rgb), c.hex);
+    if (!c.readsBack) continue;
+    const ColorSlider::HSV back =
+        ColorSlider::RGBToHSV(Color::fromBytes(c.rgb[0], c.rgb[1], c.rgb[2]));
+    EXPECT_NEAR(back.h, c.h, 1e-5f);
+    EXPECT_NEAR(back.s, c.s, 1e-5f);
+    EXPECT_NEAR(back.v, c.v, 1e-5f);
+  }
+  EXPECT_EQ(ColorSlider::toHexCode(Color::fromBytes(10, 171, 205)), "0AABCD");
 }
 
 TEST(HexCode, OnlySixHexDigitsParse) {

@@ -22,3 +22,21 @@ start_display() {
     exit 1
   fi
 }
+
+# wait_log FILE PATTERN [N] waits until N (default 1) lines of the log FILE match the extended
+# regular expression PATTERN, for at most 10 s; its status says whether they came.
+wait_log() {
+  local file=$1 pattern=$2 want=${3:-1} have
+  for _ in $(seq 100); do
+    have=$(grep -cE -- "$pattern" "$file" 2>/dev/null) || true
+    [ "${have:-0}" -ge "$want" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# game_window NAME prints the id of the first window titled NAME once it is mapped and viewable
+# (a press or a key sent before that goes nowhere), waiting at most 20 s; empty when none came.
+game_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}

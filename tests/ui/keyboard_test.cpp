@@ -51,6 +51,33 @@ TEST_F(Keyboard, EnterFinishesEscapeCancelsAndAPressOutsideLosesFocus) {
   EXPECT_EQ(kb->status(), Status::LostFocus);
 }
 
+TEST_F(Keyboard, BackspaceDropsOneLetterAsTheLimitCountsThem) {
+  // Whole characters of one to four bytes, and stray bytes one at a time, never the letter
+  // before a stray byte with it.
+  struct Case {
+    std::string text, left;
+  } cases[] = {
+      {"ab", "a"},
+      {"a한", "a"},
+      {"a\xF0\x9F\x98\x80", "a"},
+      {"abc\x80", "abc"},
+      {"a\xC3\x80\x80", "a\xC3\x80"},
+      {"a\xE0\x80", "a"},
+      {"a\xF0\x80\x80\x80\x80", "a\xF0\x80\x80\x80"},
+      {"a\xFF", "a"},
+      {"\x80", ""},
+  };
+  for (const Case& c : cases) {
+    auto kb = TouchScreenKeyboard::Open(c.text);
+    key(KeyCode::Backspace);
+    EXPECT_EQ(kb->text, c.left) << testing::PrintToString(c.text);
+    EXPECT_EQ(TouchScreenKeyboard::letterCount(kb->text) + 1,
+              TouchScreenKeyboard::letterCount(c.text))
+        << testing::PrintToString(c.text);
+    kb->close();
+  }
+}
+
 TEST_F(Keyboard, AsciiKeyboardsTakeOnlyAscii) {
   auto kb = TouchScreenKeyboard::Open("#", TouchScreenKeyboardType::ASCIICapable);
   type("ff한00\n11");
