@@ -332,21 +332,26 @@ LumiWeb.pixelRatio = function () {
 // when it ends; so every activation tries again until the sound runs.
 LumiWeb.audio = { ran: false, restForSleep: false };
 LumiWeb.audioContext = function () {
-  var sdl = Module['SDL2'];
-  return sdl && sdl.audioContext;
+  var sdl = Module['SDL2'], c = sdl && sdl.audioContext;
+  if (c && !c.lumiWatched) {
+    // Whoever starts it (the browser itself may, once the page has been touched), it rests
+    // while the game sleeps.
+    c.lumiWatched = true;
+    c.addEventListener('statechange', function () {
+      if (c.state !== 'running') return;
+      LumiWeb.audio.ran = true;
+      if (LumiWeb.sleeping) {
+        LumiWeb.audio.restForSleep = true;
+        c.suspend();
+      }
+    });
+  }
+  return c;
 };
 LumiWeb.resumeAudio = function () {
   var c = LumiWeb.audioContext();
   if (!c || c.state === 'running' || c.state === 'closed') return;
-  c.resume().then(function () {
-    if (c.state !== 'running') return;
-    LumiWeb.audio.ran = true;
-    // The game fell asleep while the browser was starting the sound: it rests with it.
-    if (LumiWeb.sleeping) {
-      LumiWeb.audio.restForSleep = true;
-      c.suspend();
-    }
-  }, function () {});
+  c.resume().catch(function () {});  // once it runs, the watch above takes over
 };
 
 // --- sleeping while nothing changes ---------------------------------------------------------
