@@ -245,8 +245,8 @@ async function main() {
     timings.menuMs = await page.evaluate(() => Module.lumiWeb.sceneTimes.MenuScene);
     // When each download was complete, to tell the transfer from the start-up.
     Object.assign(timings, await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
-      .filter((e) => /lumidoll\.(js|wasm|data)$/.test(e.name))
-      .map((e) => [e.name.replace(/.*\//, '') + 'LoadedMs', Math.round(e.responseEnd)]))));
+      .filter((e) => /lumidoll\.([0-9a-f]{12}\.)?(js|wasm|data)$/.test(e.name))
+      .map((e) => [e.name.replace(/.*\//, '').replace(/\.[0-9a-f]{12}\./, '.') + 'LoadedMs', Math.round(e.responseEnd)]))));
     Object.assign(timings, await page.evaluate(() => Object.fromEntries(Object.entries(Module.lumiWeb.marks)
       .map(([k, v]) => [k + 'Ms', Math.round(v)]))));
     const menu = await shot(page, '1-menu');
