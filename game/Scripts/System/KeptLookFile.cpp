@@ -15,6 +15,7 @@ using nlohmann::ordered_json;
 constexpr int kMaxNesting = 8;                 // deeper than any file of ours
 constexpr double kMaxCoordinate = 1000;        // world units, as the closet file allows
 constexpr const char* kLookDate = "00/01/01";  // the closet form wants a date; see WriteKeptLook
+constexpr int kCustomColor = -1;               // a colour of its own, held as colour text
 
 // True when the text's brackets nest deeper than `limit` (brackets inside strings do not
 // count). Checked before parsing, so that no input makes the parser go deep.
@@ -87,13 +88,19 @@ bool finiteCoordinate(const ordered_json& v, float& out) {
   return true;
 }
 
+// A colour as the file keeps it: three decimals of each part. A text with more decimals reads
+// as the colour it would be written as, so that what is read is what would be written again.
+eng::Color asKept(eng::Color c) {
+  return ReadColorText(ColorToStringRound3(c)).value_or(c);
+}
+
 std::optional<eng::Color> pickerColor(const ordered_json& v) {
   if (!v.is_string()) return std::nullopt;
   auto c = ReadColorText(v.get_ref<const std::string&>());
   if (!c) return std::nullopt;
   for (float part : {c->r, c->g, c->b})
     if (part < 0 || part > 1) return std::nullopt;
-  return c;
+  return asKept(*c);
 }
 
 struct Reader {
@@ -119,6 +126,8 @@ struct Reader {
                   (c.notes.empty() ? std::string{} : ": " + c.notes.front()));
     if (c.looks.size() != 1) return fail("옷이 하나가 아니에요");
     out.look.outfit = std::move(c.looks.front().outfit);
+    for (OutfitColor& color : out.look.outfit.colors)
+      if (color.index == kCustomColor) color.custom = asKept(color.custom);
     return true;
   }
 
