@@ -98,8 +98,12 @@ struct KeptLookTest : HistoryTest {
     g->HairColorPaletteShow();
     pressSwatch(g->haircolorList, 5);
     g->HairColorPaletteShow();
-    confirmCustom(1, eng::Color{0.25f, 0.5f, 0.875f, 1}, &girl2::customeShirtColorChangeOn);
-    confirmCustom(6, eng::Color{0.125f, 0.75f, 0.5f, 1}, &girl2::customeBGColorchangeOn);
+    picker->selectColorBox[1]->setColor(eng::Color{0.25f, 0.5f, 0.875f, 1});
+    picker->Okbtn(1);
+    g->customeShirtColorChangeOn();
+    picker->selectColorBox[6]->setColor(eng::Color{0.125f, 0.75f, 0.5f, 1});
+    picker->Okbtn(6);
+    g->customeBGColorchangeOn();
     g->TopLayerChangeToggle->setIsOn(true);
     placeSticker(1);
     placeSticker(3);

@@ -114,10 +114,11 @@ struct Reader {
 
   bool outfit(const ordered_json& look) {
     if (!look.is_object()) return fail("옷(look) 형식이 잘못됐어요");
-    // The look is read by the closet file's own reader, as the one look of a closet file.
+    // The look is read by the closet file's own reader, as the one look of a closet file of
+    // the version this build writes (a new closet form comes with a new kept-look version).
     ordered_json closet;
     closet["format"] = kClosetFormatName;
-    closet["version"] = 1;
+    closet["version"] = kClosetFormatVersion;
     closet["looks"] = ordered_json::array({look});
     ClosetFileContent c = ReadClosetFile(closet.dump(), names.outfit);
     if (!c.ok) return fail(c.error);
