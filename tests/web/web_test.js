@@ -477,9 +477,15 @@ async function main() {
     check(JSON.stringify(soundReloaded && soundReloaded.components) === JSON.stringify(soundAfter && soundAfter.components),
           'the sound switch is as the player left it');
     await shot(page, '10-menu-after-reload');
+    check(!(await page.evaluate(() => Module.lumiWeb.locate('Canvas/newLookBtn').error)),
+          'the menu offers to start over while a look is kept');
     await tap(page, 'Canvas/PlayBtn');
     await waitScene(page, 'GameScene');
     await shot(page, '11-dressing-room-after-reload');
+    const keptTree = await dump(page);
+    check(JSON.stringify(findAll(keptTree, (n) => n.name === 'Dress2')[0].components) === dressSaved &&
+            stickers(keptTree) === stickersSaved,
+          'after the reload the dressing room starts in the look dressed before it, sticker and all');
     check(log.some((l) => l.includes('세이브 파일이 존재함')) && log.some((l) => l.includes('불러오기 성공!')),
           'the save file from before the reload is found and read');
     await tap(page, '//closetBtn');
