@@ -97,9 +97,12 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args });
+  // A profile on disk, as a phone's browser has: its HTTP cache holds the large files (an
+  // in-memory profile's does not, and its service worker would fetch them a second time).
+  const profile = fs.mkdtempSync('/tmp/lumi-phone-bench-');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args, ...phone });
   try {
-    const context = await browser.newContext(phone);
     await context.addInitScript(() => {
       window.lumiLongTasks = [];
       try {
@@ -107,12 +110,12 @@ async function main() {
           .observe({ type: 'longtask', buffered: true });
       } catch (e) { /* no long-task timing */ }
     });
-    const page = await context.newPage();
+    const page = context.pages()[0] || await context.newPage();
     const first = await visit(page, server, url, false);
     await sleep(2000);  // what comes after the menu (the rest of a first visit) settles
     const again = await visit(page, server, url, true);
     const kb = (b) => (b / 1024).toFixed(0) + ' KiB';
-    console.log('phone (390 x 844 at 3x), one fresh profile:');
+    console.log('phone (390 x 844 at 3x), one fresh profile on disk:');
     console.log(`  first visit: ${kb(first.bytes)} before the menu plays, first menu frame ${first.menu.toFixed(0)} ms`);
     console.log(`               downloads done at ${first.downloaded.toFixed(0)} ms; longest task ${first.longest.toFixed(0)} ms, ` +
                 `longest after the downloads ${first.longestAfter.toFixed(0)} ms`);
@@ -127,8 +130,9 @@ async function main() {
     console.log(`  still for ${idleSeconds} s, CPU of the whole browser: menu ${(100 * menuCpu).toFixed(1)} % of a core, ` +
                 `dressing room ${(100 * roomCpu).toFixed(1)} %`);
   } finally {
-    await browser.close();
+    await context.close();
     server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
