@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
@@ -66,7 +67,12 @@ void LookLink::Update() {
     ++frames_;
     return;
   }
-  if (offered_ || busy_ || (lookConfirmBd && lookConfirmBd->activeSelf())) return;
+  // Back (Escape on a desktop) answers no, as it closes the other boards.
+  if (lookConfirmBd && lookConfirmBd->activeSelf()) {
+    if (Input::GetKeyDown(KeyCode::Back) || Input::GetKeyDown(KeyCode::Escape)) LookConfirm_close();
+    return;
+  }
+  if (offered_ || busy_) return;
   if (std::optional<std::string> link = linkInbox().take()) take(*link, false);
 }
 

@@ -142,6 +142,13 @@ TEST_F(LookLinkTest, SayingNoChangesNothing) {
   EXPECT_FALSE(link->offered());
   EXPECT_EQ(look(), before);
   EXPECT_EQ(history->steps().undoCount(), steps);
+  // Back answers no as well.
+  eng::linkInbox().hand(friendsLink());
+  app->frames(1);
+  ASSERT_TRUE(boardShown());
+  app->key(eng::KeyCode::Escape);
+  EXPECT_FALSE(boardShown());
+  EXPECT_EQ(look(), before);
 }
 
 TEST_F(LookLinkTest, TheClosetBoardPastesALinkOrACode) {
