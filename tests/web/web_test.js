@@ -465,11 +465,12 @@ async function main() {
     await tap(page, 'Canvas/moreBtn');
     await page.waitForTimeout(300);
     await tap(page, 'Canvas/moreBtn/captureChoices/lookLinkBtn');
-    await page.waitForTimeout(400);
+    const copiedSaid = await toast(page);  // before it goes
+    await page.waitForTimeout(200);
     await shot(page, '9d-look-link-copied');
     const copiedLink = await page.evaluate(() => navigator.clipboard.readText());
-    check((await toast(page)).startsWith('코디 링크를 복사했어요'), 'the game says the link is copied: ' +
-          JSON.stringify(await toast(page)));
+    check(copiedSaid.startsWith('코디 링크를 복사했어요'), 'the game says the link is copied: ' +
+          JSON.stringify(copiedSaid));
     check(copiedLink.startsWith(url + '#look='), 'the link starts with the page\'s own address: ' + copiedLink);
     const webCode = copiedLink.slice(copiedLink.indexOf('#look=') + 6);
     const desktopCode = nativeLookCode([
@@ -589,12 +590,14 @@ async function main() {
     const ownDress = JSON.stringify(findAll(own, (n) => n.name === 'Dress2')[0].components);
     check(!page3.url().includes('#look='), 'the address no longer holds the look: ' + page3.url());
     await tap(page3, '//lookConfirmBd/Frame/lookConfirmBtn');
+    // The toast first: it goes after a while, and a loaded machine takes its time below.
+    const wornSaid = await toast(page3);
     await page3.waitForTimeout(300);
     await shot(page3, '16-look-link-worn');
     const worn = await dump(page3);
     check(JSON.stringify(findAll(worn, (n) => n.name === 'Dress2')[0].components) === dressSaved &&
           stickers(worn) === stickersSaved, 'the friend\'s dress and sticker are on');
-    check((await toast(page3)).startsWith('친구의 코디를 입었어요'), 'the game says so');
+    check(wornSaid.startsWith('친구의 코디를 입었어요'), 'the game says so: ' + JSON.stringify(wornSaid));
     await page3.waitForTimeout(2600);
     await tap(page3, 'Canvas/GirlList2/undoBtn');
     await page3.waitForTimeout(300);
