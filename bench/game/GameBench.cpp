@@ -11,13 +11,13 @@
 #include <map>
 #include <string>
 
+#include "bench/game/BenchApp.h"
 #include "engine/backend/sdl/SdlFrame.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer2D.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
-#include "engine/platform/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawList.h"
@@ -32,8 +32,6 @@
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/System/TextInput.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/Scenes.h"
-#include "tests/support/HeadlessApp.h"
 
 using namespace eng;
 
@@ -41,26 +39,16 @@ namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
 
-test::HeadlessApp& app() {
-  static auto* a = [] {
-    Log::setStderr(false);
-    auto* h = new test::HeadlessApp({.width = kWidth, .height = kHeight, .assetDir = {}});
-    lumi::registerScenes();
-    return h;
-  }();
-  return *a;
-}
+using bench::app;
 
 girl2& dressingRoom(int settleFrames) {
-  auto& a = app();
-  a.engine().loadSceneNow("GameScene");
-  a.frames(settleFrames);
-  return *GameObject::Find("GameManager")->getComponent<girl2>();
+  return bench::freshDressingRoom(settleFrames);
 }
 
 // Warm: the pages, fonts and caches of the process are already there.
 void BM_GameSceneStartUp_Warm(benchmark::State& state) {
   auto& a = app();
+  bench::forgetEarlierRooms();
   for (auto _ : state) {
     a.engine().loadSceneNow("GameScene");  // build and activate
     a.frames(1);                           // the start-up of every component, one drawn frame
@@ -73,6 +61,7 @@ BENCHMARK(BM_GameSceneStartUp_Warm)->Unit(benchmark::kMillisecond);
 // dressing room's start-up with the preview figures of the saved slots. Warm, as above.
 void BM_GameSceneStartUpWithCloset_Warm(benchmark::State& state) {
   auto& a = app();
+  bench::forgetEarlierRooms();
   lumi::DataController& store = lumi::DataController::Instance();
   lumi::GameData& data = store.gameData();
   data = lumi::GameData{};
@@ -135,9 +124,7 @@ double peakResidentBytes() { return statusBytes("VmHWM:"); }
 // frames).
 void BM_StillFrameWith500Stickers(benchmark::State& state) {
   auto& a = app();
-  a.engine().loadSceneNow("GameScene");
-  a.frames(2);
-  girl2* g = GameObject::Find("GameManager")->getComponent<girl2>();
+  girl2* g = &dressingRoom(2);
   GameObject* grid = g->StickerGrid;
   for (int i = 0; i < 500; ++i) {
     EventSystem::current()->SetSelectedGameObject(grid->child(static_cast<size_t>(i % 10)));
@@ -156,9 +143,7 @@ BENCHMARK(BM_StillFrameWith500Stickers)->Unit(benchmark::kMillisecond);
 // many touching areas are in it.
 void BM_FrameWithBalloons(benchmark::State& state) {
   auto& a = app();
-  a.engine().loadSceneNow("GameScene");
-  a.frames(2);
-  girl2* g = GameObject::Find("GameManager")->getComponent<girl2>();
+  girl2* g = &dressingRoom(2);
   GameObject* grid =
       ScriptRunner::resolve("Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid", nullptr);
   const auto count = static_cast<int>(state.range(0));
@@ -195,9 +180,7 @@ BENCHMARK(BM_FrameWithBalloons)
 void BM_TypingTwoThousandLettersPeakMemory(benchmark::State& state) {
   auto& a = app();
   for (auto _ : state) {
-    a.engine().loadSceneNow("GameScene");
-    a.frames(2);
-    girl2* g = GameObject::Find("GameManager")->getComponent<girl2>();
+    girl2* g = &dressingRoom(2);
     GameObject* list = ScriptRunner::resolve("Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid", nullptr);
     EventSystem::current()->SetSelectedGameObject(list ? list->child(0) : nullptr);
     g->BalloonOn();
@@ -429,9 +412,7 @@ BENCHMARK(BM_DressingTapOverBareReplay)->Unit(benchmark::kMillisecond);
 // A clean picture of the look drawn off-screen, with the background, at 1x and 2x; and its
 // PNG encoding.
 void BM_LookPicture(benchmark::State& state) {
-  auto& a = app();
-  a.engine().loadSceneNow("GameScene");
-  a.frames(3);
+  dressingRoom(3);
   auto* picture = GameObject::Find("LookPicture")->getComponent<LookPicture>();
   picture->scale = int(state.range(0));
   picture->withBackground = true;
@@ -440,9 +421,7 @@ void BM_LookPicture(benchmark::State& state) {
 BENCHMARK(BM_LookPicture)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_LookPictureEncode(benchmark::State& state) {
-  auto& a = app();
-  a.engine().loadSceneNow("GameScene");
-  a.frames(3);
+  dressingRoom(3);
   auto* picture = GameObject::Find("LookPicture")->getComponent<LookPicture>();
   picture->scale = int(state.range(0));
   picture->withBackground = false;
