@@ -241,6 +241,17 @@ class BareReplay final : public Renderer2D {
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderTarget(r_, nullptr);
   }
+  // Only where the frame differs from the one the target shows, as a bare renderer that
+  // knows what changed would draw it: each area cleared, then what paints in it, clipped.
+  void frame(const DrawList& list, const std::vector<Rect>& areas) {
+    SDL_SetRenderTarget(r_, target_);
+    for (const Rect& area : areas) {
+      fillRect(area, Color::black());
+      list.replayArea(*this, area);
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderTarget(r_, nullptr);
+  }
 
   int width() const override { return kWidth; }
   int height() const override { return kHeight; }
@@ -281,7 +292,14 @@ class BareReplay final : public Renderer2D {
          p.color);
   }
   Vec2 measureText(const TextParams&, float) override { return {}; }
-  void pushClip(const Rect& c) override {
+  void pushClip(const Rect& rect) override {
+    Rect c = rect;  // inside the clip already in force
+    if (!clips_.empty()) {
+      const Rect& p = clips_.back();
+      float x0 = std::max(c.x, p.x), y0 = std::max(c.y, p.y);
+      float x1 = std::min(c.x + c.w, p.x + p.w), y1 = std::min(c.y + c.h, p.y + p.h);
+      c = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
     clips_.push_back(c);
     applyClip();
   }
@@ -369,7 +387,9 @@ Vec2 canvasPoint(GameObject& o) {
 
 // The player taps dress after dress in the open dress list: the press shows on the item, the
 // release puts the dress on. Each tap's two frames are timed in the game and, from the same
-// draw lists, in the bare replay.
+// draw lists, in the bare replay, which redraws only where the frame changed (the areas the
+// game's own frame redraws, worked out before its clock starts), as a bare loop that knows
+// what it changed would.
 void BM_DressingTapOverBareReplay(benchmark::State& state) {
   auto& a = app();
   girl2& g = dressingRoom(2);
@@ -380,7 +400,10 @@ void BM_DressingTapOverBareReplay(benchmark::State& state) {
   items.resize(std::min<size_t>(items.size(), 5));  // the first row: all on screen
   static BareReplay* bare = new BareReplay(a.platform().renderer());
   SdlRenderer2D* measurer = &SdlFrame::current()->renderer2D();
-  DrawList list;
+  DrawList list, shown;  // this frame, and the one the bare target shows
+  FrameRenderer::record(a.engine(), shown, kWidth, kHeight, measurer);
+  bare->prepare(shown);
+  bare->frame(shown);
   using clock = std::chrono::steady_clock;
   double game = 0, floor = 0;
   size_t k = 0;
@@ -391,9 +414,16 @@ void BM_DressingTapOverBareReplay(benchmark::State& state) {
     auto t1 = clock::now();
     FrameRenderer::record(a.engine(), list, kWidth, kHeight, measurer);
     bare->prepare(list);
+    std::vector<Rect> areas = list.changedAreas(shown);
+    list.growAreas(areas);
+    const bool whole = areas.size() == 1 && areas[0].w >= kWidth && areas[0].h >= kHeight;
     auto t2 = clock::now();
-    bare->frame(list);
+    if (whole)
+      bare->frame(list);
+    else
+      bare->frame(list, areas);
     auto t3 = clock::now();
+    shown.swap(list);
     game += std::chrono::duration<double>(t1 - t0).count();
     floor += std::chrono::duration<double>(t3 - t2).count();
   };
