@@ -5,6 +5,8 @@
 //             carries it over the stack and off it and back, through the real pointer input;
 //   contacts_ms  the part of that frame spent in the trigger contacts (5 frames in 6 have a
 //             fixed step at 50 a second);
+//   bare_ms   the floor of that frame's drawing: the same draw calls replayed with plain SDL
+//             where the frame changed (BareFloor), not counted in frame_ms;
 //   place_ms  placing one more from the list, until the step of the contacts has seen it
 //             (one frame, or two when the first has no fixed step);
 //   save_ms   the save of a player's pause (the game's own pause notice: the save file and
@@ -17,7 +19,9 @@
 #include <cmath>
 #include <functional>
 
+#include "bench/game/BareReplay.h"
 #include "bench/game/BenchApp.h"
+#include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -106,8 +110,9 @@ void scaleRow(benchmark::State& state, Kind (*kindOf)(girl2&)) {
   for (size_t i = 0; i < count; ++i) press(kind.buttons[i % kind.buttons.size()]);
   ContactClock counter;
   a.frames(3);
+  bench::BareFloor bare(a.engine(), a.platform().renderer());
   const int kDragFrames = 150, kPlacements = 30, kSaves = 10;
-  double frameMs = 0, contactMs = 0, placeMs = 0, saveMs = 0;
+  double frameMs = 0, contactMs = 0, bareMs = 0, placeMs = 0, saveMs = 0;
   for (auto _ : state) {
     // The drag: one more item, pressed where the list put it (on top of the stack), carried
     // 8 canvas units a frame to 200 on either side and back, then let go.
@@ -129,6 +134,7 @@ void scaleRow(benchmark::State& state, Kind (*kindOf)(girl2&)) {
       a.pointerMove(pointer);
       a.frames(1);
       frameMs += msSince(t0);
+      bareMs += bare.frame();
     }
     contactMs += counter.ms - contactsBefore;
     a.pointerUp(pointer);
@@ -167,6 +173,7 @@ void scaleRow(benchmark::State& state, Kind (*kindOf)(girl2&)) {
   const double n = static_cast<double>(state.iterations());
   state.counters["frame_ms"] = frameMs / (n * kDragFrames);
   state.counters["contacts_ms"] = contactMs / (n * kDragFrames);
+  state.counters["bare_ms"] = bareMs / (n * kDragFrames);
   state.counters["place_ms"] = placeMs / (n * kPlacements);
   state.counters["save_ms"] = saveMs / (n * kSaves);
   state.counters["contacts"] = static_cast<double>(TriggerContacts::contactCount());
