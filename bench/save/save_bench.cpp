@@ -128,12 +128,32 @@ void BM_SaveText(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveText)->Arg(20)->Arg(500);
 
+// The same into the one buffer, as the store's saves do.
+void BM_SaveTextInto(benchmark::State& state) {
+  const GameData& d = closet(state);
+  std::string text;
+  for (auto _ : state) {
+    DataController::SaveText(d, sc::randomText(16, DataController::kIvAlphabet), text);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_SaveTextInto)->Arg(20)->Arg(500);
+
 // The two steps of a save beside the cipher.
 void BM_RecordToJson(benchmark::State& state) {
   const GameData& d = closet(state);
   for (auto _ : state) benchmark::DoNotOptimize(lumi::GameDataToJson(d));
 }
 BENCHMARK(BM_RecordToJson)->Arg(20)->Arg(500);
+
+// The JSON writer alone, in the pieces a save encrypts, with nothing done to them.
+void BM_RecordToJsonPieces(benchmark::State& state) {
+  const GameData& d = closet(state);
+  for (auto _ : state)
+    lumi::WriteGameDataJson(d, 16,
+                            [](std::span<char> piece) { benchmark::DoNotOptimize(piece.data()); });
+}
+BENCHMARK(BM_RecordToJsonPieces)->Arg(20)->Arg(500);
 
 void BM_Base64Encode(benchmark::State& state) {
   const std::string cipher =
