@@ -76,19 +76,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  lumi::GameRandom::fixSeed(opts->seed);
 #ifndef __EMSCRIPTEN__  // a browser tab gets no signals (and has no threads to carry them)
   eng::Engine::installSignalHandlers();
 #endif
 
-  // Declared before the engine, so ended after it: the network clients stop (their threads
-  // join) once every component that listens to them is gone.
-  struct NetServices {
-    ~NetServices() {
-      eng::setMessaging(nullptr);
-      eng::setRemoteConfig(nullptr);
-    }
-  };
   // In a browser the game goes on in the browser's frames once main() is left, and leaving
   // unwinds main's stack with its destructors: what the game lives on is kept for the
   // page's life instead (keep<T>(...) below; on the desktop, plain locals).
@@ -96,9 +87,6 @@ int main(int argc, char** argv) {
   auto keep = []<typename T, typename... A>(std::type_identity<T>, A&&... a) -> T& {
     return *new T(std::forward<A>(a)...);
   };
-  [[maybe_unused]] NetServices& netServices = keep(std::type_identity<NetServices>{});
-#else
-  NetServices netServices;
 #endif
 
   eng::EngineOptions eo;
@@ -110,6 +98,7 @@ int main(int argc, char** argv) {
   eng::Engine engine(eo);
 #endif
   eng::Prefs::instance().open(eng::Application::prefsFile());
+  lumi::GameRandom::fixSeed(opts->seed);
 
 #ifdef __EMSCRIPTEN__
   auto& platform = keep(std::type_identity<std::unique_ptr<eng::SdlPlatform>>{});

@@ -194,7 +194,7 @@ TEST_F(DressingTest, TheToggleGoingOffAndMenuButtonSelectionsChangeNothing) {
 }
 
 TEST_F(DressingTest, TheSkirtGoesOverOrUnderTheTop) {
-  auto* sounds = Control::instance->sounds;
+  auto* sounds = Control::instance()->sounds;
   g->TopchangeClick(true);
   EXPECT_EQ(g->spriteSkirt->sortingOrder, 35);
   EXPECT_EQ(g->spriteSkirtex->sortingOrder, 36);
@@ -485,7 +485,7 @@ TEST_F(DressingTest, NothingCoversAnItemCell) {
 
 // Opening a gift box shows what it gave for a moment, and the box stays marked as opened.
 TEST_F(DressingTest, AnOpenedGiftBoxShowsItsGiftAndLooksOpened) {
-  Control& c = *Control::instance;
+  Control& c = *Control::instance();
   c.ShowEventXmasUI(false);
   app->frames(1);
   struct Case {
