@@ -1,6 +1,7 @@
 // Object tree, components and their lifecycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/core/Math.h"
+#include "engine/core/Geometry.h"
 
 namespace eng {
 class Engine;
