@@ -8,7 +8,8 @@
 //   bare_ms   the floor of that frame's drawing: the same draw calls replayed with plain SDL
 //             where the frame changed (BareFloor), not counted in frame_ms;
 //   place_ms  placing one more from the list, until the step of the contacts has seen it
-//             (one frame, or two when the first has no fixed step);
+//             (one frame, or two when the first has no fixed step); place_contacts_ms and
+//             place_bare_ms, its trigger contacts and the bare floor of its drawing, as above;
 //   save_ms   the save of a player's pause (the game's own pause notice: the save file and
 //             the kept look), after a change to the look.
 // Run it as a table:
@@ -112,7 +113,8 @@ void scaleRow(benchmark::State& state, Kind (*kindOf)(girl2&)) {
   a.frames(3);
   bench::BareFloor bare(a.engine(), a.platform().renderer());
   const int kDragFrames = 150, kPlacements = 30, kSaves = 10;
-  double frameMs = 0, contactMs = 0, bareMs = 0, placeMs = 0, saveMs = 0;
+  double frameMs = 0, contactMs = 0, bareMs = 0, saveMs = 0;
+  double placeMs = 0, placeContactMs = 0, placeBareMs = 0;
   for (auto _ : state) {
     // The drag: one more item, pressed where the list put it (on top of the stack), carried
     // 8 canvas units a frame to 200 on either side and back, then let go.
@@ -148,15 +150,26 @@ void scaleRow(benchmark::State& state, Kind (*kindOf)(girl2&)) {
     a.frames(2);
 
     // Placing one more, then (not timed) taking it away again.
+    bare.frame();  // from the frame the drag left
     for (int p = 0; p < kPlacements; ++p) {
       int stepped = counter.steps;
+      const double contactsBefore = counter.ms;
       auto t0 = clock_type::now();
       press(kind.buttons[static_cast<size_t>(p) % kind.buttons.size()]);
-      while (counter.steps == stepped) a.frames(1);
       placeMs += msSince(t0);
+      while (counter.steps == stepped) {
+        auto t1 = clock_type::now();
+        a.frames(1);
+        placeMs += msSince(t1);
+        placeBareMs += bare.frame();
+      }
+      placeContactMs += counter.ms - contactsBefore;
       GameObject::Destroy(kind.parent->child(kind.parent->childCount() - 1));
       kind.removed();
-      a.frames(2);
+      for (int f = 0; f < 2; ++f) {
+        a.frames(1);
+        bare.frame();
+      }
     }
 
     // A pause after a change: another front hair, its step taken by the history.
@@ -175,6 +188,8 @@ void scaleRow(benchmark::State& state, Kind (*kindOf)(girl2&)) {
   state.counters["contacts_ms"] = contactMs / (n * kDragFrames);
   state.counters["bare_ms"] = bareMs / (n * kDragFrames);
   state.counters["place_ms"] = placeMs / (n * kPlacements);
+  state.counters["place_contacts_ms"] = placeContactMs / (n * kPlacements);
+  state.counters["place_bare_ms"] = placeBareMs / (n * kPlacements);
   state.counters["save_ms"] = saveMs / (n * kSaves);
   state.counters["contacts"] = static_cast<double>(TriggerContacts::contactCount());
   state.counters["placed"] = static_cast<double>(kind.parent->childCount());
