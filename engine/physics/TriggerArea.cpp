@@ -67,8 +67,9 @@ struct PairKey {
 };
 struct PairHash {
   size_t operator()(const PairKey& k) const {
-    auto x = reinterpret_cast<uintptr_t>(k.lo), y = reinterpret_cast<uintptr_t>(k.hi);
-    return std::hash<uintptr_t>{}(x * 0x9e3779b97f4a7c15ull ^ (y + (y << 6) + (y >> 2)));
+    uint64_t x = reinterpret_cast<uintptr_t>(k.lo), y = reinterpret_cast<uintptr_t>(k.hi);
+    uint64_t h = (x * 0x9e3779b97f4a7c15ull) ^ (y * 0xc2b2ae3d27d4eb4full);
+    return static_cast<size_t>(h ^ (h >> 32));  // 32-bit builds keep the high bits too
   }
 };
 
