@@ -1,6 +1,6 @@
 // How the dressing room scales with what lies on the picture: 0, 20, 100 and 500 stickers, and
 // 0, 50 and 200 speech balloons, all where the lists put them (stacked at the world origin, so
-// every pair of them touches). One row per count, three columns, each the mean of its kind:
+// every pair of them touches). One row per count; each column the mean of its kind:
 //   frame_ms  a frame of a drag: the player holds one more sticker (balloon) of the list and
 //             carries it over the stack and off it and back, through the real pointer input;
 //   contacts_ms  the part of that frame spent in the trigger contacts (5 frames in 6 have a
@@ -17,8 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "bench/game/BareReplay.h"
 #include "bench/game/BenchApp.h"
