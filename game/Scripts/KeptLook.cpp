@@ -1,12 +1,12 @@
 #include "game/Scripts/KeptLook.h"
 
-#include <ctime>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
 #include "game/Scripts/ColorSlider.h"
+#include "game/Scripts/System/Helpers.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
@@ -23,16 +23,6 @@ lumi::KeptLookNames namesFromAtlas() {
   return n;
 }
 
-// Today's local date as "yy/MM/dd", digit by digit so that no regional setting changes it.
-std::string today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  auto two = [](int v) {
-    return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
-  };
-  return two(local.tm_year % 100) + "/" + two(local.tm_mon + 1) + "/" + two(local.tm_mday);
-}
 
 struct FileRead {
   lumi::KeptLookContent content;
@@ -163,7 +153,8 @@ void KeptLook::keep(const lumi::DressingLook& look) {
   // Only what the player sees counts; the picker's memory and the sticker counter go along.
   if (look.sameLook(written_)) return;
   std::string error;
-  if (!files::writeWhole(file(), lumi::WriteKeptLook(toValue(look), names_, today()), &error)) {
+  if (!files::writeWhole(file(), lumi::WriteKeptLook(toValue(look), names_, lumi::todayText()),
+                         &error)) {
     // Tried again at the next change, pause or quit; said once.
     if (!failureLogged_) Log::error("꾸미던 옷을 저장하지 못했습니다: " + Log::printable(error));
     failureLogged_ = true;

@@ -244,10 +244,19 @@ async function main() {
         await sleep(16);
       }
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      await sleep(700);
+      // Whatever glide is left ends first: a tap on a gliding list only stops it.
+      for (let last = null, still = 0; still < 2;) {
+        await sleep(100);
+        const now = (await locate(page, balloonTab)).x;
+        still = last !== null && Math.abs(now - last) < 0.5 ? still + 1 : 0;
+        last = now;
+      }
     }
-    await tap(page, cdp, balloonTab);
-    await sleep(500);
+    const balloonItem = 'Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid/item1';
+    for (let i = 0; i < 3 && !(await shown(page, balloonItem)); i++) {
+      await tap(page, cdp, balloonTab);
+      await sleep(400);
+    }
     await shot(page, 'p6a-balloon-tab');
     await tap(page, cdp, 'Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid/item1');
     await page.evaluate(() => { window.focusedInTap = []; });

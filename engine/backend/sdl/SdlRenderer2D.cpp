@@ -76,15 +76,16 @@ SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontR
   if (!TTF_WasInit() && TTF_Init() != 0)
     Log::error(std::string("SDL_ttf could not start: ") + TTF_GetError());
   std::string error;
-  if (auto bytes = files::read(fontRegular, &error))
-    fontData_[0] = std::move(*bytes);
+  // Mapped, not read: FreeType reads only the tables and glyphs it needs out of the fonts'
+  // megabytes, and every size opened shares the one mapping.
+  if (auto file = files::MappedFile::open(fontRegular, &error))
+    fontFiles_[0] = std::move(*file);
   else
     Log::error("the font could not be read: " + error);
-  if (auto bytes = files::read(fontBold, &error)) {
-    fontData_[1] = std::move(*bytes);
+  if (auto file = files::MappedFile::open(fontBold, &error)) {
+    fontFiles_[1] = std::move(*file);
   } else {
-    fontData_[1] = fontData_[0];
-    fontSynthBold_ = true;
+    fontSynthBold_ = true;  // the regular font, made bold
   }
   SDL_GetRendererOutputSize(renderer_, &width_, &height_);
   // Which of SDL's renderers draws decides how the atlas pages are loaded (and what a
@@ -432,7 +433,7 @@ TTF_Font* SdlRenderer2D::font(bool bold, int size) {
   auto key = std::make_pair(bold, size);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  const std::string& data = fontData_[bold ? 1 : 0];
+  std::string_view data = fontBytes(bold && !fontSynthBold_);
   TTF_Font* f = nullptr;
   if (!data.empty()) {
     f = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), int(data.size())), 1, size);

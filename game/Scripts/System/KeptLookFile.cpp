@@ -17,32 +17,6 @@ constexpr double kMaxCoordinate = 1000;        // world units, as the closet fil
 constexpr const char* kLookDate = "00/01/01";  // the closet form wants a date; see WriteKeptLook
 constexpr int kCustomColor = -1;               // a colour of its own, held as colour text
 
-// True when the text's brackets nest deeper than `limit` (brackets inside strings do not
-// count). Checked before parsing, so that no input makes the parser go deep.
-bool nestsDeeper(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char ch : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (ch == '\\')
-        escaped = true;
-      else if (ch == '"')
-        inString = false;
-      continue;
-    }
-    if (ch == '"')
-      inString = true;
-    else if (ch == '[' || ch == '{') {
-      if (++depth > limit) return true;
-    } else if (ch == ']' || ch == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 // A float as the double of its shortest decimal form (1.5, not 1.5000000xxx); read back as a
 // float it is the same float.
 double tidy(float f) {
@@ -250,7 +224,7 @@ KeptLookContent ReadKeptLook(std::string_view bytes, const KeptLookNames& names)
     return out;
   };
   if (bytes.size() > kKeptLookMaxBytes) return fail("파일이 너무 커요");
-  if (nestsDeeper(bytes, kMaxNesting)) return fail("꾸미던 옷 파일이 아니에요");
+  if (JsonNestsDeeper(bytes, kMaxNesting)) return fail("꾸미던 옷 파일이 아니에요");
   ordered_json file = ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (file.is_discarded() || !file.is_object()) return fail("꾸미던 옷 파일이 아니에요");
   auto format = file.find("format");
