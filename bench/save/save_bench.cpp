@@ -197,7 +197,7 @@ void BM_SaveOverTwoWrites(benchmark::State& state) {
   const std::string savePath = store.saveFilePath();
   using clock = std::chrono::steady_clock;
   double save = 0, floor = 0;
-  long saves = 0, floorWrites = 0;
+  long saves = 0, floorWrites = 0, floorFlushes = 0;
   size_t fileBytes = 0;
   for (auto _ : state) {
     auto t0 = clock::now();
@@ -217,6 +217,7 @@ void BM_SaveOverTwoWrites(benchmark::State& state) {
     state.PauseTiming();
     // Only the save's own writes and flushes are reported.
     floorWrites += rig.writes - writesBefore;
+    floorFlushes += rig.flushes - flushesBefore;
     rig.writes = writesBefore;
     rig.flushes = flushesBefore;
     state.ResumeTiming();
@@ -225,6 +226,7 @@ void BM_SaveOverTwoWrites(benchmark::State& state) {
   }
   reportWrites(state, rig, saves);
   if (floorWrites != kWritesPerSave * saves) state.SkipWithError("the floor did not write twice");
+  if (floorFlushes != rig.flushes) state.SkipWithError("the floor did not flush as the save did");
   const double n = double(std::max(1L, saves));
   state.counters["save_us"] = save * 1e6 / n;
   state.counters["floor_us"] = floor * 1e6 / n;

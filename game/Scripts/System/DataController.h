@@ -91,6 +91,10 @@ class DataController : public eng::Component {
   static std::string GenerateRandomIV();
   // Draws a new IV, makes it the one in use and stores it under "IVstr" (flushed).
   static std::string NewStoredIv();
+  // A new IV stored and flushed, and the record's text under it in saveText_.
+  void WriteIvWhileTextIsBuilt(const GameData& data);
+  // From this size of the last save's text on, the preferences are written beside the text.
+  static constexpr std::size_t kTextBesidePrefsBytes = std::size_t{256} << 10;
 
   GameData readRecord(std::string text);
   GameData decodeRecord(std::string_view cipherText);
