@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
@@ -169,19 +171,30 @@ class SaveFileTest : public ::testing::Test {
 };
 
 // Saves of records large and small in any order each write the text of the record saved, under
-// the IV stored with it: nothing of an earlier save is left in a later one.
+// the IV stored with it: nothing of an earlier save is left in a later one. (A save after a large
+// one writes the preferences beside building the text.) Each save writes the preferences with
+// that IV to storage first, then the save file, and nothing else.
 TEST_F(SaveFileTest, EverySaveWritesExactlyTheTextOfItsRecord) {
   DataController& store = DataController::Instance();
   const GameData large = largestCloset(), small = escapedRecord(), fresh;
+  store.gameData() = fresh;
+  std::vector<fs::path> written;
+  eng::files::setWriteListener([&](const fs::path& p) { written.push_back(p); });
   for (const GameData* d : {&large, &small, &fresh, &large, &large, &fresh, &small}) {
     store.gameData() = *d;
+    written.clear();
     ASSERT_TRUE(store.SaveGameData());
-    const std::string iv = eng::Prefs::instance().getString("IVstr");
+    EXPECT_EQ(written, (std::vector<fs::path>{eng::Application::prefsFile(), store.saveFilePath()}));
+    const auto prefs = eng::files::read(eng::Application::prefsFile());
+    ASSERT_TRUE(prefs);
+    const std::string iv = nlohmann::json::parse(*prefs).at("IVstr").get<std::string>();
+    EXPECT_EQ(iv, eng::Prefs::instance().getString("IVstr"));
     const auto file = eng::files::read(store.saveFilePath());
     ASSERT_TRUE(file);
     EXPECT_EQ(*file, referenceSaveText(lumi::GameDataToJson(*d), iv))
         << "after a save of " << file->size() << " bytes";
   }
+  eng::files::setWriteListener(nullptr);
 }
 
 }  // namespace
