@@ -184,7 +184,8 @@ TEST_F(SaveFileTest, EverySaveWritesExactlyTheTextOfItsRecord) {
     store.gameData() = *d;
     written.clear();
     ASSERT_TRUE(store.SaveGameData());
-    EXPECT_EQ(written, (std::vector<fs::path>{eng::Application::prefsFile(), store.saveFilePath()}));
+    EXPECT_EQ(written,
+              (std::vector<fs::path>{eng::Application::prefsFile(), store.saveFilePath()}));
     const auto prefs = eng::files::read(eng::Application::prefsFile());
     ASSERT_TRUE(prefs);
     const std::string iv = nlohmann::json::parse(*prefs).at("IVstr").get<std::string>();
