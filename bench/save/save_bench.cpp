@@ -128,16 +128,18 @@ void BM_SaveText(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveText)->Arg(20)->Arg(500);
 
-// The same into the one buffer, as the store's saves do.
+// The same into the one buffer, as the store's saves do; the second argument 1: the cipher and
+// the Base64 encoding on threads of their own, as for a large closet.
 void BM_SaveTextInto(benchmark::State& state) {
   const GameData& d = closet(state);
   std::string text;
   for (auto _ : state) {
-    DataController::SaveText(d, sc::randomText(16, DataController::kIvAlphabet), text);
+    DataController::SaveText(d, sc::randomText(16, DataController::kIvAlphabet), text,
+                             state.range(1) == 1);
     benchmark::DoNotOptimize(text.data());
   }
 }
-BENCHMARK(BM_SaveTextInto)->Arg(20)->Arg(500);
+BENCHMARK(BM_SaveTextInto)->Args({20, 0})->Args({500, 0})->Args({500, 1});
 
 // The two steps of a save beside the cipher.
 void BM_RecordToJson(benchmark::State& state) {

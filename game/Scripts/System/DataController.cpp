@@ -242,7 +242,7 @@ bool DataController::SaveGameData() {
 // for a large closet it runs on a helper thread while this one builds the text (a small one's
 // text is built sooner than a thread is started); the file is written once both are done. The
 // last save's text tells how large the closet is. The browser build has no threads and does
-// one after the other.
+// everything on this one.
 void DataController::WriteIvWhileTextIsBuilt(const GameData& data) {
   const std::string ivText = GenerateRandomIV();
   iv = ivText;
@@ -272,7 +272,9 @@ void DataController::WriteIvWhileTextIsBuilt(const GameData& data) {
   }
   if (!prefsWriter.joinable()) prefs.save();
   try {
-    SaveText(data, ivText, saveText_);
+    // The cipher and the Base64 encoding on threads of their own beside the JSON writer, for a
+    // large closet (the cipher alone takes about as long as the other two together).
+    SaveText(data, ivText, saveText_, beside);
   } catch (...) {
     if (prefsWriter.joinable()) prefsWriter.join();
     throw;
@@ -281,15 +283,9 @@ void DataController::WriteIvWhileTextIsBuilt(const GameData& data) {
   if (prefsFailure) std::rethrow_exception(prefsFailure);
 }
 
-void DataController::SaveText(const GameData& data, std::string_view ivText, std::string& text) {
+void DataController::SaveText(const GameData& data, std::string_view ivText, std::string& text,
+                              bool threads) {
   text.clear();  // its room stays: the next save of the same closet takes no fresh memory
-#ifdef __EMSCRIPTEN__
-  constexpr bool threads = false;  // the browser build has no threads
-#else
-  // The cipher and the Base64 encoding run on threads of their own beside the JSON writer
-  // (the cipher alone takes about as long as the other two together); they end with the text.
-  constexpr bool threads = true;
-#endif
   cipher::CbcBase64Encoder encoder(encryptionKey(), ivText, text, threads);
   WriteGameDataJson(data, cipher::kBlockBytes, [&](std::span<char> piece) { encoder.add(piece); });
   encoder.finish();

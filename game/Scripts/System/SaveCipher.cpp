@@ -292,13 +292,20 @@ struct CbcBase64Encoder::Threads {
 
 CbcBase64Encoder::CbcBase64Encoder(std::string_view key, std::string_view iv, std::string& out,
                                    bool threads)
-    : cipher_(std::make_unique<Cipher>()), out_(out), threadsWanted_(threads) {
+    : cipher_(std::make_unique<Cipher>()), out_(out) {
   checkKey(key);
   checkIv(iv);
   if (!cipher_->ctx) throw CipherError("cannot create a cipher context");
   if (EVP_EncryptInit_ex(cipher_->ctx.get(), EVP_aes_256_cbc(), nullptr, bytes(key), bytes(iv)) !=
       1)
     throw CipherError("cannot set up AES-256");
+  if (threads) {
+    try {
+      threads_ = std::make_unique<Threads>(*this);
+    } catch (const std::system_error&) {
+      // No threads to be had: all on this one, as without.
+    }
+  }
 }
 
 CbcBase64Encoder::~CbcBase64Encoder() = default;
@@ -308,15 +315,6 @@ void CbcBase64Encoder::add(std::span<char> piece) {
   if (piece.empty()) return;
   partial_ = piece.size() % kBlockBytes != 0;
   auto* p = reinterpret_cast<unsigned char*>(piece.data());
-  // The cipher's state moves to the thread between two pieces, all of whose blocks are done.
-  if (threadsWanted_ && !threads_ && pieces_ > 0) {
-    try {
-      threads_ = std::make_unique<Threads>(*this);
-    } catch (const std::system_error&) {
-      threadsWanted_ = false;  // no threads to be had: all on this one, as without
-    }
-  }
-  ++pieces_;
   if (!threads_) {
     // Whole blocks are encrypted in place; a piece that ends in a part of a block leaves that
     // part in the cipher (it comes out of finish()), so nothing is written past the piece.

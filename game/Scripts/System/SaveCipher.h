@@ -41,11 +41,11 @@ std::string decryptCbc(std::string_view cipher, std::string_view key, std::strin
 // Throws CipherError for a bad key or IV, a piece out of step, or a failing cipher.
 //
 // CBC encryption is one chain from the first block to the last and cannot be split up, but it
-// can run beside the rest: with `threads`, from the second piece on the chain runs on a thread
-// of its own and the Base64 encoding on another, while the caller makes the next pieces, and
-// the text is the same. (A text of one piece is not worth threads.) The threads end by finish()
-// or with the encoder; until then `out` is the encoder's alone. Otherwise everything runs on
-// the caller's thread, each piece encrypted in place.
+// can run beside the rest: with `threads`, the chain runs on a thread of its own and the Base64
+// encoding on another, while the caller makes the next pieces, and the text is the same (worth
+// it for a text of several pieces of some 64 KiB). The threads end by finish() or with the
+// encoder; until then `out` is the encoder's alone. Otherwise everything runs on the caller's
+// thread, each piece encrypted in place.
 class CbcBase64Encoder {
  public:
   CbcBase64Encoder(std::string_view key, std::string_view iv, std::string& out,
@@ -69,8 +69,6 @@ class CbcBase64Encoder {
   std::string& out_;
   unsigned char carry_[2] = {};
   std::size_t carried_ = 0;
-  bool threadsWanted_;
-  std::size_t pieces_ = 0;
   bool partial_ = false;  // a piece that was not whole blocks came: it was the last
   bool finished_ = false;
 };
