@@ -110,7 +110,8 @@ GameData largestCloset() {
   return d;
 }
 
-// Digests of the save texts the game has always written for these records under kIv.
+// Digests of the save texts the game has always written for these records under kIv, however
+// the text is built.
 TEST(SaveTextTest, FixedRecordsGiveTheTextsTheGameHasAlwaysWritten) {
   struct Case {
     const char* name;
@@ -137,6 +138,10 @@ TEST(SaveTextTest, FixedRecordsGiveTheTextsTheGameHasAlwaysWritten) {
     EXPECT_EQ(text.size(), c.textBytes);
     EXPECT_EQ(sha256(json), c.jsonDigest);
     EXPECT_EQ(sha256(text), c.textDigest);
+    // Built on three threads, as for a large closet, the text is the same.
+    std::string threaded = "left from before";
+    DataController::SaveText(c.record, kIv, threaded, true);
+    EXPECT_EQ(sha256(threaded), c.textDigest);
   }
 }
 
