@@ -218,4 +218,61 @@ BENCHMARK(BM_ScaleBalloons)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// A drag of one sticker over the figure, through the real pointer input: the press on it
+// (where it was put, on the figure), 150 frames carrying it 8 canvas units a frame across the
+// figure and back, and the release. press_ms, frame_ms and release_ms are the means of each.
+void BM_DragOverFigure(benchmark::State& state) {
+  auto& a = bench::app();
+  girl2& g = bench::freshDressingRoom(2);
+  Kind kind = stickers(g);
+  if (kind.buttons.empty() || !kind.parent) {
+    state.SkipWithError("the list or its parent is missing");
+    return;
+  }
+  press(kind.buttons[0]);
+  a.frames(3);
+  GameObject* held = kind.parent->child(kind.parent->childCount() - 1);
+  const Vec2 origin = Viewport::worldToCanvas({0, 0});
+  const int kDragFrames = 150;
+  double pressMs = 0, frameMs = 0, releaseMs = 0;
+  int drags = 0;
+  Vec2 at = origin;
+  for (auto _ : state) {
+    Vec3 before = held->transform().position();
+    bool moved = false;
+    a.pointerMove(at);
+    a.frames(2);
+    auto t0 = clock_type::now();
+    a.pointerDown(at);
+    a.frames(1);
+    pressMs += msSince(t0);
+    Vec2 pointer = at;
+    for (int f = 0; f < kDragFrames; ++f) {
+      int phase = (f + 25) % 100;
+      pointer.x = origin.x + 8.0f * static_cast<float>(phase < 50 ? phase : 100 - phase) - 200.0f;
+      auto t1 = clock_type::now();
+      a.pointerMove(pointer);
+      a.frames(1);
+      frameMs += msSince(t1);
+      if (held->transform().position() != before) moved = true;
+    }
+    auto t2 = clock_type::now();
+    a.pointerUp(pointer);
+    a.frames(1);
+    releaseMs += msSince(t2);
+    a.frames(2);
+    at = pointer;
+    ++drags;
+    if (!moved) {
+      state.SkipWithError("the drag did not move the sticker");
+      return;
+    }
+  }
+  state.counters["press_ms"] = pressMs / drags;
+  state.counters["frame_ms"] = frameMs / (drags * double(kDragFrames));
+  state.counters["release_ms"] = releaseMs / drags;
+  state.counters["width"] = Viewport::windowWidth();
+}
+BENCHMARK(BM_DragOverFigure)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -226,6 +226,7 @@ const std::vector<DrawList::Footprint>& DrawList::footprints() const {
     if (!isEmpty(c)) uncuttable_.push_back(c);
   };
   const Rect window{0, 0, float(width_), float(height_)};
+  const bool scaledCutSafe = measurer_ && measurer_->scaledCopiesCutSafe();
   std::vector<Rect> clips;  // as pushed, before rounding
   auto current = [&] { return clips.empty() ? window : intersect(wholeClip(clips.back()), window); };
   for (size_t i = 0; i < commands_.size(); ++i) {
@@ -249,9 +250,9 @@ const std::vector<DrawList::Footprint>& DrawList::footprints() const {
           sw *= c.src.w;
           sh *= c.src.h;
         }
-        if (c.rect.w < 0 || c.rect.h < 0 ||
-            int(std::abs(c.rect.w)) != std::max(1L, std::lround(sw)) ||
-            int(std::abs(c.rect.h)) != std::max(1L, std::lround(sh)))
+        if (!scaledCutSafe && (c.rect.w < 0 || c.rect.h < 0 ||
+                               int(std::abs(c.rect.w)) != std::max(1L, std::lround(sw)) ||
+                               int(std::abs(c.rect.h)) != std::max(1L, std::lround(sh))))
           keepWhole(paint, f.clip);
         break;
       }

@@ -35,9 +35,10 @@ class DrawList final : public Renderer2D {
   // outside which this list paints exactly what `before` paints (none: the same everywhere);
   // they may overlap. growAreas() grows them until no copy that samples its picture at a
   // scale (stretched, mirrored, nine-sliced) is cut by its edge, since a cut scaled copy
-  // samples its source differently, and joins those that then
-  // overlap. replayArea() replays, clipped to a grown area, every command that paints in it. On a target that still shows `before`, the result is the same
-  // pixels as a whole replay.
+  // samples its source differently (unless the measurer draws such copies from pictures
+  // already at their size), and joins those that then overlap. replayArea() replays, clipped to a
+  // grown area, every command that paints in it. On a target that still shows `before`, the result
+  // is the same pixels as a whole replay.
   std::vector<Rect> changedAreas(const DrawList& before) const;
   void growAreas(std::vector<Rect>& areas) const;
   void replayArea(Renderer2D& target, const Rect& area) const;

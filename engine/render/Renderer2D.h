@@ -59,6 +59,11 @@ class Renderer2D {
                            std::vector<SlicePiece>& out) {
     out.assign(1, SlicePiece{dst, false});
   }
+  // True when drawSprite draws every stretched or mirrored copy from a picture made once at
+  // the size it is drawn (so a clip that cuts it paints the same pixels as the whole copy
+  // does there); false: such a copy samples its source afresh under each clip, and a redraw
+  // must take it whole.
+  virtual bool scaledCopiesCutSafe() const { return false; }
   // Clipping rectangles nest: each push intersects with the current one.
   virtual void pushClip(const Rect& rect) = 0;
   virtual void popClip() = 0;

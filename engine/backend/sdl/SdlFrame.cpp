@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer2D.h"
@@ -90,9 +92,12 @@ void SdlFrame::render() {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     recording_.replay(*renderer_);
+    stats_.lastPixels = static_cast<long long>(w) * h;
   } else {
     // The screen still shows the last frame: draw again only where this one differs.
+    stats_.lastPixels = 0;
     for (const Rect& area : areas) {
+      stats_.lastPixels += std::llround(area.w) * std::llround(area.h);
       renderer_->fillRect(area, Color::black());
       recording_.replayArea(*renderer_, area);
     }

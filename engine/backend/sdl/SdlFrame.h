@@ -16,6 +16,7 @@ class SdlRenderer2D;
 struct FrameStats {
   long long drawn = 0;    // frames drawn and presented
   long long skipped = 0;  // frames that changed nothing visible and were not drawn
+  long long lastPixels = 0;  // window pixels the last drawn frame drew again
 };
 
 // The frame renderer on SDL: records the frame, draws and presents it only when it differs

@@ -93,6 +93,7 @@ SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontR
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
     Log::info(std::string("drawing with SDL's ") + Log::printable(info.name) + " renderer");
+  scaledPictures_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer2D::~SdlRenderer2D() {
@@ -103,6 +104,7 @@ SdlRenderer2D::~SdlRenderer2D() {
 }
 
 void SdlRenderer2D::releasePages() {
+  dropScaledPictures();
   for (SDL_Texture* t : pages_)
     if (t) SDL_DestroyTexture(t);
   pages_.clear();
@@ -234,7 +236,8 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
       order = png::Order::BGRA;
       found = true;
     }
-  const bool inPlace = !alwaysBuffered_ && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool inPlace = !alwaysBuffered_ && software;
 
   struct Job {
     int page = 0;
@@ -256,8 +259,10 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
       continue;
     }
     if (!png::readSize(j.path, j.w, j.h, &j.error)) continue;
+    // Streaming on the software renderer, whose scaled pictures are made from the page's
+    // pixels in place.
     j.texture = SDL_CreateTexture(renderer_, format,
-                                  inPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                  software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                   j.w, j.h);
     if (!j.texture) {
       j.error = std::string("the texture could not be made: ") + SDL_GetError();
@@ -358,7 +363,118 @@ void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint
     s = {sprite.rect.x + src->x * sprite.rect.w, sprite.rect.y + src->y * sprite.rect.h,
          src->w * sprite.rect.w, src->h * sprite.rect.h};
   }
+  copyFromPage(tex, s, dst, tint);
+}
+
+void SdlRenderer2D::copyFromPage(SDL_Texture* tex, const Rect& s, const Rect& dst, Color tint) {
+  if (scaledPictures_ && s.w > 0 && s.h > 0) {
+    // The size SDL's software renderer gives the copy: its width and height cut to whole
+    // pixels. A copy of another size than its source's, or mirrored, is drawn from a
+    // picture already at that size: the same pixels as SDL's own stretching (which makes
+    // such a picture for every copy), and a clip that cuts it leaves the rest as it was.
+    SDL_Rect from = sourcePixels(s);
+    int flip = (dst.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (dst.h < 0 ? SDL_FLIP_VERTICAL : 0);
+    ScaledKey key{tex, from.x, from.y, from.w, from.h, int(std::abs(dst.w)), int(std::abs(dst.h)),
+                  flip};
+    if (key.w != from.w || key.h != from.h || flip) {
+      if (key.w <= 0 || key.h <= 0 || clipEmpty_) return;  // SDL draws nothing either
+      if (SDL_Texture* picture = scaledPicture(key)) {
+        Rect at{dst.w < 0 ? dst.x + dst.w : dst.x, dst.h < 0 ? dst.y + dst.h : dst.y, float(key.w),
+                float(key.h)};
+        copy(picture, {0, 0, float(key.w), float(key.h)}, at, tint);
+        return;
+      }
+    }
+  }
   copy(tex, s, dst, tint);
+}
+
+size_t SdlRenderer2D::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  uint64_t h = reinterpret_cast<uintptr_t>(k.page);
+  for (int v : {k.x, k.y, k.sw, k.sh, k.w, k.h, k.flip}) {
+    h ^= uint32_t(v);
+    h *= 1099511628211ull;
+    h ^= h >> 29;
+  }
+  return size_t(h);
+}
+
+SDL_Texture* SdlRenderer2D::scaledPicture(const ScaledKey& key) {
+  auto it = scaled_.find(key);
+  if (it != scaled_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  Uint32 format = 0;
+  int pw = 0, ph = 0;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  if (SDL_QueryTexture(key.page, &format, nullptr, &pw, &ph) != 0 ||
+      SDL_GetTextureScaleMode(key.page, &mode) != 0)
+    return nullptr;
+  // A part reaching past the page is left to SDL, which cuts it to the page first.
+  if (key.x < 0 || key.y < 0 || key.x + key.sw > pw || key.y + key.sh > ph) return nullptr;
+  void* pagePixels = nullptr;
+  int pagePitch = 0;
+  if (SDL_LockTexture(key.page, nullptr, &pagePixels, &pagePitch) != 0) {
+    Log::error(std::string("a stretched sprite is drawn as it is: its page cannot be read (") +
+               SDL_GetError() + ")");
+    scaledPictures_ = false;
+    return nullptr;
+  }
+  ScaledPicture pic;
+  pic.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, key.w, key.h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = pic.texture && SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(pagePixels, pw, ph, 32, pagePitch, format);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, key.w, key.h, 32, pitch, format);
+    SDL_Rect part{key.x, key.y, key.sw, key.sh};
+    // As SDL stretches a copy for its blend: the whole part onto the whole size.
+    ok = from && to &&
+         (mode == SDL_ScaleModeNearest ? SDL_SoftStretch(from, &part, to, nullptr)
+                                       : SDL_SoftStretchLinear(from, &part, to, nullptr)) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    auto* bytes = static_cast<uint8_t*>(pixels);
+    if (ok && (key.flip & SDL_FLIP_HORIZONTAL))
+      for (int y = 0; y < key.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bytes + size_t(y) * pitch);
+        std::reverse(row, row + key.w);
+      }
+    if (ok && (key.flip & SDL_FLIP_VERTICAL))
+      for (int y = 0; y < key.h / 2; ++y)
+        std::swap_ranges(bytes + size_t(y) * pitch, bytes + size_t(y) * pitch + size_t(key.w) * 4,
+                         bytes + size_t(key.h - 1 - y) * pitch);
+    SDL_UnlockTexture(pic.texture);
+  }
+  SDL_UnlockTexture(key.page);
+  if (!ok) {
+    Log::error(
+        std::string("a stretched sprite is drawn as it is: its picture could not be made (") +
+        SDL_GetError() + ")");
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+    scaledPictures_ = false;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+  pic.bytes = size_t(key.w) * size_t(key.h) * 4;
+  pic.lastUsed = frame_;
+  scaledBytes_ += pic.bytes;
+  scaled_.emplace(key, pic);
+  return pic.texture;
+}
+
+void SdlRenderer2D::useScaledPictures(bool on) {
+  if (!on) dropScaledPictures();
+  scaledPictures_ = on;
+}
+
+void SdlRenderer2D::dropScaledPictures() {
+  for (auto& [key, pic] : scaled_) SDL_DestroyTexture(pic.texture);
+  scaled_.clear();
+  scaledBytes_ = 0;
 }
 
 void SdlRenderer2D::drawSpriteSliced(const Sprite& sprite, const Rect& dst, Color tint,
@@ -367,7 +483,7 @@ void SdlRenderer2D::drawSpriteSliced(const Sprite& sprite, const Rect& dst, Colo
   SDL_Texture* tex = pageTexture(sprite.page);
   if (!tex) return;
   Slices s = sliceSprite(sprite, dst, borderScale);
-  for (int k = 0; k < 9; ++k) copy(tex, s.src[k], s.dst[k], tint);
+  for (int k = 0; k < 9; ++k) copyFromPage(tex, s.src[k], s.dst[k], tint);
 }
 
 void SdlRenderer2D::slicePieces(const Sprite& sprite, const Rect& dst, float borderScale,
@@ -380,7 +496,8 @@ void SdlRenderer2D::slicePieces(const Sprite& sprite, const Rect& dst, float bor
     bool stretchedX = int(s.dst[k].w) != src.w, stretchedY = int(s.dst[k].h) != src.h;
     bool repeatsX = sprite.pieceRepeats & (1u << (2 * k));
     bool repeatsY = sprite.pieceRepeats & (1u << (2 * k + 1));
-    out[size_t(k)] = {s.dst[k], (!stretchedX || repeatsX) && (!stretchedY || repeatsY)};
+    out[size_t(k)] = {s.dst[k],
+                      scaledPictures_ || ((!stretchedX || repeatsX) && (!stretchedY || repeatsY))};
   }
 }
 
@@ -561,6 +678,21 @@ Vec2 SdlRenderer2D::measureText(const TextParams& p, float maxWidth) {
 }
 
 void SdlRenderer2D::trimCaches() {
+  // Scaled pictures not drawn for a while go; beyond the bound, the least recently drawn.
+  if (!scaled_.empty() && (frame_ % 60 == 0 || scaledBytes_ > kMaxScaledBytes)) {
+    std::vector<std::pair<uint64_t, ScaledKey>> old;
+    for (auto& [key, pic] : scaled_)
+      if (pic.lastUsed < frame_) old.push_back({pic.lastUsed, key});
+    std::sort(old.begin(), old.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    const size_t target = scaledBytes_ > kMaxScaledBytes ? kMaxScaledBytes / 2 : scaledBytes_;
+    for (auto& [used, key] : old) {
+      if (frame_ - used < kTextureKeepFrames && scaledBytes_ <= target) break;
+      auto it = scaled_.find(key);
+      SDL_DestroyTexture(it->second.texture);
+      scaledBytes_ -= it->second.bytes;
+      scaled_.erase(it);
+    }
+  }
   auto drop = [&](RunTexture& t) {
     if (t.texture) SDL_DestroyTexture(t.texture);
     textureBytes_ -= t.bytes;
