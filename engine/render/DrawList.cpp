@@ -71,6 +71,13 @@ Rect padded(const Rect& r, float pad = 1) {
   return {x0, y0, std::ceil(x1) + pad - x0, std::ceil(y1) + pad - y0};
 }
 
+// Whole pixels surely inside r, one less on every side.
+Rect inner(const Rect& r) {
+  float x0 = std::ceil(std::min(r.x, r.x + r.w)) + 1, x1 = std::floor(std::max(r.x, r.x + r.w)) - 1;
+  float y0 = std::ceil(std::min(r.y, r.y + r.h)) + 1, y1 = std::floor(std::max(r.y, r.y + r.h)) - 1;
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 // A clip as the renderer applies it: its edges rounded to whole pixels.
 Rect wholeClip(const Rect& c) {
   float x0 = float(std::lround(c.x)), y0 = float(std::lround(c.y));
@@ -241,6 +248,7 @@ const std::vector<DrawList::Footprint>& DrawList::footprints() const {
     switch (c.op) {
       case Op::Fill:
         if (c.rect.w > 0 && c.rect.h > 0) paint = padded(c.rect);
+        if (Color::toByte(c.color.a) == 255) f.cover = intersect(inner(c.rect), f.clip);
         break;
       case Op::Sprite:
       case Op::SpriteSrc: {
@@ -250,6 +258,10 @@ const std::vector<DrawList::Footprint>& DrawList::footprints() const {
           sw *= c.src.w;
           sh *= c.src.h;
         }
+        if (measurer_)
+          f.cover = intersect(measurer_->opaqueArea(*c.sprite, c.rect, c.color,
+                                                    c.op == Op::SpriteSrc ? &c.src : nullptr),
+                              f.clip);
         if (!scaledCutSafe && (c.rect.w < 0 || c.rect.h < 0 ||
                                int(std::abs(c.rect.w)) != std::max(1L, std::lround(sw)) ||
                                int(std::abs(c.rect.h)) != std::max(1L, std::lround(sh))))
@@ -367,11 +379,18 @@ void DrawList::growAreas(std::vector<Rect>& areas) const {
 
 void DrawList::replayArea(Renderer2D& target, const Rect& area) const {
   const std::vector<Footprint>& fp = footprints();
+  // Nothing drawn before the last command that paints the whole area opaque shows in it.
+  size_t first = 0;
+  for (size_t i = commands_.size(); i-- > 0;)
+    if (!isEmpty(fp[i].cover) && holds(fp[i].cover, area)) {
+      first = i;
+      break;
+    }
   target.pushClip(area);
   for (size_t i = 0; i < commands_.size(); ++i) {
     const Command& c = commands_[i];
     bool clipOp = c.op == Op::PushClip || c.op == Op::PopClip;
-    if (clipOp || overlaps(fp[i].paint, area)) replayOne(target, c);
+    if (clipOp || (i >= first && overlaps(fp[i].paint, area))) replayOne(target, c);
   }
   target.popClip();
 }

@@ -37,8 +37,9 @@ class DrawList final : public Renderer2D {
   // scale (stretched, mirrored, nine-sliced) is cut by its edge, since a cut scaled copy
   // samples its source differently (unless the measurer draws such copies from pictures
   // already at their size), and joins those that then overlap. replayArea() replays, clipped to a
-  // grown area, every command that paints in it. On a target that still shows `before`, the result
-  // is the same pixels as a whole replay.
+  // grown area, every command that paints in it from the last one that paints all of it
+  // opaque (the measurer's opaqueArea; opaque fills). On a target that still shows `before`, the
+  // result is the same pixels as a whole replay.
   std::vector<Rect> changedAreas(const DrawList& before) const;
   void growAreas(std::vector<Rect>& areas) const;
   void replayArea(Renderer2D& target, const Rect& area) const;
@@ -70,6 +71,7 @@ class DrawList final : public Renderer2D {
   struct Footprint {
     Rect clip;
     Rect paint;
+    Rect cover;  // painted wholly opaque, hiding everything drawn before it there
   };
   const std::vector<Footprint>& footprints() const;
   TextParams textParams(const Command& c) const;

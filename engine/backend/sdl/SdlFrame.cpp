@@ -98,8 +98,16 @@ void SdlFrame::render() {
     stats_.lastPixels = 0;
     for (const Rect& area : areas) {
       stats_.lastPixels += std::llround(area.w) * std::llround(area.h);
-      renderer_->fillRect(area, Color::black());
-      recording_.replayArea(*renderer_, area);
+      // In tiles: where something opaque covers a tile (a sticker on a stack of them), what
+      // lies under it is not drawn there.
+      constexpr float kTile = 64;
+      for (float y = area.y; y < area.y + area.h; y += kTile)
+        for (float x = area.x; x < area.x + area.w; x += kTile) {
+          Rect tile{x, y, std::min(kTile, area.x + area.w - x),
+                    std::min(kTile, area.y + area.h - y)};
+          renderer_->fillRect(tile, Color::black());
+          recording_.replayArea(*renderer_, tile);
+        }
     }
   }
   onScreen_.swap(recording_);

@@ -105,6 +105,7 @@ SdlRenderer2D::~SdlRenderer2D() {
 
 void SdlRenderer2D::releasePages() {
   dropScaledPictures();
+  opaque_.clear();
   for (SDL_Texture* t : pages_)
     if (t) SDL_DestroyTexture(t);
   pages_.clear();
@@ -464,6 +465,78 @@ SDL_Texture* SdlRenderer2D::scaledPicture(const ScaledKey& key) {
   scaledBytes_ += pic.bytes;
   scaled_.emplace(key, pic);
   return pic.texture;
+}
+
+Rect SdlRenderer2D::opaqueArea(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) {
+  if (Color::toByte(tint.a) != 255 || dst.w == 0 || dst.h == 0) return {};
+  if (src && (src->w <= 0 || src->h <= 0)) return {};
+  auto it = opaque_.find(&sprite);
+  if (it == opaque_.end()) {
+    // Grown from the sprite's middle a row or column at a time while it stays opaque.
+    PixelRect found;
+    SDL_Texture* page = pageTexture(sprite.page);
+    Uint32 format = 0;
+    int pw = 0, ph = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const int rx = int(sprite.rect.x), ry = int(sprite.rect.y);
+    const int rw = int(sprite.rect.w), rh = int(sprite.rect.h);
+    if (page && SDL_QueryTexture(page, &format, nullptr, &pw, &ph) == 0 &&
+        SDL_BITSPERPIXEL(format) == 32 && SDL_ISPIXELFORMAT_ALPHA(format) && rx >= 0 && ry >= 0 &&
+        rw > 0 && rh > 0 && rx + rw <= pw && ry + rh <= ph &&
+        SDL_LockTexture(page, nullptr, &pixels, &pitch) == 0) {
+      SDL_PixelFormat* pf = SDL_AllocFormat(format);
+      const Uint32 amask = pf ? pf->Amask : 0;
+      SDL_FreeFormat(pf);
+      auto opaque = [&](int x, int y) {
+        Uint32 v;
+        std::memcpy(&v, static_cast<uint8_t*>(pixels) + size_t(y) * pitch + size_t(x) * 4, 4);
+        return amask && (v & amask) == amask;
+      };
+      int x0 = rx + rw / 2, y0 = ry + rh / 2, x1 = x0, y1 = y0;  // inclusive
+      if (opaque(x0, y0)) {
+        auto column = [&](int x) {
+          for (int y = y0; y <= y1; ++y)
+            if (!opaque(x, y)) return false;
+          return true;
+        };
+        auto row = [&](int y) {
+          for (int x = x0; x <= x1; ++x)
+            if (!opaque(x, y)) return false;
+          return true;
+        };
+        for (bool grown = true; grown;) {
+          grown = false;
+          if (x0 > rx && column(x0 - 1)) --x0, grown = true;
+          if (x1 + 1 < rx + rw && column(x1 + 1)) ++x1, grown = true;
+          if (y0 > ry && row(y0 - 1)) --y0, grown = true;
+          if (y1 + 1 < ry + rh && row(y1 + 1)) ++y1, grown = true;
+        }
+        found = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+      }
+      SDL_UnlockTexture(page);
+    }
+    it = opaque_.emplace(&sprite, found).first;
+  }
+  const PixelRect& o = it->second;
+  if (o.w <= 0 || o.h <= 0) return {};
+  // The part of the page drawn, and the opaque part of it, mapped onto the window rectangle.
+  Rect s = sprite.rect;
+  if (src)
+    s = {sprite.rect.x + src->x * sprite.rect.w, sprite.rect.y + src->y * sprite.rect.h,
+         src->w * sprite.rect.w, src->h * sprite.rect.h};
+  float ox0 = std::max(float(o.x), s.x), ox1 = std::min(float(o.x + o.w), s.x + s.w);
+  float oy0 = std::max(float(o.y), s.y), oy1 = std::min(float(o.y + o.h), s.y + s.h);
+  if (ox1 <= ox0 || oy1 <= oy0) return {};
+  float kx = dst.w / s.w, ky = dst.h / s.h;  // negative when mirrored
+  float ax = dst.x + (ox0 - s.x) * kx, bx = dst.x + (ox1 - s.x) * kx;
+  float ay = dst.y + (oy0 - s.y) * ky, by = dst.y + (oy1 - s.y) * ky;
+  // Two pixels in from every side: stretching blends the edge with its neighbours, and the
+  // copy's corner is cut to whole pixels.
+  float x0 = std::ceil(std::min(ax, bx)) + 2, x1 = std::floor(std::max(ax, bx)) - 2;
+  float y0 = std::ceil(std::min(ay, by)) + 2, y1 = std::floor(std::max(ay, by)) - 2;
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void SdlRenderer2D::useScaledPictures(bool on) {

@@ -59,6 +59,7 @@ class SdlRenderer2D final : public Renderer2D {
   void pushClip(const Rect& rect) override;
   void popClip() override;
   bool scaledCopiesCutSafe() const override { return scaledPictures_; }
+  Rect opaqueArea(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) override;
 
   // Stretched and mirrored copies of sprites (and stretched nine-slice pieces) drawn from
   // pictures made at the size they are drawn, kept while they are drawn: on by default on the
@@ -126,6 +127,11 @@ class SdlRenderer2D final : public Renderer2D {
   bool alwaysBuffered_ = false;
   bool scaledPictures_ = false;
   std::unordered_map<ScaledKey, ScaledPicture, ScaledKeyHash> scaled_;
+  // Per sprite, a rectangle of its page whose pixels are all opaque (found on first use).
+  struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  std::unordered_map<const Sprite*, PixelRect> opaque_;
   size_t scaledBytes_ = 0;
   std::vector<Rect> clips_;
   bool clipEmpty_ = false;
