@@ -567,6 +567,10 @@ TEST_F(DressingTest, PartialRedrawsLeaveTheSamePixelsAsWholeFrames) {
       "Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item3",
       "Canvas/GirlList2/menuBar/menuList/menu21",
       "Canvas/GirlList2/itemList/panel21/BGcList/BGcGrid/item2",
+      "Canvas/GirlList2/closetBtn",
+      "ClosetCanvas/closetBd/Frame/closetRightArrow",
+      "ClosetCanvas/closetBd/Frame/closetRightArrow",
+      "ClosetCanvas/closetBd/Frame/closetLeftArrow",
   };
   for (const char* step : steps) {
     long long drawn = app->frameStats().drawn;
