@@ -378,21 +378,65 @@ void DrawList::growAreas(std::vector<Rect>& areas) const {
 }
 
 void DrawList::replayArea(Renderer2D& target, const Rect& area) const {
+  replayArea(target, area, 0, commands_.size());
+}
+
+void DrawList::replayArea(Renderer2D& target, const Rect& area, size_t from, size_t to) const {
   const std::vector<Footprint>& fp = footprints();
+  to = std::min(to, commands_.size());
   // Nothing drawn before the last command that paints the whole area opaque shows in it.
-  size_t first = 0;
-  for (size_t i = commands_.size(); i-- > 0;)
+  size_t first = from;
+  for (size_t i = to; i-- > from;)
     if (!isEmpty(fp[i].cover) && holds(fp[i].cover, area)) {
       first = i;
       break;
     }
   target.pushClip(area);
-  for (size_t i = 0; i < commands_.size(); ++i) {
+  int depth = 0;  // clips pushed and not yet popped
+  for (size_t i = 0; i < to; ++i) {
     const Command& c = commands_[i];
-    bool clipOp = c.op == Op::PushClip || c.op == Op::PopClip;
-    if (clipOp || (i >= first && overlaps(fp[i].paint, area))) replayOne(target, c);
+    if (c.op == Op::PushClip) {
+      ++depth;
+      replayOne(target, c);
+    } else if (c.op == Op::PopClip) {
+      if (depth > 0) --depth, replayOne(target, c);
+    } else if (i >= first && overlaps(fp[i].paint, area)) {
+      replayOne(target, c);
+    }
   }
+  for (; depth > 0; --depth) target.popClip();
   target.popClip();
+}
+
+size_t DrawList::samePrefix(const DrawList& before) const {
+  if (width_ != before.width_ || height_ != before.height_) return 0;
+  const std::vector<Footprint>& now = footprints();
+  const std::vector<Footprint>& was = before.footprints();
+  size_t n = std::min(commands_.size(), before.commands_.size()), i = 0;
+  while (i < n && sameCommand(i, before, i) && now[i].clip == was[i].clip) ++i;
+  return i;
+}
+
+uint64_t DrawList::prefixHash(size_t n) const {
+  Hasher h;
+  h.word((uint64_t(uint32_t(width_)) << 32) | uint32_t(height_));
+  h.word(n);
+  n = std::min(n, commands_.size());
+  for (size_t i = 0; i < n; ++i) {
+    const Command& c = commands_[i];
+    h.word(static_cast<uint64_t>(c.op) | (uint64_t(c.align) << 8) | (uint64_t(c.wrap) << 16) |
+           (uint64_t(c.bold) << 17) | (uint64_t(c.richText) << 18));
+    h.word(reinterpret_cast<uintptr_t>(c.sprite));
+    h.rect(c.rect);
+    if (c.op == Op::SpriteSrc) h.rect(c.src);
+    h.color(c.color);
+    h.f(c.scalar);
+    if (c.op == Op::Text) {
+      h.f(c.lineSpacing);
+      h.bytes(text_.data() + c.textOffset, c.textLength);
+    }
+  }
+  return h.h;
 }
 
 uint64_t DrawList::hash() const {

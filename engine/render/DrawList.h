@@ -43,6 +43,12 @@ class DrawList final : public Renderer2D {
   std::vector<Rect> changedAreas(const DrawList& before) const;
   void growAreas(std::vector<Rect>& areas) const;
   void replayArea(Renderer2D& target, const Rect& area) const;
+  // replayArea for the commands [from, to) only (the clips of those before still apply).
+  void replayArea(Renderer2D& target, const Rect& area, size_t from, size_t to) const;
+  // How many commands at the start are the same as before's, under the same clips.
+  size_t samePrefix(const DrawList& before) const;
+  // Covers the first n commands with their parameters and the output size.
+  uint64_t prefixHash(size_t n) const;
   // Covers every command with its parameters and the output size.
   uint64_t hash() const;
   size_t size() const { return commands_.size(); }

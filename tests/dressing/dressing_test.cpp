@@ -647,8 +647,22 @@ TEST_F(DressingTest, DragsOverTheFigureRedrawOnlyAboutTheStickerWithTheSamePixel
       step("drag frame " + std::to_string(k), [&] {
         app->pointerMove({start.x - 37.3f * float(k), start.y + 11.7f * float(k)});
       });
-    step("the release", [&] { app->pointerUp({start.x - 37.3f * 6, start.y + 11.7f * 6}); });
+    const Vec2 end{start.x - 37.3f * 6, start.y + 11.7f * 6};
+    step("the release", [&] { app->pointerUp(end); });
     EXPECT_NE(sticker->transform().position().x, 0.0f);
+    // The figure changes under the sticker; the next drag shows the new figure about it.
+    press(g->allhair_F[2]);
+    app->frames(1);
+    expectSameAsWholeFrame("another front hair");
+    app->pointerDown(end);
+    app->frames(1);
+    for (int k = 1; k <= 3; ++k) {
+      app->pointerMove({end.x + 29.1f * float(k), end.y});
+      app->frames(1);
+      expectSameAsWholeFrame("after the hair, drag frame " + std::to_string(k));
+    }
+    app->pointerUp({end.x + 29.1f * 3, end.y});
+    app->frames(1);
   }
 }
 
