@@ -1,7 +1,7 @@
 # The browser build (emcmake cmake, driven by tools/build-web). The libraries come from the
 # prefix tools/build-web fills from Debian's sources; they are passed by path, because a
 # -lSDL2_mixer style flag would switch on emscripten's downloading ports. The art is the
-# native build's (LUMI_WEB_ASSETS), packed into lumidoll.data.
+# native build's (LUMI_WEB_ASSETS), split by cmake/WebArt.cmake.
 set(LUMI_WEB_PREFIX "" CACHE PATH "Prefix holding the libraries built for the web")
 set(LUMI_WEB_ASSETS "" CACHE PATH "The native build's asset folder (build/assets)")
 if(NOT LUMI_WEB_PREFIX OR NOT EXISTS "${LUMI_WEB_PREFIX}/lib/libSDL2.a")

@@ -8,9 +8,13 @@ const zlib = require('zlib');
 
 const site = process.argv[2];
 const files = ['index.html', 'lumidoll.js', 'lumidoll.wasm', 'lumidoll.data'];
+// The art fetched after the menu (cmake/WebArt.cmake).
+const late = path.join(site, 'art');
+if (fs.existsSync(late))
+  for (const name of fs.readdirSync(late).sort()) if (!/\.(br|gz)$/.test(name)) files.push('art/' + name);
 const mb = (n) => (n / 1e6).toFixed(2).padStart(6) + ' MB';
-let total = { raw: 0, gz: 0, br: 0 };
-console.log('file            size        gzip      brotli');
+let total = { raw: 0, gz: 0, br: 0 }, first = { raw: 0, gz: 0, br: 0 };
+console.log('file                size        gzip      brotli');
 for (const name of files) {
   const file = path.join(site, name);
   const body = fs.readFileSync(file);
@@ -27,6 +31,8 @@ for (const name of files) {
     sizes[ext] = fs.statSync(out).size;
   }
   for (const k in total) total[k] += sizes[k];
-  console.log(`${name.padEnd(14)} ${mb(sizes.raw)}  ${mb(sizes.gz)}  ${mb(sizes.br)}`);
+  if (!name.startsWith('art/')) for (const k in first) first[k] += sizes[k];
+  console.log(`${name.padEnd(18)} ${mb(sizes.raw)}  ${mb(sizes.gz)}  ${mb(sizes.br)}`);
 }
-console.log(`${'all'.padEnd(14)} ${mb(total.raw)}  ${mb(total.gz)}  ${mb(total.br)}`);
+console.log(`${'before the menu'.padEnd(18)} ${mb(first.raw)}  ${mb(first.gz)}  ${mb(first.br)}`);
+console.log(`${'all'.padEnd(18)} ${mb(total.raw)}  ${mb(total.gz)}  ${mb(total.br)}`);

@@ -298,6 +298,7 @@ void frameCallback() {
     SdlFrame* frame = SdlFrame::current();
     bool drawn = frame && frame->lastFrameDrawn();
     lumi_js_frame_ran(drawn);
+    reportMissingArt();
     // Told when the scene is really on screen (the first frames may still be loading art).
     if (drawn && scene != g_loop.sceneShown) {
       g_loop.sceneShown = scene;
@@ -333,6 +334,7 @@ class PageTextInput final : public TextInput {
 }  // namespace
 
 void installServices(Engine& engine) {
+  installLateArt(engine);
   engine.services().set<TextInput>(std::make_unique<PageTextInput>());
   engine.services().set<UrlOpener>(std::make_unique<TabUrlOpener>());
   engine.services().set<Gallery>(std::make_unique<DownloadGallery>());

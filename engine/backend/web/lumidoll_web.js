@@ -124,6 +124,8 @@ var LumiWeb = {
     LumiWeb.scene = name;
     if (!(name in LumiWeb.sceneTimes)) LumiWeb.sceneTimes[name] = performance.now();
     if (Module['onSceneDrawn']) Module['onSceneDrawn'](name);
+    // The first screen plays: the rest of the art comes now, in the background.
+    if (LumiWeb.lateArt) LumiWeb.lateArt.start();
   },
 
   // --- pictures and sharing ------------------------------------------------------------
