@@ -360,6 +360,15 @@ void runMainLoop(Engine& engine, std::function<void(bool failed)> finished) {
   emscripten_set_main_loop(frameCallback, 0, 1);
 }
 
+void runSoon(std::function<void()> fn) {
+  emscripten_async_call(
+      [](void* arg) {
+        std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(arg));
+        (*f)();
+      },
+      new std::function<void()>(std::move(fn)), 0);
+}
+
 void startTextInput(const Rect& where) {
   lumi_js_start_text(where.x, where.y, where.w, where.h);
 }

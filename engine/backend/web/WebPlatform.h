@@ -36,6 +36,9 @@ void installNetServices();
 // locals stay alive for the whole game.
 void runMainLoop(Engine& engine, std::function<void(bool failed)> finished);
 
+// Runs fn as a task of the browser's own, after the one running now.
+void runSoon(std::function<void()> fn);
+
 // The hidden HTML text field that takes the typing (input methods included) while the
 // text-entry keyboard is open. where: the text bar in window pixels.
 void startTextInput(const Rect& where);

@@ -496,6 +496,23 @@ LumiWeb.stopped = function (failed) {
 Module['preRun'] = Module['preRun'] || [];
 if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
 Module['preRun'].push(LumiWeb.mountStorage);
+// The page's worker makes the visit's first graphics context (index.html): the game's own is
+// made once that one is there, so that it never freezes the page while the graphics start.
+LumiWeb.waitForGraphics = function () {
+  var gpu = window.lumidollGpu;
+  if (!gpu || gpu.ready) return;
+  addRunDependency('lumidoll-graphics');
+  var done = false;
+  var go = function () {
+    if (done) return;
+    done = true;
+    LumiWeb.mark('graphicsReady');
+    removeRunDependency('lumidoll-graphics');
+  };
+  gpu.waiters.push(go);
+  setTimeout(go, 1500);
+};
+Module['preRun'].push(LumiWeb.waitForGraphics);
 Module['lumiWeb'] = LumiWeb;
 
 // Test and console helpers: the centre of a game object in page coordinates, and the scene.
