@@ -25,6 +25,8 @@ std::string usage() {
          "  --script FILE|-    run an automation script (- reads stdin)\n"
          "  --scene NAME       start in this scene\n"
          "  --seed N           fix the seed of the random looks (a whole number)\n"
+         "  --look CODE|LINK    start in the dressing room and offer this look (a look code\n"
+         "                     or a whole look link); a code that cannot be read exits with 2\n"
          "  --remote-settings URL  read the update check's settings from URL for this run\n"
          "                     (https:// or file://; http:// only to this machine)\n"
          "  --messaging URL    listen for push messages at URL for this run (same rules)\n"
@@ -53,6 +55,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
     else if (a == "--remote-settings") { if (!value(o.remoteSettings)) return std::nullopt; }
     else if (a == "--messaging") { if (!value(o.messaging)) return std::nullopt; }
+    else if (a == "--look") { if (!value(o.look)) return std::nullopt; }
     else if (a == "--seed") {
       std::optional<std::string> s;
       if (!value(s)) return std::nullopt;

@@ -15,6 +15,8 @@ struct Options {
   std::optional<std::string> messaging;
   // Fixes the seed of the game's random choices (the dice), for scripts and tests.
   std::optional<std::uint64_t> seed;
+  // A look code, or a whole look link, to offer in the dressing room at start.
+  std::optional<std::string> look;
   int width = 540;
   int height = 960;
   bool help = false;

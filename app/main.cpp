@@ -13,6 +13,7 @@
 #include "engine/backend/sdl/Presentation.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/FileChooser.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Messaging.h"
@@ -22,6 +23,7 @@
 #include "engine/render/Assets.h"
 #include "engine/sample/SampleScene.h"
 #include "engine/script/ScriptRunner.h"
+#include "game/Scripts/LookLink.h"
 #include "game/Scripts/System/GameRandom.h"
 #include "game/scenes/Scenes.h"
 #include "lumidoll/art/figure_layout.h"
@@ -160,7 +162,21 @@ int main(int argc, char** argv) {
 
     lumi::registerScenes();
     eng::registerSampleScene();
-    std::string first = opts->scene ? *opts->scene : lumi::firstScene();
+    // A look to offer: read now, against the art just loaded, so that a code that cannot be
+    // worn stops the start with the reason rather than a message nobody asked for.
+    if (opts->look) {
+      lumi::LookCodeRead read = lumi::ReadLookText(*opts->look, lumi::LookCataloguesFromAtlas());
+      if (!read.ok) {
+        std::cerr << "lumidoll: --look: " << read.error << "\n";
+        return 2;
+      }
+      eng::linkInbox().hand(*opts->look);
+    }
+    // With a look handed over (by --look, or in a browser by the page's address) the game
+    // starts in the dressing room, which offers it.
+    std::string first = opts->scene                 ? *opts->scene
+                        : !eng::linkInbox().empty() ? std::string("LoadScene")
+                                                    : lumi::firstScene();
     if (!engine.hasScene(first)) {
       std::cerr << "lumidoll: there is no scene '" << first << "'\n";
       return 2;

@@ -10,6 +10,8 @@ set(LUMI_REMOTE_CONFIG_URL "" CACHE STRING
     "Address of the remote settings: https:// or file:// (empty: the settings file in the assets, which shows no update prompt)")
 set(LUMI_MESSAGING_URL "" CACHE STRING
     "Address of the push-message stream (text/event-stream over https://; empty: no push messages)")
+set(LUMI_LOOK_LINK_BASE "https://example.com/lumidoll/play/" CACHE STRING
+    "Address of the browser build that look links open (https://, no fragment); the desktop game's links start with it")
 set(LUMI_ALBUM_NAME "MyAlbum" CACHE STRING "Gallery album for saved pictures")
 set(LUMI_APP_ID "org.lumidoll.Lumidoll" CACHE STRING
     "Reverse-DNS id of the desktop entry, the icon and the AppStream metadata")
@@ -22,6 +24,12 @@ foreach(_lumi_url LUMI_REMOTE_CONFIG_URL LUMI_MESSAGING_URL)
     message(FATAL_ERROR "${_lumi_url} must be an https:// or file:// address (http:// only to this machine)")
   endif()
 endforeach()
+
+# A look link is given to friends: it opens the browser build over https, and the look rides
+# in the fragment after it.
+if(NOT "${LUMI_LOOK_LINK_BASE}" MATCHES "^https://[^/#\"\\]+(/[^#\"\\]*)?$")
+  message(FATAL_ERROR "LUMI_LOOK_LINK_BASE must be an https:// address without a fragment")
+endif()
 
 string(LENGTH "${LUMI_SAVE_KEY}" _lumi_key_len)
 if(NOT _lumi_key_len EQUAL 32)

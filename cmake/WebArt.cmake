@@ -3,15 +3,17 @@
 #   - what the first screens need (the manifest, the settings, the click, the window icon, the
 #     atlas's start pages, the fonts cut down to the game's own texts), packed into
 #     lumidoll.data and loaded before the game starts;
-#   - the rest (the other atlas pages, the full fonts) as plain files in www/art/, fetched in
-#     the background once the menu plays (engine/backend/web/late_art.js).
-# lumi_web_art(TARGET) adds both to the target's link; LUMI_WEB_ASSETS names the native
-# build's art folder.
+#   - the rest (the other atlas pages, the full fonts) as plain files in art-late/, which the
+#     site takes under their content's names beside the game's (tools/web/site.js) and the page
+#     fetches in the background once the menu plays (engine/backend/web/late_art.js).
+# lumi_web_art(TARGET) adds the first part to the target's link and sets LUMI_WEB_LATE_ART (the
+# folder of the rest) and LUMI_WEB_LATE_STAMP (made when both are written) in the caller's
+# scope; LUMI_WEB_ASSETS names the native build's art folder.
 function(lumi_web_art target)
   find_program(LUMI_PYTHON3 python3 REQUIRED)
   set(script ${PROJECT_SOURCE_DIR}/tools/web/split_art.py)
   set(first ${CMAKE_BINARY_DIR}/art-first)
-  set(late ${CMAKE_BINARY_DIR}/www/art)
+  set(late ${CMAKE_BINARY_DIR}/art-late)
   set(stamp ${CMAKE_BINARY_DIR}/art-first.stamp)
   set(js ${PROJECT_SOURCE_DIR}/engine/backend/web/late_art.js)
   # The font subsets hold every character of the game's own texts, read from its sources.
@@ -31,4 +33,6 @@ function(lumi_web_art target)
   add_dependencies(${target} lumi_web_art)
   target_link_options(${target} PRIVATE "SHELL:--preload-file ${first}@/assets" "SHELL:--pre-js ${js}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stamp} ${js})
+  set(LUMI_WEB_LATE_ART ${late} PARENT_SCOPE)
+  set(LUMI_WEB_LATE_STAMP ${stamp} PARENT_SCOPE)
 endfunction()

@@ -1,5 +1,7 @@
 // The application icon, drawn again from the figure's vector art at each size so that
 // the small ones stay sharp: every layer of the first look, tinted as the game tints it.
+// The web app's icons are the same tile, and a full-bleed form for launchers that cut
+// their own shape out of it.
 #include "icon.h"
 
 #include <algorithm>
@@ -30,8 +32,14 @@ constexpr RGB kTileLine = hex(0xe98aa5);
 struct View {
   double cx, cy, side;
 };
-View viewFor(int size) {
+
+// A launcher's mask may keep no more of a full-bleed icon than the circle of this share of
+// its side about the centre: the head and the decorations are drawn inside it.
+constexpr double kSafeZone = 0.8;
+
+View viewFor(int size, IconShape shape) {
   double eye = -art::kFigureEyeY;
+  if (shape == IconShape::FullBleed) return View{0, eye - 0.25, 6.2 / kSafeZone};
   return size <= 24 ? View{0, eye - 0.45, 5.0} : View{0, eye - 0.25, 6.2};
 }
 
@@ -99,32 +107,44 @@ std::vector<Layer> firstLook(const Registry& reg) {
   return layers;
 }
 
-void tilePath(cairo_t* cr, double size) {
+void tilePath(cairo_t* cr, double size, IconShape shape) {
+  if (shape == IconShape::FullBleed) {
+    cairo_rectangle(cr, 0, 0, size, size);
+    return;
+  }
   double m = std::max(0.5, size / 32.0);
   roundRect(cr, m, m, size - 2 * m, size - 2 * m, size * 0.22);
 }
 
-void drawTile(cairo_t* cr, int size) {
+void drawTile(cairo_t* cr, int size, IconShape shape) {
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, size);
   cairo_pattern_add_color_stop_rgb(g, 0, kTileTop.r, kTileTop.g, kTileTop.b);
   cairo_pattern_add_color_stop_rgb(g, 1, kTileBottom.r, kTileBottom.g, kTileBottom.b);
-  tilePath(cr, size);
+  tilePath(cr, size, shape);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
   if (size < 32) return;
-  // A few soft hearts and sparkles behind the head.
+  // A few soft hearts and sparkles behind the head, drawn nearer the centre on a full-bleed
+  // icon so that a round mask keeps them.
+  cairo_save(cr);
+  if (shape == IconShape::FullBleed) {
+    cairo_translate(cr, size / 2.0, size / 2.0);
+    cairo_scale(cr, kSafeZone, kSafeZone);
+    cairo_translate(cr, -size / 2.0, -size / 2.0);
+  }
   double s = size / 128.0;
   fillPath(cr, [s](cairo_t* c) { heartPath(c, 22 * s, 30 * s, 9 * s); }, hex(0xffffff), 0.75);
   fillPath(cr, [s](cairo_t* c) { starPath(c, 106 * s, 24 * s, 7 * s, 2.6 * s, 4); }, hex(0xffffff), 0.9);
   fillPath(cr, [s](cairo_t* c) { starPath(c, 112 * s, 52 * s, 4 * s, 1.5 * s, 4); }, hex(0xffffff), 0.8);
+  cairo_restore(cr);
 }
 
-cairo_surface_t* drawIcon(const std::vector<Layer>& layers, int size) {
+cairo_surface_t* drawIcon(const std::vector<Layer>& layers, int size, IconShape shape) {
   cairo_surface_t* icon = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
   cairo_t* cr = cairo_create(icon);
-  drawTile(cr, size);
-  View v = viewFor(size);
+  drawTile(cr, size, shape);
+  View v = viewFor(size, shape);
   double scale = size / v.side;
   for (const Layer& l : layers) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
@@ -139,24 +159,27 @@ cairo_surface_t* drawIcon(const std::vector<Layer>& layers, int size) {
     if (l.tint.apply) tintSurface(s, l.tint);
     // Everything stays inside the tile; the shoulders run off its lower edge.
     cairo_save(cr);
-    tilePath(cr, size);
+    tilePath(cr, size, shape);
     cairo_clip(cr);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(s);
   }
-  tilePath(cr, size);
-  setColor(cr, kTileLine);
-  cairo_set_line_width(cr, std::max(1.0, size / 64.0));
-  cairo_stroke(cr);
+  if (shape == IconShape::Tile) {
+    tilePath(cr, size, shape);
+    setColor(cr, kTileLine);
+    cairo_set_line_width(cr, std::max(1.0, size / 64.0));
+    cairo_stroke(cr);
+  }
   cairo_destroy(cr);
   cairo_surface_flush(icon);
   return icon;
 }
 
-void writeIcon(const std::vector<Layer>& layers, int size, const fs::path& file) {
-  cairo_surface_t* icon = drawIcon(layers, size);
+void writeIcon(const std::vector<Layer>& layers, int size, const fs::path& file,
+               IconShape shape = IconShape::Tile) {
+  cairo_surface_t* icon = drawIcon(layers, size, shape);
   cairo_status_t st = cairo_surface_write_to_png(icon, file.c_str());
   cairo_surface_destroy(icon);
   if (st != CAIRO_STATUS_SUCCESS)
@@ -173,6 +196,12 @@ void writeIcons(const Registry& reg, const fs::path& dir, const std::string& nam
     fs::create_directories(folder);
     writeIcon(layers, size, folder / (name + ".png"));
   }
+}
+
+void writeWebIcons(const Registry& reg, const fs::path& dir) {
+  auto layers = firstLook(reg);
+  fs::create_directories(dir);
+  for (const WebIcon& icon : kWebIcons) writeIcon(layers, icon.size, dir / icon.file, icon.shape);
 }
 
 void writeWindowIcon(const Registry& reg, const fs::path& assetDir) {

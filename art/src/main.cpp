@@ -1,8 +1,9 @@
 // lumi_artgen: draws every sprite of the game and writes the asset folder:
 // atlas pages, manifest.json, the fonts, the button click and the window icon; with
-// --icons, the desktop's icons too.
+// --icons, the desktop's icons too, and with --web-icons the web app's.
 //
 //   lumi_artgen OUTPUT_DIR [--fonts FONT_DIR] [--threads N] [--icons DIR --icon-name NAME]
+//               [--web-icons DIR]
 #include <lumidoll/art/ui_sprites.h>
 
 #include <algorithm>
@@ -43,13 +44,14 @@ int main(int argc, char** argv) {
   }
   fs::path out = argv[1];
   fs::path fontDir = "/usr/share/fonts/truetype/nanum";
-  fs::path iconDir;
+  fs::path iconDir, webIconDir;
   std::string iconName = "lumidoll";
   unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   for (int i = 2; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--fonts")) fontDir = argv[i + 1];
     else if (!std::strcmp(argv[i], "--icons")) iconDir = argv[i + 1];
     else if (!std::strcmp(argv[i], "--icon-name")) iconName = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--web-icons")) webIconDir = argv[i + 1];
     else if (!std::strcmp(argv[i], "--threads")) threads = std::max(1, std::atoi(argv[i + 1]));
   }
   auto start = std::chrono::steady_clock::now();
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     writeClickWav(out / "click.wav");
     writeWindowIcon(reg, out);
     if (!iconDir.empty()) writeIcons(reg, iconDir, iconName);
+    if (!webIconDir.empty()) writeWebIcons(reg, webIconDir);
     double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(

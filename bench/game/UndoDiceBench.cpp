@@ -3,8 +3,8 @@
 // and one random look, each on the real game scene; a frame budget of 16 ms is the ceiling.
 #include <benchmark/benchmark.h>
 
+#include "bench/game/BenchApp.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -13,8 +13,6 @@
 #include "game/Scripts/OutfitHistory.h"
 #include "game/Scripts/System/GameRandom.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/Scenes.h"
-#include "tests/support/HeadlessApp.h"
 
 using namespace eng;
 
@@ -26,16 +24,7 @@ struct Room {
   OutfitDice* dice;
 };
 
-test::HeadlessApp& app() {
-  static auto* a = [] {
-    Log::setStderr(false);
-    lumi::GameRandom::fixSeed(1);
-    auto* h = new test::HeadlessApp({.width = 540, .height = 960, .assetDir = {}});
-    lumi::registerScenes();
-    return h;
-  }();
-  return *a;
-}
+using bench::app;
 
 void press(Toggle* t) {
   EventSystem::current()->SetSelectedGameObject(&t->gameObject());
@@ -46,9 +35,8 @@ void press(Toggle* t) {
 // and background colours, and 20 stickers spread over the picture.
 Room fullFigure() {
   auto& a = app();
-  a.engine().loadSceneNow("GameScene");
-  a.frames(2);
-  Room r{GameObject::Find("GameManager")->getComponent<girl2>(), nullptr, nullptr};
+  lumi::GameRandom::fixSeed(1);  // the same random looks in every run
+  Room r{&bench::freshDressingRoom(2), nullptr, nullptr};
   GameObject* tools = GameObject::Find("OutfitTools");
   r.history = tools->getComponent<OutfitHistory>();
   r.dice = tools->getComponent<OutfitDice>();

@@ -103,9 +103,12 @@ async function main() {
   const url = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args });
+  // A profile on disk, as a phone's browser has: its HTTP cache holds the large files (an
+  // in-memory profile's does not, and its service worker would fetch them a second time).
+  const profile = fs.mkdtempSync('/tmp/lumi-phone-bench-');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args, ...phone });
   try {
-    const context = await browser.newContext(phone);
     await context.addInitScript(() => {
       window.lumiLongTasks = [];
       try {
@@ -113,7 +116,7 @@ async function main() {
           .observe({ type: 'longtask', buffered: true });
       } catch (e) { /* no long-task timing */ }
     });
-    const page = await context.newPage();
+    const page = context.pages()[0] || await context.newPage();
     const first = await visit(page, server, url, false);
     // The rest of the art, fetched once the menu plays: when it was all in, and the longest
     // task from the menu until a second after that (the pages being made, the fonts replaced).
@@ -124,12 +127,15 @@ async function main() {
       return { done: la && la.marks.done, longest: Math.max(0, ...(window.lumiLongTasks || [])
         .filter((e) => e.startTime >= menu).map((e) => e.duration)) };
     });
-    rest.bytes = server.lumiResponses.filter((r) => r.at > first.menuAt && /\/art\//.test(r.url))
+    // The late files under the names the page asks for them (their content's, on the site).
+    const lateUrls = new Set(await page.evaluate(() => (Module.lumiWeb.lateArt ? Module.lumiWeb.lateArt.files : [])
+      .map((f) => '/' + Module.lumiWeb.lateArt.url(f))));
+    rest.bytes = server.lumiResponses.filter((r) => r.at > first.menuAt && lateUrls.has(r.url))
       .reduce((n, r) => n + r.bytes, 0);
     await sleep(1000);  // what comes after the menu settles
     const again = await visit(page, server, url, true);
     const kb = (b) => (b / 1024).toFixed(0) + ' KiB';
-    console.log('phone (390 x 844 at 3x), one fresh profile:');
+    console.log('phone (390 x 844 at 3x), one fresh profile on disk:');
     console.log(`  first visit: ${kb(first.bytes)} before the menu plays, first menu frame ${first.menu.toFixed(0)} ms`);
     console.log(`               downloads done at ${first.downloaded.toFixed(0)} ms; longest task ${first.longest.toFixed(0)} ms, ` +
                 `longest after the downloads ${first.longestAfter.toFixed(0)} ms`);
@@ -148,8 +154,9 @@ async function main() {
     console.log(`  still for ${idleSeconds} s, CPU of the whole browser: menu ${(100 * menuCpu).toFixed(1)} % of a core, ` +
                 `dressing room ${(100 * roomCpu).toFixed(1)} %`);
   } finally {
-    await browser.close();
+    await context.close();
     server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 

@@ -28,7 +28,8 @@ async function once(browser, url, scene) {
     const r = Object.fromEntries(Object.entries(Module.lumiWeb.marks));
     r.firstFrame = Module.lumiWeb.sceneTimes[s];
     for (const e of performance.getEntriesByType('resource'))
-      if (/lumidoll\.(js|wasm|data)$/.test(e.name)) r[e.name.replace(/.*\//, '') + ' loaded'] = e.responseEnd;
+      if (/lumidoll\.([0-9a-f]{12}\.)?(js|wasm|data)$/.test(e.name))
+        r[e.name.replace(/.*\//, '').replace(/\.[0-9a-f]{12}\./, '.') + ' loaded'] = e.responseEnd;
     return r;
   }, scene);
   await context.close();

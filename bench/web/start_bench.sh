@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds=${1:-7}
-[ -f build-web/www/lumidoll.js ] || { echo "start_bench: run tools/build-web first" >&2; exit 1; }
+[ -f build-web/www/sw.js ] || { echo "start_bench: run tools/build-web first" >&2; exit 1; }
 [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 LUMI_CHROMIUM=$(command -v chromium || echo /usr/bin/chromium) node bench/web/start.js build-web/www "$rounds"
 

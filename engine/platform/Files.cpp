@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace eng::files {
 namespace fs = std::filesystem;
@@ -125,6 +127,59 @@ std::optional<std::string> read(const fs::path& path, std::string* error, std::u
                 "cannot read " + path.string() + ": " + std::strerror(saved));
   if (over) return tooLarge(maxBytes, true);  // it grew while it was read
   return out;
+}
+
+std::optional<MappedFile> MappedFile::open(const fs::path& path, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<MappedFile> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail("cannot open " + path.string() + ": " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int saved = errno;
+    ::close(fd);
+    return fail("cannot read " + path.string() + ": " + std::strerror(saved));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("cannot read " + path.string() + ": it is " + kindOfFile(st.st_mode) +
+                ", not a regular file");
+  }
+  MappedFile file;
+  const auto size = static_cast<std::size_t>(st.st_size);
+  void* map = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+  ::close(fd);  // the mapping keeps the file
+  if (map != MAP_FAILED) {
+    file.map_ = static_cast<const char*>(map);
+    file.size_ = size;
+    return file;
+  }
+  if (size == 0) return file;  // nothing to map: an empty file is empty bytes
+  auto bytes = read(path, error);
+  if (!bytes) return std::nullopt;
+  file.copy_ = std::move(*bytes);
+  return file;
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : map_(std::exchange(other.map_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      copy_(std::move(other.copy_)) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    if (map_) ::munmap(const_cast<char*>(map_), size_);
+    map_ = std::exchange(other.map_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    copy_ = std::move(other.copy_);
+  }
+  return *this;
+}
+
+MappedFile::~MappedFile() {
+  if (map_) ::munmap(const_cast<char*>(map_), size_);
 }
 
 std::optional<std::string> readStream(const fs::path& path, std::string* error) {

@@ -29,6 +29,32 @@ std::optional<std::string> read(const std::filesystem::path& path, std::string* 
                                 std::uintmax_t maxBytes = kNoSizeLimit,
                                 ReadFailure* failure = nullptr);
 
+// A whole regular file mapped read-only into memory, for large files that are read in parts
+// for as long as the game runs (fonts): nothing is copied, and the parts never looked at are
+// never read from storage. The bytes stay as they were when it was opened even when the file is
+// replaced (every write here renames a new file over the old); a file cut short in place while
+// mapped is not supported. Where the system cannot map the file, it is read whole instead.
+class MappedFile {
+ public:
+  // Nullopt with the reason in *error for anything read() refuses, other than size.
+  static std::optional<MappedFile> open(const std::filesystem::path& path,
+                                        std::string* error = nullptr);
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile();
+
+  std::string_view bytes() const { return map_ ? std::string_view(map_, size_) : copy_; }
+  bool mapped() const { return map_ != nullptr; }
+
+ private:
+  MappedFile() = default;
+  const char* map_ = nullptr;
+  std::size_t size_ = 0;
+  std::string copy_;  // where mapping was not possible
+};
+
 // Reads a file or a stream to its end, waiting for its writer: for input the player names on
 // the command line, which may be a pipe (a shell's "<(...)", /dev/stdin).
 std::optional<std::string> readStream(const std::filesystem::path& path,

@@ -10,8 +10,11 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/Scripts/KeptLook.h"
 #include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/Toast.h"
 
 using namespace eng;
 
@@ -20,7 +23,10 @@ bool Control::theme = false;
 
 namespace {
 constexpr const char* kSoundKey = "GameSound";
-}
+constexpr const char* kCharacterHint = "캐릭터를 골라 바로 시작해요";
+// While a look is kept, Play goes on with it and a character starts from its set-up.
+constexpr const char* kCharacterHintWithKeptLook = "캐릭터를 고르면 새로 시작해요";
+}  // namespace
 
 void Control::Awake() { instance = this; }
 
@@ -35,6 +41,7 @@ void Control::Start() {
   std::string scene = SceneManager::activeSceneName();
   if (scene == "MenuScene" && prefs.hasKey(kSoundKey) && soundBtn)
     soundBtn->setIsOn(prefs.getInt(kSoundKey) == 1);  // notifies, which brings mute in step
+  if (scene == "MenuScene") showKeptLookChoices();
   if (scene == "GameScene") {
     if (theme) {
       show(Girl2, false);
@@ -119,6 +126,29 @@ void Control::ShowCustomHairAccColorResetUI() {
 void Control::ShowCustomShoesExColorResetUI() {
   PlayButtonSd();
   toggle(customShoesExColorResetBd);
+}
+
+void Control::ShowNewLookUI(bool exit) {
+  PlayButtonSd();
+  show(newLookBd, !exit);
+}
+
+void Control::NewLookOk() {
+  PlayButtonSd();
+  show(newLookBd, false);
+  if (!KeptLook::Forget()) {
+    Toast::Say("꾸미던 옷을 지우지 못했어요");
+    return;
+  }
+  showKeptLookChoices();
+  Toast::Say("새로 꾸밀 준비가 됐어요");
+}
+
+void Control::showKeptLookChoices() {
+  if (!newLookBtn && !characterHint) return;
+  bool kept = KeptLook::Kept();
+  show(newLookBtn, kept);
+  if (characterHint) characterHint->setText(kept ? kCharacterHintWithKeptLook : kCharacterHint);
 }
 
 void Control::BGResetBtn_Click() {
@@ -221,6 +251,7 @@ Routine Control::GoGirl(bool girl1) {
   show(girl1 ? GirlBtn1 : GirlBtn2, false);
   co_await Seconds{0};
   theme = girl1;
+  KeptLook::startFromSetUp = true;  // the player asked for this character's set-up
   co_await Seconds{0};
   SceneManager::LoadScene("GameScene");
 }

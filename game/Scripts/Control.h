@@ -10,6 +10,7 @@ class AudioSource;
 class AudioClip;
 class Toggle;
 class RectTransform;
+class Text;
 }  // namespace eng
 
 // The shell of each playable scene: the shared button sound, the sound switch, the boards
@@ -48,6 +49,11 @@ class Control : public eng::Component {
   std::shared_ptr<eng::AudioClip> buttonsd;
   eng::Toggle* soundBtn = nullptr;
   bool mute = false;
+  // The menu's "처음부터 꾸미기": shown while a look is kept (KeptLook), with its
+  // confirmation board, and the hint under the character buttons, which says what they do.
+  eng::GameObject* newLookBtn = nullptr;
+  eng::GameObject* newLookBd = nullptr;
+  eng::Text* characterHint = nullptr;
   eng::GameObject* DeleteBoxOff = nullptr;
   eng::GameObject* DeleteBoxOn = nullptr;
   eng::RectTransform* layoutMenuRT = nullptr;
@@ -70,6 +76,10 @@ class Control : public eng::Component {
   void ShowEventXmasUI(bool exit);
   void ShowCustomHairAccColorResetUI();
   void ShowCustomShoesExColorResetUI();
+  // newLookBd: shown when exit is false, hidden when true.
+  void ShowNewLookUI(bool exit);
+  // The board's OK: the kept look is forgotten, so the next dressing room starts anew.
+  void NewLookOk();
   void BGResetBtn_Click();
   void ExitGame();
   void BackMenu();
@@ -94,6 +104,8 @@ class Control : public eng::Component {
 
  private:
   void playAlways();
+  // The menu's new-look button and character hint, as the kept look is or is not there.
+  void showKeptLookChoices();
   static void toggle(eng::GameObject* board);
   static void show(eng::GameObject* obj, bool on);
   eng::Routine QuitGame();

@@ -145,6 +145,7 @@ void OutfitHistory::Commit() {
     return;
   }
   history_.record(std::move(look));
+  changed_.emit();
 }
 
 void OutfitHistory::Undo() {
@@ -168,6 +169,7 @@ void OutfitHistory::walk(const lumi::DressingLook* to) {
   lumi::applyLook(*room, picker, *to);
   lumi::playButtonSound();
   showButtons();
+  changed_.emit();
 }
 
 void OutfitHistory::shortcuts() {

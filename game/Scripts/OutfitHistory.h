@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 #include "game/Scripts/Outfit.h"
 #include "game/Scripts/System/History.h"
 
@@ -81,6 +82,10 @@ class OutfitHistory : public eng::Component {
   void Commit();
 
   const lumi::History<lumi::DressingLook>& steps() const { return history_; }
+  // After the look on the figure has changed, as the history sees it: a new step, an undo or
+  // a redo. The scene's first look is no change, and nor is the picker's memory or the
+  // sticker counter alone.
+  eng::Sink<> onChange() { return changed_.sink(); }
 
  private:
   void walk(const lumi::DressingLook* to);
@@ -88,4 +93,5 @@ class OutfitHistory : public eng::Component {
   void showButtons();
   lumi::History<lumi::DressingLook> history_{{}, kSteps};
   bool started_ = false;
+  eng::Signal<> changed_{eng::SignalCopy::kEmpty};
 };

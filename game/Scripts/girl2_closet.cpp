@@ -2,7 +2,6 @@
 // emptied, the slots' preview figures, and the paged closet board with its confirmations.
 #include <lumidoll/art/figure_layout.h>
 
-#include <ctime>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -145,17 +144,6 @@ GameObject* dressedFigure() {
   return GameObject::Find("Girl2");
 }
 
-// Today's local date as "yy/MM/dd", written digit by digit so that no regional setting
-// changes it.
-std::string todayText() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  auto two = [](int v) {
-    return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
-  };
-  return two(local.tm_year % 100) + "/" + two(local.tm_mon + 1) + "/" + two(local.tm_mday);
-}
 
 lumi::GameData& record() {
   return lumi::DataController::Instance().gameData();
@@ -597,7 +585,7 @@ void girl2::SaveCurrentSlot() {
   SaveClosetSlot(i);
   slotPreview(i);
   Log::info(std::to_string(i));
-  std::string date = todayText();
+  std::string date = lumi::todayText();
   if (GameObject* label = at(slotObj, i)->child(3))
     if (auto* text = label->getComponent<Text>()) text->setText(date);
   record().closetSaveDate.at(static_cast<size_t>(i)) = date;

@@ -15,6 +15,7 @@
 #include "game/scenes/DressingRoom.h"
 #include "game/scenes/DressingRoomStart.h"
 #include "game/scenes/FigureRig.h"
+#include "game/scenes/LookLinkBoard.h"
 #include "game/scenes/LookPictureBoard.h"
 #include "game/scenes/OutfitTools.h"
 #include "game/scenes/PaletteContent.h"
@@ -310,6 +311,7 @@ SceneBuild buildGameScene(Scene& scene) {
   for (GameObject* bd : {c.modelLookNotice, c.menuBd, c.exitBd, c.BGItemBd, c.EventXmasBd,
                          c.customHairAccColorResetBd, c.customShoesExColorResetBd})
     if (bd) bd->setAsLastSibling();
+  buildLookLink(scene, canvas, *c.moreBtn->findChild("captureChoices"), room, c);
   buildToast(scene);
 }
 

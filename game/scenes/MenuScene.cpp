@@ -1,5 +1,5 @@
-// The title menu: play, the two character buttons, the sound switch, outside pages, the two
-// update prompts and the exit board.
+// The title menu: play, the way to start over while a look is kept, the two character
+// buttons, the sound switch, outside pages, the two update prompts and the exit board.
 #include <lumidoll/art/ui_sprites.h>
 
 #include "engine/audio/AudioClip.h"
@@ -11,6 +11,7 @@
 #include "game/Scripts/Control.h"
 #include "game/Scripts/System/FB_remote_config.h"
 #include "game/Scripts/System/FirebaseManager.h"
+#include "game/scenes/LookPictureBoard.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/UiKit.h"
 
@@ -18,6 +19,10 @@ using namespace eng;
 namespace art = lumi::art;
 
 namespace lumi {
+namespace {
+// Between Play and the character buttons.
+constexpr Vec2 kNewLookAt{0, -258};
+}  // namespace
 
 void buildMenuScene(Scene& scene) {
   Control& control = addControl(scene);
@@ -47,7 +52,16 @@ void buildMenuScene(Scene& scene) {
   control.GirlBtn1 = &g1.gameObject();
   control.GirlBtn2 = &g2.gameObject();
   GameObject& hint = ui::element(canvasObj, "CharacterHint", {0.5f, 0.5f}, {0, -660}, {900, 70});
-  ui::text(hint, "캐릭터를 골라 바로 시작해요", 40, ui::kInkSoft);
+  control.characterHint = &ui::text(hint, "캐릭터를 골라 바로 시작해요", 40, ui::kInkSoft);
+
+  // Under Play, in the gap above the characters: while a look is kept (Play goes on with
+  // it), the way to start over. Shown by the shell when the menu starts.
+  Button& newLook = ui::textButton(canvasObj, "newLookBtn", "처음부터 꾸미기", false, {0.5f, 0.5f},
+                                   kNewLookAt, {440, 100}, [&control] { control.ShowNewLookUI(false); },
+                                   &control);
+  newLook.gameObject().findChild("Text")->getComponent<Text>()->fontSize = 40;
+  newLook.gameObject().SetActive(false);
+  control.newLookBtn = &newLook.gameObject();
 
   Toggle& sound = ui::toggle(canvasObj, "soundBtn", art::ui::kBtnSoundOff, art::ui::kBtnSoundOn,
                              {1.0f, 1.0f}, {-110, -110}, ui::nativeSize(art::ui::kBtnSoundOn, 1.0f, {150, 150}),
@@ -96,6 +110,17 @@ void buildMenuScene(Scene& scene) {
 
   scene.createRoot("FirebaseManager").addComponent<FirebaseManager>();
 
+  GameObject& newLookBd = ui::board(canvasObj, "newLookBd", "처음부터 꾸미기", {860, 680}, &frame, true);
+  ui::text(ui::element(*frame, "Message", {0.5f, 0.5f}, {0, 105}, {760, 130}),
+           "꾸미던 옷을 벗고\n처음부터 꾸밀까요?", 46);
+  ui::text(ui::element(*frame, "Note", {0.5f, 0.5f}, {0, -5}, {760, 60}), "옷장에 넣어 둔 옷은 그대로 있어요",
+           36, ui::kInkSoft);
+  ui::textButton(*frame, "OkBtn", "새로 꾸미기", true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
+                 [&control] { control.NewLookOk(); }, &control);
+  ui::textButton(*frame, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+                 [&control] { control.ShowNewLookUI(true); }, &control);
+  control.newLookBd = &newLookBd;
+
   GameObject& exitBd = ui::board(canvasObj, "exitBd", "게임 종료", {860, 620}, &frame, true);
   ui::text(ui::element(*frame, "Message", {0.5f, 0.5f}, {0, 60}, {760, 160}), "게임을 종료할까요?", 50);
   ui::textButton(*frame, "ExitGameBtn", "종료", true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
@@ -103,6 +128,12 @@ void buildMenuScene(Scene& scene) {
   ui::textButton(*frame, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
                  [&control] { control.ExitGameBtn(); }, &control);
   control.exitBd = &exitBd;
+
+  // The answer to "새로 꾸미기" shows where the button was, in the gap above the characters.
+  buildToast(scene);
+  GameObject* toasts = scene.rootByName("ToastCanvas");
+  if (GameObject* msg = toasts ? toasts->findChild("toastMsg") : nullptr)
+    msg->getComponent<RectTransform>()->place({0.5f, 0.5f}, kNewLookAt, {700, 120});
 }
 
 }  // namespace lumi

@@ -5,6 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/ColorSlider.h"
 #include "game/Scripts/Control.h"
+#include "game/Scripts/KeptLook.h"
 #include "game/Scripts/OutfitDice.h"
 #include "game/Scripts/OutfitHistory.h"
 #include "game/Scripts/girl2.h"
@@ -85,6 +86,12 @@ void buildOutfitTools(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   d.randomBtn = &ui::button(panel, "randomBtn", art::ui::kBtnRandom, {0, 0}, kDiceCorner, kDiceSize,
                             nullptr, &c);
   addTabs(g, d);
+  // Its start comes after the dressing room's and the picker's (their object is built
+  // earlier) and before the history takes the room's first look.
+  auto& kept = root.addComponent<KeptLook>();
+  kept.room = &g;
+  kept.picker = history.picker;
+  kept.history = &history;
 }
 
 }  // namespace lumi

@@ -204,6 +204,42 @@ TEST(FilesTest, ReadsOnlyRegularFilesNoLargerThanAllowed) {
   fs::remove_all(dir);
 }
 
+// A mapped file gives the file's bytes without reading them; the same kinds of file as read()
+// are refused, without waiting on a pipe; and the bytes stay those of the file that was opened
+// when a write puts a new file in its place.
+TEST(FilesTest, AMappedFileHoldsTheBytesOfTheFileItOpened) {
+  fs::path dir = tempDir("mapped");
+  std::string big;
+  for (int i = 0; i < 300000; ++i) big.push_back(static_cast<char>(i * 7 + i / 251));
+  ASSERT_TRUE(files::writeWhole(dir / "font", big));
+  ASSERT_TRUE(files::writeWhole(dir / "empty", ""));
+  lumi::test::PipeRescue pipe(dir / "pipe");
+  ASSERT_TRUE(pipe.made());
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("/dev/zero", dir / "zero");
+
+  auto file = files::MappedFile::open(dir / "font");
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(file->mapped());
+  EXPECT_TRUE(file->bytes() == big);
+  files::MappedFile moved = std::move(*file);  // the mapping goes with it, once
+  EXPECT_TRUE(moved.bytes() == big);
+  EXPECT_TRUE(file->bytes().empty());
+  ASSERT_TRUE(files::writeWhole(dir / "font", "a new font"));
+  EXPECT_TRUE(moved.bytes() == big);
+
+  auto empty = files::MappedFile::open(dir / "empty");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->bytes().empty());
+  for (const char* name : {"pipe", "zero", "folder", "missing"}) {
+    std::string error;
+    EXPECT_FALSE(files::MappedFile::open(dir / name, &error)) << name;
+    EXPECT_NE(error.find((dir / name).string()), std::string::npos) << name << ": " << error;
+  }
+  EXPECT_FALSE(pipe.rescued());
+  fs::remove_all(dir);
+}
+
 // A write is durable once the folder that holds the new name is flushed too: until then a
 // power cut can undo the rename (or the new link) and bring back the old file, or none.
 TEST(FilesTest, EveryWriteFlushesTheFolderOnceTheFileHasItsName) {

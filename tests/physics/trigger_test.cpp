@@ -1,6 +1,8 @@
 // Trigger contacts between areas: begin, stay on every fixed step, end.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -191,4 +193,192 @@ TEST_F(Triggers, ManyAreasReportExactlyTheOverlappingPairs) {
   steps(1);
   EXPECT_EQ(TriggerContacts::contactCount(), after.size() - static_cast<size_t>(touches));
   EXPECT_TRUE(log.empty());
+}
+
+// ---- the contacts of each step against the same contacts worked out from scratch ----
+namespace {
+
+// Every contact report an object hears, as one line: "enter Self other-area".
+struct EventLog : Component, TriggerHandler {
+  ENG_COMPONENT(EventLog)
+ public:
+  std::vector<std::string>* log = nullptr;
+  const std::map<const TriggerArea*, std::string>* names = nullptr;
+  void note(const char* what, TriggerArea& other) {
+    log->push_back(std::string(what) + " " + gameObject().name() + " " + names->at(&other));
+  }
+  void OnTriggerEnter2D(TriggerArea& o) override { note("enter", o); }
+  void OnTriggerStay2D(TriggerArea& o) override { note("stay", o); }
+  void OnTriggerExit2D(TriggerArea& o) override { note("exit", o); }
+};
+
+// The reports the engine owes, worked out from scratch: which enabled areas of different
+// objects touch now (bounds first, then the shapes, as the pair's earlier area sees it), and
+// against the contacts of the step before, in the order contacts keep: the ended ones in the
+// order they began, the stays in that order, then the new ones by the order their areas came.
+class ScratchContacts {
+ public:
+  using Pair = std::pair<TriggerArea*, TriggerArea*>;  // the earlier area first
+  const std::map<const TriggerArea*, std::string>* names = nullptr;
+  std::vector<TriggerArea*> enabled;  // in the order they were enabled
+  std::vector<Pair> contacts;         // in the order they began
+
+  void enable(TriggerArea* a) { enabled.push_back(a); }
+  // The area goes away: its contacts end now, in their order.
+  void disable(TriggerArea* a, std::vector<std::string>& out) {
+    std::erase(enabled, a);
+    std::vector<Pair> ending;
+    std::erase_if(contacts, [&](const Pair& c) {
+      bool mine = c.first == a || c.second == a;
+      if (mine) ending.push_back(c);
+      return mine;
+    });
+    for (auto& c : ending) report("exit", c, out);
+  }
+  void step(std::vector<std::string>& out) {
+    std::vector<Pair> touching;
+    for (size_t i = 0; i < enabled.size(); ++i)
+      for (size_t j = i + 1; j < enabled.size(); ++j) {
+        TriggerArea *a = enabled[i], *b = enabled[j];
+        if (&a->gameObject() == &b->gameObject()) continue;
+        Rect p = a->worldBounds(), q = b->worldBounds();
+        bool boundsMeet =
+            p.x <= q.x + q.w && q.x <= p.x + p.w && p.y <= q.y + q.h && q.y <= p.y + p.h;
+        if (boundsMeet && a->overlaps(*b)) touching.push_back({a, b});
+      }
+    auto has = [](const std::vector<Pair>& list, const Pair& c) {
+      return std::find(list.begin(), list.end(), c) != list.end();
+    };
+    std::vector<Pair> ended, stayed, began;
+    for (auto& c : contacts) (has(touching, c) ? stayed : ended).push_back(c);
+    for (auto& c : touching)
+      if (!has(contacts, c)) began.push_back(c);
+    for (auto& c : ended) report("exit", c, out);
+    for (auto& c : stayed) report("stay", c, out);
+    for (auto& c : began) report("enter", c, out);
+    contacts = stayed;
+    contacts.insert(contacts.end(), began.begin(), began.end());
+  }
+
+ private:
+  // Both sides hear it, the earlier area's object first.
+  void report(const char* what, const Pair& c, std::vector<std::string>& out) const {
+    out.push_back(std::string(what) + " " + c.first->gameObject().name() + " " +
+                  names->at(c.second));
+    out.push_back(std::string(what) + " " + c.second->gameObject().name() + " " +
+                  names->at(c.first));
+  }
+};
+
+}  // namespace
+
+// Seeded random moves of many areas of both shapes (some objects carry two), with resizes,
+// hidden and shown objects between the steps: every step's enters, stays and exits, in their
+// order, are the ones a from-scratch computation gives, and so is the number of contacts.
+TEST(TriggerContactsAgainstScratch, RandomMovesGiveTheSameReports) {
+  for (unsigned seed : {7u, 2024u, 90210u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Engine engine;
+    installPhysics(engine);
+    int fixedSteps = 0;
+    engine.addSystem(Phase::FixedStep, [&] { ++fixedSteps; });
+    std::mt19937 rng(seed);
+    auto uniform = [&](float lo, float hi) {
+      return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+
+    std::vector<std::string> log, expected;
+    std::map<const TriggerArea*, std::string> names;
+    ScratchContacts scratch;
+    scratch.names = &names;
+    struct Item {
+      GameObject* obj;
+      std::vector<TriggerArea*> areas;
+    };
+    std::vector<Item> items;
+    auto place = [&](GameObject& o) {
+      // Mostly in a crowd where many touch; now and then far off, or stacked on the middle.
+      if (chance(0.1))
+        o.transform().localPosition = {uniform(30, 40), uniform(-5, 5), 0};
+      else if (chance(0.2))
+        o.transform().localPosition = {0, 0, 0};
+      else
+        o.transform().localPosition = {uniform(-4, 4), uniform(-3, 3), 0};
+    };
+    GameObject& holder = engine.activeScene()->createRoot("Holder");  // moves some as a group
+    for (int i = 0; i < 70; ++i) {
+      std::string name = "o" + std::to_string(i);
+      GameObject& o = i % 7 == 3 ? holder.addChild(name) : engine.activeScene()->createRoot(name);
+      Item item{&o, {}};
+      int shapes = i % 9 == 0 ? 2 : 1;  // an object with two areas never touches itself
+      for (int s = 0; s < shapes; ++s) {
+        TriggerArea* a;
+        if ((i + s) % 2) {
+          auto& c = o.addComponent<CircleArea>();
+          c.radius = uniform(0.1f, 0.9f);
+          a = &c;
+        } else {
+          auto& b = o.addComponent<BoxArea>();
+          b.size = {uniform(0.2f, 2.0f), uniform(0.2f, 1.5f)};
+          a = &b;
+        }
+        a->offset = {uniform(-0.3f, 0.3f), uniform(-0.3f, 0.3f)};
+        names[a] = name + (s ? "b" : "a");
+        scratch.enable(a);
+        item.areas.push_back(a);
+      }
+      o.transform().localScale = {i % 5 == 0 ? 1.5f : 1.0f, i % 4 == 0 ? 0.6f : 1.0f, 1};
+      o.addComponent<EventLog>();
+      o.getComponent<EventLog>()->log = &log;
+      o.getComponent<EventLog>()->names = &names;
+      place(o);
+      items.push_back(item);
+    }
+    auto step = [&] {
+      for (int target = fixedSteps + 1; fixedSteps < target;) engine.frame();
+      scratch.step(expected);
+    };
+    size_t contactsSeen = 0;
+    for (int round = 0; round < 300; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      log.clear();
+      expected.clear();
+      int moves = chance(0.1) ? 40 : static_cast<int>(rng() % 4);  // now and then, many at once
+      for (int m = 0; m < moves; ++m) {
+        Item& it = items[rng() % items.size()];
+        if (!it.obj->activeSelf()) continue;
+        if (chance(0.8)) {
+          if (chance(0.5))
+            place(*it.obj);
+          else
+            it.obj->transform().localPosition = it.obj->transform().localPosition +
+                                                Vec3{uniform(-0.3f, 0.3f), uniform(-0.3f, 0.3f), 0};
+        } else if (chance(0.5)) {
+          it.obj->transform().localScale = {uniform(0.5f, 1.6f), uniform(0.5f, 1.6f), 1};
+        } else if (auto* c = dynamic_cast<CircleArea*>(it.areas[0])) {
+          c->radius = uniform(0.1f, 0.9f);  // a change of shape where it stands
+        } else {
+          static_cast<BoxArea*>(it.areas[0])->size = {uniform(0.2f, 2.0f), uniform(0.2f, 1.5f)};
+        }
+      }
+      if (chance(0.1)) holder.transform().localPosition = {uniform(-1, 1), uniform(-1, 1), 0};
+      if (chance(0.15)) {  // hidden: its contacts end at once; shown: it comes as a new one
+        Item& it = items[rng() % items.size()];
+        if (it.obj->activeSelf()) {
+          for (TriggerArea* a : it.areas) scratch.disable(a, expected);
+          it.obj->SetActive(false);
+        } else {
+          it.obj->SetActive(true);
+          for (TriggerArea* a : it.areas) scratch.enable(a);
+        }
+      }
+      step();
+      ASSERT_EQ(log, expected);
+      ASSERT_EQ(TriggerContacts::contactCount(), scratch.contacts.size());
+      contactsSeen += scratch.contacts.size();
+    }
+    EXPECT_GT(contactsSeen, 300u * 40);  // crowded enough that most steps have many contacts
+    uninstallPhysics(engine);
+  }
 }

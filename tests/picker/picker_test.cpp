@@ -4,6 +4,7 @@
 
 #include "engine/input/Keyboard.h"
 #include "game/Scripts/ColorSlider.h"
+#include "game/Scripts/KeptLook.h"
 #include "tests/palette/PaletteFixture.h"
 
 using namespace eng;
@@ -138,11 +139,15 @@ TEST_F(PickerTest, EveryStartRemembersWhiteShowsTheSliderPanelsAndTheStartingGra
   };
   expectStartState();
 
-  // A confirmed colour is remembered for the run of the scene only.
+  // A confirmed colour is remembered for the run of the scene; the look it dressed is kept
+  // for the next start of the room, the picker's memory with it, until the player starts over.
   openBoard(1);
   typeHex(1, "3366cc");
   pressOk(1);
   EXPECT_EQ(bytes(cs->rememberedColor(1)), (Bytes{51, 102, 204, 255}));
+  openPicker();
+  EXPECT_EQ(bytes(cs->rememberedColor(1)), (Bytes{51, 102, 204, 255}));
+  ASSERT_TRUE(KeptLook::Forget());
   openPicker();
   expectStartState();
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -184,6 +186,48 @@ TEST(ScreenCapture, KnownPatternReadsBackExactlyAndSurvivesPng) {
   EXPECT_EQ(back->width, img.width);
   EXPECT_EQ(back->height, img.height);
   EXPECT_TRUE(back->rgb == img.rgb);
+}
+
+// The first IDAT chunk's zlib header of a PNG file: its FLEVEL bits say how hard the encoder
+// worked (0: the fastest level).
+int zlibLevelOf(const std::vector<uint8_t>& png) {
+  for (size_t at = 8; at + 12 <= png.size();) {
+    uint32_t len = uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 |
+                   uint32_t(png[at + 2]) << 8 | png[at + 3];
+    if (std::memcmp(&png[at + 4], "IDAT", 4) == 0 && len >= 2) return png[at + 9] >> 6;
+    at += 12 + size_t(len);
+  }
+  return -1;
+}
+
+// Pictures with alpha (the clean picture of the look) are written by the fast encoder, and every
+// colour with every alpha comes back as it went in, straight (not premultiplied).
+TEST(PngWithAlpha, EveryColourAndAlphaSurvivesAndIsWrittenFast) {
+  RgbaImage img;
+  img.width = 257;  // odd sizes: no row is a whole number of anything
+  img.height = 67;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      for (uint8_t v : {uint8_t(x * 3 + y), uint8_t(y * 11), uint8_t(x ^ y), uint8_t(x + y * 7)})
+        img.rgba.push_back(v);
+  auto codec = makeSdlImageCodec();
+  std::string error;
+  std::vector<uint8_t> png = codec->encodeRgba(img, &error);
+  ASSERT_FALSE(png.empty()) << error;
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png[24], 8);  // IHDR: 8 bits a channel,
+  EXPECT_EQ(png[25], 6);  // RGBA
+  EXPECT_EQ(zlibLevelOf(png), 0);
+  auto back = codec->decodeRgba(png);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, img.width);
+  EXPECT_EQ(back->height, img.height);
+  EXPECT_TRUE(back->rgba == img.rgba);
+
+  RgbaImage short_ = img;
+  short_.rgba.resize(img.rgba.size() - 1);
+  EXPECT_TRUE(codec->encodeRgba(short_, &error).empty());
+  EXPECT_FALSE(error.empty());
 }
 
 TEST(FrameRenderer, LetterboxBarsAroundTheCanvasAndNothingDrawsIntoThem) {

@@ -1,10 +1,13 @@
 // Text drawn with the game's font: Korean glyphs, rich-text colours, wrapping, and the cache.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer2D.h"
 #include "tests/render/DrawFn.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TestAtlas.h"
 
 namespace eng::test {
 namespace {
@@ -133,6 +136,32 @@ TEST_F(TextDrawing, UnchangedTextIsNotRasterisedAgain) {
 }
 
 }  // namespace
+
+// Without a bold font file, bold text is the regular font made bold, from the same bytes.
+TEST(TextWithoutBoldFont, BoldIsTheRegularFontMadeBold) {
+  TestAtlas atlas;
+  atlas.addSolid("dot", 2, 2, Color::white());
+  std::filesystem::path dir = atlas.write();
+  if (!std::filesystem::exists(dir / "font.ttf")) GTEST_SKIP() << "the build's font is missing";
+  std::filesystem::remove(dir / "font_bold.ttf");
+  HeadlessApp app({.assetDir = dir});
+  ASSERT_TRUE(SdlFrame::current()->renderer2D().hasFont());
+  const char* texts[] = {"굵게 쓴 글", "<b>굵게 쓴 글</b>"};
+  app.create("Texts").addComponent<DrawFn>([&](Renderer2D& r) {
+    for (int i = 0; i < 2; ++i) {
+      TextParams p = text(texts[i], 40);
+      p.color = {0, 0, 0, 1};
+      p.align = TextAnchor::MiddleLeft;
+      p.box = {20, 40.0f + 100 * i, 500, 80};
+      r.drawText(p);
+    }
+  });
+  app.frames(1);
+  CapturedImage img = app.capture();
+  Ink regular = inkIn(img, {20, 40, 500, 80}), bold = inkIn(img, {20, 140, 500, 80});
+  EXPECT_GT(regular.pixels, 100);
+  EXPECT_GT(bold.pixels, regular.pixels + regular.pixels / 10);
+}
 
 TEST_F(TextDrawing, TextsThatChangeEveryFrameKeepTheCacheWithinItsBytes) {
   int frame = 0;

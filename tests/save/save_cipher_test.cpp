@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/Scripts/System/SaveCipher.h"
 
@@ -98,6 +99,50 @@ TEST(AesCbcTest, AKnownFirstBlockGivesBackTheIv) {
   std::string block = sc::decryptBlock(c.substr(0, 16), kKey);
   for (size_t i = 0; i < 16; ++i) block[i] ^= plain[i];
   EXPECT_EQ(block, kIv);
+}
+
+// Plaintext in pieces gives the text of the whole: pieces of one, two and three blocks, so that
+// the ciphertext of a piece leaves none, one or two bytes for the next Base64 group, and a last
+// piece of every length, whole blocks and none included.
+TEST(CbcBase64EncoderTest, PiecesGiveTheTextOfTheWhole) {
+  std::string plain;
+  for (int i = 0; i < 900; ++i) plain.push_back(static_cast<char>(i * 37 + i / 7));
+  const std::vector<std::vector<size_t>> splits = {
+      {}, {16}, {32}, {48}, {16, 16}, {16, 32, 48, 16}, {32, 32, 32}, {48, 48, 16, 32},
+  };
+  for (const auto& split : splits) {
+    for (size_t last : {0u, 1u, 2u, 15u, 16u, 17u, 31u, 47u, 64u}) {
+      size_t total = last;
+      for (size_t n : split) total += n;
+      std::string whole = plain.substr(0, total);
+      std::string out = "kept:";
+      sc::CbcBase64Encoder encoder(kKey, kIv, out);
+      size_t at = 0;
+      for (size_t n : split) {
+        std::string piece = whole.substr(at, n);
+        encoder.add(piece);
+        at += n;
+      }
+      std::string rest = whole.substr(at);
+      encoder.add(rest);
+      encoder.finish();
+      EXPECT_EQ(out, "kept:" + sc::base64Encode(sc::encryptCbc(whole, kKey, kIv)))
+          << split.size() << " pieces, then " << last << " bytes";
+    }
+  }
+}
+
+TEST(CbcBase64EncoderTest, NothingFollowsAPieceOfPartBlocksOrTheEnd) {
+  std::string out;
+  std::string part = "seventeen bytes!!", block(16, 'b');
+  sc::CbcBase64Encoder encoder(kKey, kIv, out);
+  encoder.add(part);
+  EXPECT_THROW(encoder.add(block), sc::CipherError);
+  sc::CbcBase64Encoder ended(kKey, kIv, out);
+  ended.finish();
+  EXPECT_THROW(ended.add(block), sc::CipherError);
+  EXPECT_THROW(sc::CbcBase64Encoder(kKey.substr(1), kIv, out), sc::CipherError);
+  EXPECT_THROW(sc::CbcBase64Encoder(kKey, kIv + "q", out), sc::CipherError);
 }
 
 TEST(RandomTextTest, DrawsOnlyFromTheAlphabetAndDiffersEachTime) {

@@ -19,6 +19,9 @@ if (!site || !out) {
 }
 fs.mkdirSync(out, { recursive: true });
 
+// The late files' addresses on the site (tools/web/site.js names them by their content).
+const kLateFont = /\/font(_bold)?\.[0-9a-f]{12}\.ttf$/;
+const kLatePage = /\/atlas\d+\.[0-9a-f]{12}\.png$/;
 const kBudget = 4e6;  // bytes on the wire before the menu plays, headers included
 let failures = 0;
 function check(ok, what) {
@@ -152,11 +155,16 @@ async function main() {
     const packed = before.filter((r) => /\.(js|wasm|data)$/.test(r.url));
     check(packed.length >= 3 && packed.every((r) => r.encoding === 'br'),
           'the program and the first art come Brotli-compressed: ' + packed.map((r) => `${r.url} ${r.encoding || 'plain'}`).join(', '));
-    check(!before.some((r) => r.url.includes('/art/')), 'none of the rest of the art is asked for before the menu plays');
-    const late = await page.evaluate(() => Module.lumiWeb.lateArt.files.map((f) => f.name));
-    const fetched = after.filter((r) => r.url.includes('/art/')).map((r) => r.url.replace(/.*\/art\//, ''));
-    check(late.length >= 3 && late.every((n) => fetched.filter((f) => f === n).length === 1) && fetched.length === late.length,
-          `the rest (${late.join(', ')}) comes after the menu, each file once`);
+    // The late files as the page asks for them (under the names their content gives them on the
+    // site); counted until the last came, after which the service worker reads the build.
+    const late = await page.evaluate(() => Module.lumiWeb.lateArt.files.map((f) => ({ name: f.name, url: Module.lumiWeb.lateArt.url(f) })));
+    const doneAt = await page.evaluate(() => performance.timeOrigin + Module.lumiWeb.lateArt.marks.done);
+    const isLate = (r) => late.some((f) => r.url === '/' + f.url);
+    check(late.every((f) => /\.[0-9a-f]{12}\.[a-z]+$/.test(f.url)), 'the rest of the art is asked for under hashed names: ' + late.map((f) => f.url).join(', '));
+    check(!before.some(isLate), 'none of the rest of the art is asked for before the menu plays');
+    const fetched = after.filter((r) => r.at <= doneAt && isLate(r)).map((r) => r.url);
+    check(late.length >= 3 && late.every((f) => fetched.filter((u) => u === '/' + f.url).length === 1) && fetched.length === late.length,
+          `the rest (${late.map((f) => f.name).join(', ')}) comes after the menu, each file once`);
     check(await page.evaluate(() => Module.lumiWeb.lateArt.failures === 0), 'with no failed fetch');
     await context.close();
   } catch (e) {
@@ -166,7 +174,7 @@ async function main() {
   // 2. The loading scene waits for the rest, its bar moving with what has come.
   try {
     const { context, page } = await fresh(window540);
-    const release = await hold(page, /\/art\/font/);
+    const release = await hold(page, kLateFont);
     await page.goto(url);
     await waitScene(page, 'MenuScene');
     await pagesDone(page);
@@ -194,7 +202,7 @@ async function main() {
   // 3. A dressing room reached before its pictures says that they are loading.
   try {
     const { context, page } = await fresh(window540);
-    const release = await hold(page, /\/art\/atlas/);
+    const release = await hold(page, kLatePage);
     await page.goto(url);
     await waitScene(page, 'MenuScene');
     await frames(page);
@@ -221,7 +229,7 @@ async function main() {
   // them from the start.
   try {
     const { context, page } = await fresh(window540);
-    const release = await hold(page, /\/art\/font/);
+    const release = await hold(page, kLateFont);
     await page.goto(url);
     await waitScene(page, 'MenuScene');
     await pagesDone(page);

@@ -64,6 +64,13 @@ async function tap(page, cdp, objectPath) {
   await sleep(200);
   return r;
 }
+// What the figure wears: every part of "Girl2" with its sprites and colours.
+async function lookOf(page) {
+  const d = await page.evaluate(() => Module.lumiWeb.dump());
+  const find = (n) => n.name === 'Girl2' ? n : (n.children || []).map(find).find(Boolean);
+  const girl = d.objects.map(find).find(Boolean);
+  return JSON.stringify(girl && (girl.children || []).map((c) => [c.name, c.activeInHierarchy, c.components]));
+}
 async function shot(page, name) {
   await page.screenshot({ path: path.join(out, name + '.png') });
 }
@@ -198,6 +205,27 @@ async function main() {
     await shot(page, 'p5-closet-after-reloads');
     await tap(page, cdp, board + 'CloseBtn');
 
+    // 5b. The look being dressed comes back after a reload, and after leaving by Back and
+    // coming forward again (a discarded tab comes at the end, in a context of its own).
+    const cases = [
+      ['a reload', async () => { await page.reload(); }],
+      ['leaving by Back and coming back', async () => {
+        await page.evaluate(() => history.go(-2));
+        await page.waitForURL('about:blank', { timeout: 10000 });
+        await page.goForward();
+      }],
+    ];
+    for (const [how, leave] of cases) {
+      await tap(page, cdp, '//randomBtn');
+      await sleep(1500);  // kept at most a second after the change
+      const dressed = await lookOf(page);
+      await leave();
+      await waitScene(page, 'MenuScene');
+      await tap(page, cdp, 'Canvas/PlayBtn');
+      await waitScene(page, 'GameScene');
+      check(await lookOf(page) === dressed, `the look being dressed comes back after ${how}`);
+    }
+
     // 6. Typing: the text field is focused inside the tap, and the text bar stays above the
     // part of the screen the keyboard covers.
     await page.evaluate(() => {
@@ -216,10 +244,19 @@ async function main() {
         await sleep(16);
       }
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      await sleep(700);
+      // Whatever glide is left ends first: a tap on a gliding list only stops it.
+      for (let last = null, still = 0; still < 2;) {
+        await sleep(100);
+        const now = (await locate(page, balloonTab)).x;
+        still = last !== null && Math.abs(now - last) < 0.5 ? still + 1 : 0;
+        last = now;
+      }
     }
-    await tap(page, cdp, balloonTab);
-    await sleep(500);
+    const balloonItem = 'Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid/item1';
+    for (let i = 0; i < 3 && !(await shown(page, balloonItem)); i++) {
+      await tap(page, cdp, balloonTab);
+      await sleep(400);
+    }
     await shot(page, 'p6a-balloon-tab');
     await tap(page, cdp, 'Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid/item1');
     await page.evaluate(() => { window.focusedInTap = []; });
@@ -271,7 +308,34 @@ async function main() {
     fs.writeFileSync(path.join(out, 'phone-console.log'), log.join('\n') + '\n');
   }
 
-  // 9. Opened straight in a tab of its own, leaving says goodbye instead of a dead page.
+  // 9. A discarded tab (its process killed: no handler runs) brings the look back too.
+  const gone = await newPhone(browser);
+  try {
+    await gone.page.goto(url);
+    await waitScene(gone.page, 'MenuScene');
+    await tap(gone.page, gone.cdp, 'Canvas/PlayBtn');
+    await waitScene(gone.page, 'GameScene');
+    await tap(gone.page, gone.cdp, '//randomBtn');
+    await sleep(1500);  // kept at most a second after the change
+    const beforeDiscard = await lookOf(gone.page);
+    await shot(gone.page, 'p9-look-before-discard');
+    // The renderer dies with the call, which so never answers.
+    gone.cdp.send('Page.crash').catch(() => {});
+    await gone.page.waitForEvent('crash', { timeout: 10000 });
+    const revived = await gone.context.newPage();
+    const rcdp = await gone.context.newCDPSession(revived);
+    await revived.goto(url);
+    await waitScene(revived, 'MenuScene');
+    await tap(revived, rcdp, 'Canvas/PlayBtn');
+    await waitScene(revived, 'GameScene');
+    await shot(revived, 'p9-look-after-discard');
+    check(await lookOf(revived) === beforeDiscard, 'the look being dressed comes back after the tab is discarded');
+  } catch (e) {
+    check(false, 'the discard run went through: ' + e.message);
+  }
+  await gone.context.close();
+
+  // 10. Opened straight in a tab of its own, leaving says goodbye instead of a dead page.
   // A tab made at the game's address has no page before it (Playwright's own pages start at
   // about:blank, which would count as one).
   const freshContext = await browser.newContext(phone);

@@ -4,7 +4,9 @@
 // new tab, Korean typed through an input method shows in a balloon, the closet leaves as a downloaded closet file and comes back
 // through the page's file input, the finished look's pictures (the clean picture of the look
 // among them) arrive as downloads, the save file, the closet slots and the sound switch survive
-// a reload, and remote settings fetched over http can require an update.
+// a reload, remote settings fetched over http can require an update, and a look link shared
+// from the finished look (the desktop game's code for the same look) opens that look in a
+// fresh profile after a confirmation, with undo giving back the look before it.
 // The save file it writes must hold the same text as the desktop game's.
 // Usage: node web_test.js SITE_DIR OUT_DIR NATIVE_BINARY   (screenshots and timings go to OUT_DIR)
 'use strict';
@@ -111,6 +113,21 @@ function nativeSaveText(lines) {
     const name = fs.readdirSync(files).find((f) => f.endsWith('qvoxgamedata1.json'));
     const iv = JSON.parse(fs.readFileSync(path.join(files, 'prefs.json'), 'utf8')).IVstr;
     return saveText(fs.readFileSync(path.join(files, name), 'utf8'), iv);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The code the desktop game's capture row gives after a script of the dressing room.
+function nativeLookCode(lines) {
+  const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'lumidoll-webtest-'));
+  try {
+    fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
+    execFileSync(native, ['--headless', '--scene', 'GameScene', '--data-dir', path.join(dir, 'data'),
+                          '--log', path.join(dir, 'log.txt'), '--script', path.join(dir, 'script.txt')],
+                 { stdio: 'ignore', timeout: 60000 });
+    const m = fs.readFileSync(path.join(dir, 'log.txt'), 'utf8').match(/would copy \S*#look=([A-Za-z0-9_-]+)/);
+    return m ? m[1] : '';
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -245,8 +262,8 @@ async function main() {
     timings.menuMs = await page.evaluate(() => Module.lumiWeb.sceneTimes.MenuScene);
     // When each download was complete, to tell the transfer from the start-up.
     Object.assign(timings, await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('resource')
-      .filter((e) => /lumidoll\.(js|wasm|data)$/.test(e.name))
-      .map((e) => [e.name.replace(/.*\//, '') + 'LoadedMs', Math.round(e.responseEnd)]))));
+      .filter((e) => /lumidoll\.([0-9a-f]{12}\.)?(js|wasm|data)$/.test(e.name))
+      .map((e) => [e.name.replace(/.*\//, '').replace(/\.[0-9a-f]{12}\./, '.') + 'LoadedMs', Math.round(e.responseEnd)]))));
     Object.assign(timings, await page.evaluate(() => Object.fromEntries(Object.entries(Module.lumiWeb.marks)
       .map(([k, v]) => [k + 'Ms', Math.round(v)]))));
     const menu = await shot(page, '1-menu');
@@ -441,6 +458,38 @@ async function main() {
       await d.saveAs(path.join(out, 'download-' + d.suggestedFilename()));
     }
 
+    // 8b. "링크 공유": this Chromium has no share sheet, so the link is copied, with a toast
+    // that says so. Its code is the desktop game's for the same dress and sticker (the
+    // balloon is no part of a look code).
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url.replace(/\/$/, '') });
+    await tap(page, 'Canvas/moreBtn');
+    await page.waitForTimeout(300);
+    await tap(page, 'Canvas/moreBtn/captureChoices/lookLinkBtn');
+    const copiedSaid = await toast(page);  // before it goes
+    await page.waitForTimeout(200);
+    await shot(page, '9d-look-link-copied');
+    const copiedLink = await page.evaluate(() => navigator.clipboard.readText());
+    check(copiedSaid.startsWith('코디 링크를 복사했어요'), 'the game says the link is copied: ' +
+          JSON.stringify(copiedSaid));
+    check(copiedLink.startsWith(url + '#look='), 'the link starts with the page\'s own address: ' + copiedLink);
+    const webCode = copiedLink.slice(copiedLink.indexOf('#look=') + 6);
+    const desktopCode = nativeLookCode([
+      'frames 2', `click ${tabs}/menuList/menu11`, 'click ' + dressItem, `click ${tabs}/menuList/menu19`,
+      'click ' + stickerItem, 'click Canvas/doneBtn2', 'wait 2.5', 'click Canvas/moreBtn', 'frames 1',
+      'click Canvas/moreBtn/captureChoices/lookLinkBtn', 'frames 2', 'quit']);
+    check(webCode !== '' && webCode === desktopCode,
+          `the look's code is the desktop game's (${webCode.length} characters): ${webCode} / ${desktopCode}`);
+    // Where the browser has Web Share, the link goes to it.
+    await page.evaluate(() => { navigator.share = (d) => { window.lumiShared = d; return Promise.resolve(); }; });
+    await page.waitForTimeout(2600);  // the last message has gone
+    await tap(page, 'Canvas/moreBtn');
+    await page.waitForTimeout(300);
+    await tap(page, 'Canvas/moreBtn/captureChoices/lookLinkBtn');
+    await page.waitForTimeout(400);
+    const shared = await page.evaluate(() => window.lumiShared && window.lumiShared.url);
+    check(shared === copiedLink && (await toast(page)) === '코디 링크를 보냈어요',
+          'with Web Share the link is shared: ' + shared);
+
     // 9. The player leaves the tab: the game saves, and the browser's storage gets it.
     await page.evaluate(() => {
       Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
@@ -477,9 +526,15 @@ async function main() {
     check(JSON.stringify(soundReloaded && soundReloaded.components) === JSON.stringify(soundAfter && soundAfter.components),
           'the sound switch is as the player left it');
     await shot(page, '10-menu-after-reload');
+    check(!(await page.evaluate(() => Module.lumiWeb.locate('Canvas/newLookBtn').error)),
+          'the menu offers to start over while a look is kept');
     await tap(page, 'Canvas/PlayBtn');
     await waitScene(page, 'GameScene');
     await shot(page, '11-dressing-room-after-reload');
+    const keptTree = await dump(page);
+    check(JSON.stringify(findAll(keptTree, (n) => n.name === 'Dress2')[0].components) === dressSaved &&
+            stickers(keptTree) === stickersSaved,
+          'after the reload the dressing room starts in the look dressed before it, sticker and all');
     check(log.some((l) => l.includes('세이브 파일이 존재함')) && log.some((l) => l.includes('불러오기 성공!')),
           'the save file from before the reload is found and read');
     await tap(page, '//closetBtn');
@@ -517,6 +572,51 @@ async function main() {
     check(!playShown, 'a required update keeps Play hidden');
     fs.writeFileSync(path.join(out, 'console-update.log'), log2.join('\n') + '\n');
     await fresh.close();
+
+    // 12. The copied link in a fresh profile: the game starts in the dressing room and asks
+    // first; then the look is on, and undo gives back the room's own look. The address
+    // forgets the look, so a reload does not ask again.
+    const friend = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    await friend.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url.replace(/\/$/, '') });
+    const page3 = await friend.newPage();
+    const log3 = [];
+    page3.on('console', (m) => log3.push(m.text()));
+    await page3.goto(copiedLink);
+    await waitScene(page3, 'GameScene');
+    await page3.waitForFunction(() => !Module.lumiWeb.locate('//lookConfirmBd/Frame/lookConfirmBtn').error, null,
+                                { timeout: 10000 });
+    await shot(page3, '15-look-link-confirm');
+    const own = await dump(page3);
+    const ownDress = JSON.stringify(findAll(own, (n) => n.name === 'Dress2')[0].components);
+    check(!page3.url().includes('#look='), 'the address no longer holds the look: ' + page3.url());
+    await tap(page3, '//lookConfirmBd/Frame/lookConfirmBtn');
+    // The toast first: it goes after a while, and a loaded machine takes its time below.
+    const wornSaid = await toast(page3);
+    await page3.waitForTimeout(300);
+    await shot(page3, '16-look-link-worn');
+    const worn = await dump(page3);
+    check(JSON.stringify(findAll(worn, (n) => n.name === 'Dress2')[0].components) === dressSaved &&
+          stickers(worn) === stickersSaved, 'the friend\'s dress and sticker are on');
+    check(wornSaid.startsWith('친구의 코디를 입었어요'), 'the game says so: ' + JSON.stringify(wornSaid));
+    await page3.waitForTimeout(2600);
+    await tap(page3, 'Canvas/GirlList2/undoBtn');
+    await page3.waitForTimeout(300);
+    const undoneLook = await dump(page3);
+    check(JSON.stringify(findAll(undoneLook, (n) => n.name === 'Dress2')[0].components) === ownDress &&
+          stickers(undoneLook) === 0, 'undo gives back the look before it');
+    // "코디 코드 붙여넣기": the code alone from the clipboard, offered again.
+    await page3.evaluate((c) => navigator.clipboard.writeText(c), webCode);
+    await tap(page3, '//closetBtn');
+    await tap(page3, board + 'lookCodePasteBtn');
+    await page3.waitForTimeout(400);
+    check(!(await page3.evaluate(() => Module.lumiWeb.locate('//lookConfirmBd/Frame/lookConfirmBtn'))).error,
+          'a pasted code is offered on the confirmation board');
+    await tap(page3, '//lookConfirmBd/Frame/lookConfirmBtn');
+    await page3.waitForTimeout(300);
+    check(JSON.stringify(findAll(await dump(page3), (n) => n.name === 'Dress2')[0].components) === dressSaved,
+          'and worn');
+    fs.writeFileSync(path.join(out, 'console-look-link.log'), log3.join('\n') + '\n');
+    await friend.close();
   } catch (e) {
     check(false, 'the run went through: ' + e.message);
     await page.screenshot({ path: path.join(out, 'failure.png') }).catch(() => {});

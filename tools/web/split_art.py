@@ -8,15 +8,18 @@ manifest, the settings, the click, the window icon, the atlas's start pages (the
 "startPages": what the title menu and the loading scene draw) and, under the full fonts' own
 names, subsets of the fonts that hold every character of the game's own texts and printable
 ASCII. It also gets late.json, the list of the files still to come, in the order they are
-fetched (the pages first, then the fonts), with their sizes.
+fetched (the pages first, then the fonts), with their sizes and SHA-256 hashes: the site names
+each file by its hash (tools/web/site.js), and the page asks for it under that name.
 
-LATE_DIR gets those files (the other atlas pages and the full fonts), which the page fetches
-once the menu plays (engine/backend/web/late_art.js) and writes over the subsets.
+LATE_DIR gets those files (the other atlas pages and the full fonts), which the site serves and
+the page fetches once the menu plays (engine/backend/web/late_art.js) and writes over the
+subsets.
 
 The game's texts are every character beyond ASCII in the sources of game/, engine/ and app/
 (their string literals: the interface's captions, boards and messages). Needs pyftsubset
 (Debian's fonttools).
 """
+import hashlib
 import json
 import os
 import shutil
@@ -80,7 +83,8 @@ def main() -> None:
     for name in FONTS:
         subset(assets / name, text_file, first / name)
 
-    files = [{"name": n, "bytes": (late / n).stat().st_size} for n in coming]
+    files = [{"name": n, "bytes": (late / n).stat().st_size,
+              "sha256": hashlib.sha256((late / n).read_bytes()).hexdigest()} for n in coming]
     (first / "late.json").write_text(json.dumps({"files": files}, indent=1) + "\n", encoding="utf-8")
     size = lambda d: sum(p.stat().st_size for p in d.rglob("*") if p.is_file())
     print(f"split_art: first {size(first) / 1e6:.2f} MB ({start} of {len(pages)} pages, font subsets "

@@ -73,23 +73,49 @@ bool decode(png_structp p, png_infop info, FILE* f, Order order, Target& out,
   return true;
 }
 
-bool encode(png_structp p, png_infop info, const uint8_t* rgb, int width, int height,
-            std::vector<uint8_t>& out, std::vector<png_bytep>& rows) {
+// Pixels of `channels` bytes each (3: RGB, 4: RGBA), rows without padding.
+bool encode(png_structp p, png_infop info, const uint8_t* pixels, int channels, int width,
+            int height, std::vector<uint8_t>& out, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(p))) return false;
   png_set_write_fn(p, &out, appendBytes, noFlush);
-  // Level 1 with the Up filter: screen pictures are mostly flat runs and repeated rows,
-  // which this keeps small at a fraction of the default level's time.
+  // Level 1 with the Up filter: screen pictures and pictures of the look are mostly flat
+  // runs, repeated rows and clear margins, which this keeps small at a fraction of the
+  // default level's time.
   png_set_compression_level(p, 1);
   png_set_filter(p, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_IHDR(p, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(p, info, png_uint_32(width), png_uint_32(height), 8,
+               channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(p, info);
+  const size_t row = size_t(width) * size_t(channels);
   rows.resize(size_t(height));
   for (int y = 0; y < height; ++y)
-    rows[size_t(y)] = const_cast<png_bytep>(rgb + size_t(y) * size_t(width) * 3);
+    rows[size_t(y)] = const_cast<png_bytep>(pixels + size_t(y) * row);
   png_write_image(p, rows.data());
   png_write_end(p, nullptr);
   return true;
+}
+
+std::vector<uint8_t> encodePixels(const uint8_t* pixels, int channels, int width, int height,
+                                  std::string* error) {
+  std::vector<uint8_t> out;
+  if (width <= 0 || height <= 0) {
+    if (error) *error = "an empty picture";
+    return out;
+  }
+  // A screen picture rarely compresses to less than a third of its RGB bytes.
+  out.reserve(size_t(width) * size_t(height));
+  std::string why = "the PNG could not be written";
+  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, onError, onWarning);
+  png_infop info = p ? png_create_info_struct(p) : nullptr;
+  std::vector<png_bytep> rows;
+  bool ok = info && encode(p, info, pixels, channels, width, height, out, rows);
+  png_destroy_write_struct(&p, info ? &info : nullptr);
+  if (!ok) {
+    out.clear();
+    if (error) *error = why;
+  }
+  return out;
 }
 
 }  // namespace
@@ -153,23 +179,11 @@ bool readSize(const std::filesystem::path& path, int& width, int& height, std::s
 }
 
 std::vector<uint8_t> encodeRgb(const uint8_t* rgb, int width, int height, std::string* error) {
-  std::vector<uint8_t> out;
-  if (width <= 0 || height <= 0) {
-    if (error) *error = "an empty picture";
-    return out;
-  }
-  out.reserve(size_t(width) * height);  // a screen picture rarely compresses to less than a third
-  std::string why = "the PNG could not be written";
-  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, onError, onWarning);
-  png_infop info = p ? png_create_info_struct(p) : nullptr;
-  std::vector<png_bytep> rows;
-  bool ok = info && encode(p, info, rgb, width, height, out, rows);
-  png_destroy_write_struct(&p, info ? &info : nullptr);
-  if (!ok) {
-    out.clear();
-    if (error) *error = why;
-  }
-  return out;
+  return encodePixels(rgb, 3, width, height, error);
+}
+
+std::vector<uint8_t> encodeRgba(const uint8_t* rgba, int width, int height, std::string* error) {
+  return encodePixels(rgba, 4, width, height, error);
 }
 
 }  // namespace eng::png

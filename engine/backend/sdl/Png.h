@@ -1,7 +1,8 @@
 #pragma once
 // PNG reading and writing on libpng, where SDL_image's fixed choices cost too much: atlas
 // pages decoded straight into the byte order the renderer keeps its textures in, and
-// lossless RGB pictures written at a fast compression level with one fixed row filter.
+// lossless RGB and RGBA pictures written at a fast compression level with one fixed row
+// filter (SDL_image writes at zlib's default level, five times slower).
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -27,5 +28,7 @@ bool readInto(const std::filesystem::path& path, Order order, uint8_t* pixels, i
 
 // RGB24 rows (no padding) as PNG bytes; empty with the reason in *error when encoding fails.
 std::vector<uint8_t> encodeRgb(const uint8_t* rgb, int width, int height, std::string* error);
+// RGBA32 rows (no padding, alpha not premultiplied) as PNG bytes, the same way.
+std::vector<uint8_t> encodeRgba(const uint8_t* rgba, int width, int height, std::string* error);
 
 }  // namespace eng::png

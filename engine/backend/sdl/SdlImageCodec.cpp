@@ -1,5 +1,5 @@
-// PNG coding on SDL: RGB pictures written with libpng (a fast level, one row filter), any PNG
-// read with SDL_image, pictures with alpha written and read with SDL_image.
+// PNG coding on SDL: pictures with and without alpha written with libpng (a fast level, one
+// row filter), any PNG read with SDL_image.
 #include "engine/backend/sdl/SdlImageCodec.h"
 
 #include <SDL.h>
@@ -12,13 +12,6 @@
 
 namespace eng {
 namespace {
-
-int writeToVector(SDL_RWops* ctx, const void* ptr, size_t size, size_t num) {
-  auto* out = static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
-  const auto* p = static_cast<const uint8_t*>(ptr);
-  out->insert(out->end(), p, p + size * num);
-  return int(num);
-}
 
 // Any PNG in the pixel format given (bytesPerPixel a pixel), rows without padding.
 bool decode(const std::vector<uint8_t>& bytes, Uint32 format, int bytesPerPixel, int& width,
@@ -55,42 +48,12 @@ class SdlImageCodec final : public ImageCodec {
   }
 
   std::vector<uint8_t> encodeRgba(const RgbaImage& image, std::string* error) override {
-    std::vector<uint8_t> out;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()),
-                                                        image.width, image.height, 32,
-                                                        image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-      if (error) *error = SDL_GetError();
-      return out;
+    if (image.width > 0 && image.height > 0 &&
+        image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
+      if (error) *error = "the picture's pixels do not match its size";
+      return {};
     }
-    // SDL_image writes PNG strictly forward, so an append-only stream is enough.
-    SDL_RWops* rw = SDL_AllocRW();
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->size = [](SDL_RWops* c) -> Sint64 {
-      return Sint64(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
-      Sint64 end = Sint64(static_cast<std::vector<uint8_t>*>(c->hidden.unknown.data1)->size());
-      if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return end;
-      if (whence == RW_SEEK_SET && offset == end) return end;
-      return -1;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t num) -> size_t {
-      return size_t(writeToVector(c, p, size, num));
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-      SDL_FreeRW(c);
-      return 0;
-    };
-    rw->hidden.unknown.data1 = &out;
-    int rc = IMG_SavePNG_RW(s, rw, 1);
-    SDL_FreeSurface(s);
-    if (rc != 0) {
-      if (error) *error = IMG_GetError();
-      out.clear();
-    }
-    return out;
+    return png::encodeRgba(image.rgba.data(), image.width, image.height, error);
   }
 
   std::optional<RgbaImage> decodeRgba(const std::vector<uint8_t>& bytes) override {

@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlTextInput.h"
+#include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/backend/sdl/SdlUrlOpener.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -108,10 +109,14 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
   engine_.services().set<ImageCodec>(makeSdlImageCodec());
   engine_.services().set<TextInput>(makeSdlTextInput());
   // Headless runs never start a browser or a file manager: they log the address instead.
-  if (headless_)
+  // Nor do they touch the desktop's clipboard: what they would copy goes to the log.
+  if (headless_) {
     engine_.services().set<UrlOpener>(std::make_unique<LoggingUrlOpener>());
-  else
+    engine_.services().set<Clipboard>(std::make_unique<LoggingClipboard>());
+  } else {
     engine_.services().set<UrlOpener>(makeSdlUrlOpener());
+    engine_.services().set<Clipboard>(makeSdlClipboard());
+  }
   pollSystem_ = engine_.addSystem(Phase::PollEvents, [this] { pumpEvents(); });
   // An event of our own, pushed from any thread, ends an idle wait; the frame then ignores it.
   const Uint32 wake = SDL_RegisterEvents(1);

@@ -94,21 +94,21 @@ SdlRenderer2D::~SdlRenderer2D() {
 
 void SdlRenderer2D::readFonts() {
   // A font still on its way is the part of it the first screens need (a browser sends that
-  // first); it is read again when the whole font has come (takeArrivals).
+  // first); it is opened again when the whole font has come (takeArrivals). Mapped, not read:
+  // FreeType reads only the tables and glyphs it needs out of the fonts' megabytes, and every
+  // size opened shares the one mapping.
   std::string error;
   fontSynthBold_ = false;
-  if (auto bytes = files::read(fontFile_[0], &error)) {
-    fontData_[0] = std::move(*bytes);
-  } else {
-    fontData_[0].clear();
+  fontFiles_[0].reset();
+  fontFiles_[1].reset();
+  if (auto file = files::MappedFile::open(fontFile_[0], &error))
+    fontFiles_[0] = std::move(*file);
+  else
     Log::error("the font could not be read: " + error);
-  }
-  if (auto bytes = files::read(fontFile_[1], &error)) {
-    fontData_[1] = std::move(*bytes);
-  } else {
-    fontData_[1] = fontData_[0];
-    fontSynthBold_ = true;
-  }
+  if (auto file = files::MappedFile::open(fontFile_[1], &error))
+    fontFiles_[1] = std::move(*file);
+  else
+    fontSynthBold_ = true;  // the regular font, made bold
 }
 
 void SdlRenderer2D::dropTextCaches() {
@@ -501,7 +501,7 @@ TTF_Font* SdlRenderer2D::font(bool bold, int size) {
   auto key = std::make_pair(bold, size);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  const std::string& data = fontData_[bold ? 1 : 0];
+  std::string_view data = fontBytes(bold && !fontSynthBold_);
   TTF_Font* f = nullptr;
   if (!data.empty()) {
     f = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), int(data.size())), 1, size);

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/TextLayout.h"
 
@@ -71,7 +74,7 @@ class SdlRenderer2D final : public Renderer2D {
   void pushClip(const Rect& rect) override;
   void popClip() override;
 
-  bool hasFont() const { return !fontData_[0].empty(); }
+  bool hasFont() const { return !fontBytes(false).empty(); }
   size_t cachedTextures() const { return runTextures_.size(); }
   // Pixel bytes held by the cached text textures, and the cache's bound on them: beyond it
   // the least recently drawn ones go (never one drawn in the current frame).
@@ -118,8 +121,13 @@ class SdlRenderer2D final : public Renderer2D {
   std::vector<Rect> clips_;
   bool clipEmpty_ = false;
 
-  std::filesystem::path fontFile_[2];   // regular, bold
-  std::string fontData_[2];             // the files' bytes, shared by every size
+  std::string_view fontBytes(bool bold) const {
+    const auto& file = fontFiles_[bold ? 1 : 0];
+    return file ? file->bytes() : std::string_view();
+  }
+  std::filesystem::path fontFile_[2];  // regular, bold
+  // Regular and bold, mapped for as long as any size of them is open.
+  std::optional<files::MappedFile> fontFiles_[2];
   bool fontTaken_[2] = {false, false};  // the whole font that came late has been read
   bool fontSynthBold_ = false;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/TextInput.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/FileChooser.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Gallery.h"
@@ -44,6 +46,12 @@ EM_JS(void, lumi_js_share, (const unsigned char* bytes, int size, const char* na
 EM_JS(void, lumi_js_choose_file, (int id, const char* accept, double limit), {
   LumiWeb.chooseFile(id, UTF8ToString(accept), limit);
 });
+EM_JS(void, lumi_js_copy, (int id, const char* text), { LumiWeb.copyText(id, UTF8ToString(text)); });
+EM_JS(void, lumi_js_paste, (int id), { LumiWeb.pasteText(id); });
+EM_JS(void, lumi_js_share_link, (int id, const char* url, const char* title), {
+  LumiWeb.shareLink(id, UTF8ToString(url), UTF8ToString(title));
+});
+EM_JS(void, lumi_js_page_links, (), { LumiWeb.pageLinks(); });
 EM_JS(void, lumi_js_start_text, (float x, float y, float w, float h), { LumiWeb.startText(x, y, w, h); });
 EM_JS(void, lumi_js_stop_text, (), { LumiWeb.stopText(); });
 EM_JS(void, lumi_js_running, (int running), {
@@ -178,6 +186,56 @@ class WebShareSheet : public ShareSheet {
                   request.title.c_str(), request.text.c_str());
   }
 };
+
+// The browser's clipboard and Web Share: the page answers later, through
+// lumi_web_clipboard_answer, with the id of the request.
+class PageClipboard : public Clipboard {
+ public:
+  std::shared_future<bool> copy(const std::string& text) override {
+    int id = next_++;
+    std::shared_future<bool> answer = copies_[id].get_future().share();
+    lumi_js_copy(id, text.c_str());
+    return answer;
+  }
+  std::shared_future<std::optional<std::string>> paste() override {
+    int id = next_++;
+    std::shared_future<std::optional<std::string>> answer = pastes_[id].get_future().share();
+    lumi_js_paste(id);
+    return answer;
+  }
+  std::shared_future<Shared> shareLink(const std::string& url, const std::string& title) override {
+    int id = next_++;
+    std::shared_future<Shared> answer = shares_[id].get_future().share();
+    lumi_js_share_link(id, url.c_str(), title.c_str());
+    return answer;
+  }
+
+  // status: a copy 1 done, 0 not; a paste 1 with text, 0 none; a share 0 shared, 1 copied,
+  // 2 dismissed, 3 failed. An id answered twice, or never asked, is ignored.
+  void answer(int id, int status, const char* text) {
+    if (auto c = copies_.find(id); c != copies_.end()) {
+      c->second.set_value(status == 1);
+      copies_.erase(c);
+    } else if (auto p = pastes_.find(id); p != pastes_.end()) {
+      std::optional<std::string> t;
+      if (status == 1 && text) t = std::string(text);
+      p->second.set_value(std::move(t));
+      pastes_.erase(p);
+    } else if (auto s = shares_.find(id); s != shares_.end()) {
+      static constexpr Shared kShared[] = {Shared::Shared, Shared::Copied, Shared::Dismissed,
+                                           Shared::Failed};
+      s->second.set_value(status >= 0 && status <= 3 ? kShared[status] : Shared::Failed);
+      shares_.erase(s);
+    }
+  }
+
+ private:
+  int next_ = 1;
+  std::map<int, std::promise<bool>> copies_;
+  std::map<int, std::promise<std::optional<std::string>>> pastes_;
+  std::map<int, std::promise<Shared>> shares_;
+};
+PageClipboard* g_clipboard = nullptr;
 
 // Saving: the game writes into the downloads folder and the write becomes a download, so the
 // browser asks where it goes (or puts it with the other downloads). Opening: a file input,
@@ -340,6 +398,12 @@ void installServices(Engine& engine) {
   engine.services().set<Gallery>(std::make_unique<DownloadGallery>());
   engine.services().set<ShareSheet>(std::make_unique<WebShareSheet>());
   engine.services().set<FileChooser>(std::make_unique<BrowserFileChooser>());
+  auto clipboard = std::make_unique<PageClipboard>();
+  g_clipboard = clipboard.get();
+  engine.services().set<Clipboard>(std::move(clipboard));
+  // The page's own address, and a look link it was opened with (lumi_web_page_address,
+  // lumi_web_look_link).
+  lumi_js_page_links();
   std::error_code ec;
   fs::create_directories("/tmp/pictures/Screenshots", ec);
   // Only what lies in the data folder lasts; the scratch folders stay in memory.
@@ -441,6 +505,19 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_file_failed(int id, const char* why) {
   eng::web::settleChoice(id, std::move(c));
 }
 EMSCRIPTEN_KEEPALIVE void lumi_web_wake();
+EMSCRIPTEN_KEEPALIVE void lumi_web_clipboard_answer(int id, int status, const char* text) {
+  if (eng::web::g_clipboard) eng::web::g_clipboard->answer(id, status, text);
+  lumi_web_wake();
+}
+// The address of the page (its origin and path), which the game's links start with.
+EMSCRIPTEN_KEEPALIVE void lumi_web_page_address(const char* address) {
+  if (eng::Engine::hasCurrent() && address) eng::linkInbox().ownAddress = address;
+}
+// The page was opened with a look link, or its address was changed to one.
+EMSCRIPTEN_KEEPALIVE void lumi_web_look_link(const char* link) {
+  if (eng::Engine::hasCurrent() && link) eng::linkInbox().hand(link);
+  lumi_web_wake();
+}
 // How many canvas pixels at the bottom the phone's on-screen keyboard covers (the page
 // follows the visual viewport): the text bar moves above it.
 EMSCRIPTEN_KEEPALIVE void lumi_web_keyboard_cover(double pixels) {

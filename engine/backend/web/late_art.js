@@ -1,15 +1,17 @@
 // The art that comes after the start, bundled into lumidoll.js after lumidoll_web.js
 // (--pre-js). lumidoll.data holds what the first screens need (tools/web/split_art.py); once
 // the menu plays, the files its late.json names (the other atlas pages, then the full fonts)
-// are fetched from the site's art/ folder in that order, two at a time, and written into the
-// art folder, where the game takes each one up (lumi_web_art_arrived). A fetch that fails is
-// tried again after a pause that grows, and at once when the browser is back online. While
-// the screen lacks pictures still on their way, a badge says that they are loading.
+// are fetched from the site in that order, two at a time, under the names their content gives
+// them there (tools/web/site.js), and written into the art folder, where the game takes each
+// one up (lumi_web_art_arrived). A fetch that fails is tried again after a pause that grows,
+// and at once when the browser is back online. While the screen lacks pictures still on their
+// way, a badge says that they are loading. Once all have come the page hears of it (the event
+// lumidoll-art-complete; install.js registers the service worker then).
 LumiWeb.lateArt = {
   dir: '/assets/',
   list: '/assets/late.json',
   parallel: 2,
-  // { name, bytes, got, state: 'waiting' | 'fetching' | 'done', tries, retryAt }, in the order
+  // { name, bytes, sha256, got, state: 'waiting' | 'fetching' | 'done', tries, retryAt }, in the order
   // they are fetched.
   files: [],
   started: false,
@@ -19,10 +21,26 @@ LumiWeb.lateArt = {
   badge: null,
   marks: {},  // ms since the page started: when the fetch began, each file came, the last one came
 
-  // Where a file of the art folder is served (a site that renames its files answers here).
-  url: function (name) {
-    var rel = 'art/' + name;
-    return Module['locateFile'] ? Module['locateFile'](rel, '') : rel;
+  // Where a file of the art folder is served: beside the game, named as tools/web/site.js
+  // names it (name.<the first 12 hex digits of its SHA-256>.ext); a list without hashes
+  // names the files as they are.
+  url: function (file) {
+    var name = file.name;
+    if (file.sha256) {
+      var dot = name.lastIndexOf('.');
+      if (dot < 0) dot = name.length;
+      name = name.slice(0, dot) + '.' + file.sha256.slice(0, 12) + name.slice(dot);
+    }
+    return Module['locateFile'] ? Module['locateFile'](name, '') : name;
+  },
+
+  // Everything has come (or nothing was to come): the page is told, once.
+  finish: function () {
+    var la = LumiWeb.lateArt;
+    la.done = true;
+    la.marks.done = performance.now();
+    la.showBadge();
+    if (typeof window !== 'undefined' && window.dispatchEvent) window.dispatchEvent(new Event('lumidoll-art-complete'));
   },
 
   start: function () {
@@ -33,11 +51,12 @@ LumiWeb.lateArt = {
     try {
       list = JSON.parse(FS.readFile(la.list, { encoding: 'utf8' })).files;
     } catch (e) {
-      la.done = true;  // no list: everything came with the program
+      la.finish();  // no list: everything came with the program
       return;
     }
     la.files = list.map(function (f) {
-      return { name: f.name, bytes: f.bytes || 0, got: 0, state: 'waiting', tries: 0, retryAt: 0 };
+      return { name: f.name, bytes: f.bytes || 0, sha256: typeof f.sha256 === 'string' ? f.sha256 : '', got: 0,
+               state: 'waiting', tries: 0, retryAt: 0 };
     });
     la.marks.started = performance.now();
     window.addEventListener('online', function () {
@@ -77,11 +96,7 @@ LumiWeb.lateArt = {
     }
     clearTimeout(la.retryTimer);
     if (soonest < Infinity) la.retryTimer = setTimeout(la.pump, soonest - now);
-    if (!la.done && la.files.every(function (f) { return f.state === 'done'; })) {
-      la.done = true;
-      la.marks.done = performance.now();
-      la.showBadge();
-    }
+    if (!la.done && la.files.every(function (f) { return f.state === 'done'; })) la.finish();
   },
 
   // Told the game: the bytes received so far (for the loading scene's bar); and the badge.
@@ -105,7 +120,7 @@ LumiWeb.lateArt = {
       la.report();
       la.pump();
     };
-    fetch(la.url(file.name), { credentials: 'same-origin' }).then(function (res) {
+    fetch(la.url(file), { credentials: 'same-origin' }).then(function (res) {
       if (!res.ok) throw new Error('status ' + res.status);
       if (!res.body || !res.body.getReader) return res.arrayBuffer().then(function (b) { return new Uint8Array(b); });
       // Read as it comes, for the bar; the pieces are joined once it is all there.

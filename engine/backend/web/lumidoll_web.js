@@ -160,6 +160,68 @@ var LumiWeb = {
     return 'download';
   },
 
+  // --- the clipboard, and a link handed to the share sheet ---------------------------------
+  // Each request answers the game once, by its id, when the browser has answered.
+  clipboardAnswer: function (id, status, text) {
+    LumiWeb.passString(function (p) { Module['_lumi_web_clipboard_answer'](id, status, p); },
+                       String(text || '').slice(0, 16384));
+  },
+  // A page not served over https (or an older browser) has no clipboard API: the page's own
+  // copy command then, from the tap that asked.
+  copyByCommand: function (text) {
+    var ta = document.createElement('textarea'), ok = false;
+    ta.value = text;
+    ta.style.cssText = 'position:fixed;opacity:0;left:0;top:0';
+    document.body.appendChild(ta);
+    ta.select();
+    try { ok = document.execCommand('copy'); } catch (e) { ok = false; }
+    ta.remove();
+    return ok;
+  },
+  copied: [],
+  writeClipboard: function (text, done) {
+    LumiWeb.copied.push(text);
+    var fallback = function () { done(LumiWeb.copyByCommand(text)); };
+    if (!navigator.clipboard || !navigator.clipboard.writeText) { fallback(); return; }
+    navigator.clipboard.writeText(text).then(function () { done(true); }, fallback);
+  },
+  copyText: function (id, text) {
+    LumiWeb.writeClipboard(text, function (ok) { LumiWeb.clipboardAnswer(id, ok ? 1 : 0, ''); });
+  },
+  pasteText: function (id) {
+    if (!navigator.clipboard || !navigator.clipboard.readText) { LumiWeb.clipboardAnswer(id, 0, ''); return; }
+    navigator.clipboard.readText().then(function (t) { LumiWeb.clipboardAnswer(id, 1, t); },
+                                        function () { LumiWeb.clipboardAnswer(id, 0, ''); });
+  },
+  // Web Share where the browser has it; else the link is copied. Answers 0 shared, 1 copied,
+  // 2 dismissed, 3 failed.
+  sharedLinks: [],
+  shareLink: function (id, url, title) {
+    LumiWeb.sharedLinks.push(url);
+    var copy = function () {
+      LumiWeb.writeClipboard(url, function (ok) { LumiWeb.clipboardAnswer(id, ok ? 1 : 3, ''); });
+    };
+    var data = { title: title, url: url };
+    if (!navigator.share || (navigator.canShare && !navigator.canShare(data))) { copy(); return; }
+    navigator.share(data).then(function () { LumiWeb.clipboardAnswer(id, 0, ''); }, function (err) {
+      if (err && err.name === 'AbortError') LumiWeb.clipboardAnswer(id, 2, '');
+      else copy();
+    });
+  },
+
+  // --- look links: the page's address, and a look in its fragment ("#look=CODE") ---------
+  pageLinks: function () {
+    LumiWeb.passString(Module['_lumi_web_page_address'], location.origin + location.pathname);
+    LumiWeb.lookFromAddress();
+  },
+  // Taken once: the fragment leaves the address, so that a reload does not offer it again.
+  lookFromAddress: function () {
+    if ((location.hash || '').indexOf('look=') < 0) return;
+    var link = location.href.slice(0, 16384);
+    try { history.replaceState(history.state, '', location.pathname + location.search); } catch (e) {}
+    LumiWeb.passString(Module['_lumi_web_look_link'], link);
+  },
+
   // --- choosing a file to open -------------------------------------------------------------
   // A hidden file input, opened from the frame right after the player's tap (browsers open
   // a file dialog only shortly after one). The chosen file goes to the game as bytes, at
@@ -450,6 +512,9 @@ LumiWeb.leave = function () {
   if (history.length > ours) history.go(-ours);
   setTimeout(function () { if (Module['onGameLeft']) Module['onGameLeft'](); }, 500);
 };
+
+// A look link pasted into the address bar of the page that is already open.
+window.addEventListener('hashchange', function () { if (LumiWeb.running) LumiWeb.lookFromAddress(); });
 
 // --- the on-screen keyboard ---------------------------------------------------------------
 // A phone's keyboard covers the bottom of the page without resizing it (the visual viewport

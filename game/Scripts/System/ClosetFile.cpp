@@ -21,31 +21,6 @@ constexpr double kMaxCoordinate = 1000;  // world units; the picture is about 20
 constexpr std::array<const char*, 8> kColorKeys{
     "hair", "shirt", "skirt", "outerwear", "eyes", "hair accessory", "background", "shoe detail"};
 
-// True when the text's brackets nest deeper than `limit` (brackets inside strings do not
-// count). Checked before parsing, so no input can make the parser recurse deeply.
-bool nestsDeeper(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char ch : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (ch == '\\')
-        escaped = true;
-      else if (ch == '"')
-        inString = false;
-      continue;
-    }
-    if (ch == '"')
-      inString = true;
-    else if (ch == '[' || ch == '{') {
-      if (++depth > limit) return true;
-    } else if (ch == ']' || ch == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
 
 bool validDate(const std::string& d) {
   if (d.size() != 8 || d[2] != '/' || d[5] != '/') return false;
@@ -186,6 +161,30 @@ float unitRange(float v) {
 
 }  // namespace
 
+bool JsonNestsDeeper(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char ch : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        inString = false;
+      continue;
+    }
+    if (ch == '"')
+      inString = true;
+    else if (ch == '[' || ch == '{') {
+      if (++depth > limit) return true;
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 const std::array<ClosetItemKey, 20>& closetItemKeys() {
   static const std::array<ClosetItemKey, 20> keys{{
       {"hairFint", &Outfit::hairFint, "Hair_F"},
@@ -265,7 +264,7 @@ ClosetFileContent ReadClosetFile(std::string_view bytes, const OutfitNames& name
   // JSON text holds no NUL byte anywhere, but the parser takes one as the end of its input:
   // refused here, so nothing after it can hide in a file that is taken.
   if (bytes.find('\0') != std::string_view::npos) return fail("옷장 파일이 아니에요");
-  if (nestsDeeper(bytes, kMaxNesting)) return fail("옷장 파일이 아니에요");
+  if (JsonNestsDeeper(bytes, kMaxNesting)) return fail("옷장 파일이 아니에요");
   ordered_json file = ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (file.is_discarded() || !file.is_object()) return fail("옷장 파일이 아니에요");
   auto format = file.find("format");

@@ -39,6 +39,10 @@ struct ClosetItemKey {
 };
 const std::array<ClosetItemKey, 20>& closetItemKeys();
 
+// True when the JSON text's brackets nest deeper than `limit` (brackets inside strings do
+// not count). The readers check it before parsing, so that no input makes the parser go deep.
+bool JsonNestsDeeper(std::string_view text, int limit);
+
 // One look of the file.
 struct ClosetLook {
   std::string date;  // "yy/MM/dd", as the closet shows it

@@ -217,9 +217,9 @@ bool DataController::SaveGameData() {
     return false;
   }
   try {
-    std::string text = SaveText(data, NewStoredIv());
+    SaveText(data, NewStoredIv(), saveText_);
     std::string error;
-    if (!eng::files::writeWhole(saveFilePath(), text, &error)) {
+    if (!eng::files::writeWhole(saveFilePath(), saveText_, &error)) {
       int cause = errno;
       logSaveFailure(error);
       saveProblem_ = problemOf(cause);
@@ -235,8 +235,17 @@ bool DataController::SaveGameData() {
   return true;
 }
 
+void DataController::SaveText(const GameData& data, std::string_view ivText, std::string& text) {
+  text.clear();  // its room stays: the next save of the same closet takes no fresh memory
+  cipher::CbcBase64Encoder encoder(encryptionKey(), ivText, text);
+  WriteGameDataJson(data, cipher::kBlockBytes, [&](std::span<char> piece) { encoder.add(piece); });
+  encoder.finish();
+}
+
 std::string DataController::SaveText(const GameData& data, std::string_view ivText) {
-  return cipher::base64Encode(cipher::encryptCbc(GameDataToJson(data), encryptionKey(), ivText));
+  std::string text;
+  SaveText(data, ivText, text);
+  return text;
 }
 
 void DataController::OnApplicationPause(bool paused) {

@@ -73,6 +73,8 @@ class DataController : public eng::Component {
   // The save file's content for a record under the given IV text: Base64 of the AES-256-CBC
   // ciphertext of the record's JSON text. No files and no preferences are touched.
   static std::string SaveText(const GameData& data, std::string_view ivText);
+  // The same into text, replacing what it held and keeping its room.
+  static void SaveText(const GameData& data, std::string_view ivText, std::string& text);
 
   // For tests: the IV text in use goes back to the fallback, as in a fresh process.
   static void ResetIvForTests();
@@ -102,6 +104,9 @@ class DataController : public eng::Component {
   static eng::Weak<DataController> _instance;
   static std::string iv;
 
+  // The last save's text, kept with its room: the largest closet's text is most of a
+  // megabyte, and fresh memory of that size costs a save more than its cipher.
+  std::string saveText_;
   // Set when this run must not write the save file: an unreadable one could not be moved
   // aside, or the file system would not let it be read. The reason goes with each skipped save.
   bool writesBlocked_ = false;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -131,40 +132,23 @@ constexpr std::array<char, 256> makeShortEscapeTable() {
 }
 constexpr auto kShortEscape = makeShortEscapeTable();
 
-// A first guess at the text's length (texts taken as needing no escapes); the writer grows
-// its buffer when the guess falls short.
-std::size_t guessOf(int) {
-  return 4;
-}
-std::size_t guessOf(bool) {
-  return 6;
-}
-std::size_t guessOf(const std::string& s) {
-  return s.size() + 3;
-}
-template <class T>
-std::size_t guessOf(const std::vector<T>& v) {
-  if constexpr (std::is_same_v<T, std::string>) {
-    std::size_t n = 2;
-    for (const auto& e : v) n += guessOf(e);
-    return n;
-  } else {
-    return 2 + v.size() * guessOf(T{});
-  }
-}
-
-// Writes JSON tokens into one growing buffer, checking room once per value rather than once
-// per character.
+// Writes JSON tokens into a buffer of its own, checking room once per value rather than once
+// per character, and hands the text on in pieces as the buffer fills: every piece but the last
+// a multiple of `granule` bytes long. A piece is the sink's to change in place (the save file
+// encrypts it there); the writer never reads it again.
 class TextWriter {
  public:
-  explicit TextWriter(std::size_t guess) : buf_(guess, '\0') {}
-  std::string take() && {
-    buf_.resize(pos_);
-    return std::move(buf_);
+  using Sink = std::function<void(std::span<char>)>;
+  TextWriter(std::size_t granule, const Sink& sink)
+      : buf_(kPieceBytes, '\0'), granule_(granule), sink_(sink) {}
+  // Hands on what is left as the last piece.
+  void finish() {
+    if (pos_ > 0) sink_(std::span<char>(buf_.data(), pos_));
+    pos_ = 0;
   }
   void room(std::size_t n) {
     if (pos_ + n > buf_.size()) [[unlikely]]
-      grow(n);
+      flush(n);
   }
   // put() needs room() first.
   void put(char c) { buf_[pos_++] = c; }
@@ -222,10 +206,25 @@ class TextWriter {
   }
 
  private:
-  [[gnu::noinline]] void grow(std::size_t n) { buf_.resize(std::max(2 * buf_.size(), pos_ + n)); }
+  // Small enough to stay in the processor's cache while the sink works on it.
+  static constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
+
+  // Hands on the whole granules written so far and keeps the rest at the front; grows the
+  // buffer when even then n bytes do not fit (a text longer than a piece).
+  [[gnu::noinline]] void flush(std::size_t n) {
+    std::size_t whole = pos_ / granule_ * granule_;
+    if (whole > 0) {
+      sink_(std::span<char>(buf_.data(), whole));
+      std::memmove(buf_.data(), buf_.data() + whole, pos_ - whole);
+      pos_ -= whole;
+    }
+    if (pos_ + n > buf_.size()) buf_.resize(pos_ + n);
+  }
 
   std::string buf_;
   std::size_t pos_ = 0;
+  std::size_t granule_;
+  const Sink& sink_;
 };
 
 template <class F>
@@ -524,11 +523,10 @@ const std::vector<int>& GameData::stickerimgintAt(int slot) const {
   return this->*kImgints.at(slot);
 }
 
-std::string GameDataToJson(const GameData& data) {
-  std::size_t guess = 2;
-  forEachValue(data,
-               [&](const Field& f, const auto& v) { guess += f.key.size() + 4 + guessOf(v); });
-  TextWriter w(guess);
+void WriteGameDataJson(const GameData& data, std::size_t granule,
+                       const std::function<void(std::span<char>)>& sink) {
+  if (granule == 0) throw std::invalid_argument("WriteGameDataJson: the granule is 0");
+  TextWriter w(granule, sink);
   w.room(1);
   w.put('{');
   bool first = true;
@@ -543,7 +541,14 @@ std::string GameDataToJson(const GameData& data) {
   });
   w.room(1);
   w.put('}');
-  return std::move(w).take();
+  w.finish();
+}
+
+std::string GameDataToJson(const GameData& data) {
+  std::string text;
+  WriteGameDataJson(data, 1,
+                    [&](std::span<char> piece) { text.append(piece.data(), piece.size()); });
+  return text;
 }
 
 GameData GameDataFromJson(std::string_view text) {

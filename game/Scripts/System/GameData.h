@@ -7,6 +7,9 @@
 // keep the game's spelling. An "unset" text or array is held as an empty one: the file writes
 // both as "" and [], and the closet reads colour texts only for colour index -1 and sticker
 // entries only below StickerChildcount, so the two never need telling apart.
+#include <cstddef>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +113,11 @@ class GameData {
 // The record's JSON text: one line, no spaces, every field under its name in declaration
 // order, unset texts and arrays as "" and [].
 std::string GameDataToJson(const GameData& data);
+// The same text, handed to `sink` in consecutive pieces as it is written, without ever being
+// whole in memory: every piece but the last holds a multiple of `granule` bytes (not 0). The
+// sink may change a piece in place; the writer does not look at it again.
+void WriteGameDataJson(const GameData& data, std::size_t granule,
+                       const std::function<void(std::span<char>)>& sink);
 
 // Reads a JSON text into a new record: it starts from the defaults, every key that names a
 // field sets it, other keys are ignored. Throws std::runtime_error (with a readable reason)

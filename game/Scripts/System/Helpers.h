@@ -1,5 +1,6 @@
 #pragma once
 // Small pieces the game's components share.
+#include <string>
 
 namespace eng {
 class GameObject;
@@ -11,5 +12,8 @@ namespace lumi {
 void show(eng::GameObject* obj, bool on);
 // The button click, through the game's sound control when there is one.
 void playButtonSound();
+// Today's local date as "yy/MM/dd", written digit by digit so that no regional setting
+// changes it.
+std::string todayText();
 
 }  // namespace lumi

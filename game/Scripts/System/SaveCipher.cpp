@@ -79,28 +79,34 @@ std::string runCipher(const EVP_CIPHER* cipher, bool encrypt, bool padding, std:
   return out;
 }
 
+// Whole groups of three bytes to four characters each; n must be a multiple of 3.
+void encodeGroups(const unsigned char* p, std::size_t n, char* dst) {
+  for (std::size_t i = 0; i < n; i += 3, dst += 4) {
+    std::uint32_t v = (std::uint32_t{p[i]} << 16) | (std::uint32_t{p[i + 1]} << 8) | p[i + 2];
+    std::memcpy(dst, &kPairs[2 * (v >> 12)], 2);
+    std::memcpy(dst + 2, &kPairs[2 * (v & 0xfff)], 2);
+  }
+}
+
+// The last one or two bytes as a padded group.
+void encodeTail(const unsigned char* p, std::size_t rest, char* dst) {
+  std::uint32_t v = std::uint32_t{p[0]} << 16;
+  if (rest == 2) v |= std::uint32_t{p[1]} << 8;
+  dst[0] = kAlphabet[(v >> 18) & 63];
+  dst[1] = kAlphabet[(v >> 12) & 63];
+  dst[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+  dst[3] = '=';
+}
+
 }  // namespace
 
 std::string base64Encode(std::string_view in) {
   std::string out;
   out.resize((in.size() + 2) / 3 * 4);
-  const auto* p = bytes(in);
-  std::size_t i = 0, o = 0;
-  char* dst = out.data();
-  for (; i + 3 <= in.size(); i += 3, o += 4) {
-    std::uint32_t v = (std::uint32_t{p[i]} << 16) | (std::uint32_t{p[i + 1]} << 8) | p[i + 2];
-    std::memcpy(dst + o, &kPairs[2 * (v >> 12)], 2);
-    std::memcpy(dst + o + 2, &kPairs[2 * (v & 0xfff)], 2);
-  }
-  std::size_t rest = in.size() - i;
-  if (rest > 0) {
-    std::uint32_t v = std::uint32_t{p[i]} << 16;
-    if (rest == 2) v |= std::uint32_t{p[i + 1]} << 8;
-    out[o++] = kAlphabet[(v >> 18) & 63];
-    out[o++] = kAlphabet[(v >> 12) & 63];
-    out[o++] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-    out[o++] = '=';
-  }
+  const std::size_t whole = in.size() / 3 * 3;
+  encodeGroups(bytes(in), whole, out.data());
+  if (in.size() > whole)
+    encodeTail(bytes(in) + whole, in.size() - whole, out.data() + whole / 3 * 4);
   return out;
 }
 
@@ -152,6 +158,80 @@ std::string decryptCbc(std::string_view cipher, std::string_view key, std::strin
                       std::to_string(cipher.size()) + " bytes)");
   return runCipher(EVP_aes_256_cbc(), false, true, cipher, key, bytes(iv),
                    "AES-256-CBC decryption failed: the padding is invalid");
+}
+
+struct CbcBase64Encoder::Cipher {
+  Ctx ctx{EVP_CIPHER_CTX_new()};
+};
+
+CbcBase64Encoder::CbcBase64Encoder(std::string_view key, std::string_view iv, std::string& out)
+    : cipher_(std::make_unique<Cipher>()), out_(out) {
+  checkKey(key);
+  checkIv(iv);
+  if (!cipher_->ctx) throw CipherError("cannot create a cipher context");
+  if (EVP_EncryptInit_ex(cipher_->ctx.get(), EVP_aes_256_cbc(), nullptr, bytes(key), bytes(iv)) !=
+      1)
+    throw CipherError("cannot set up AES-256");
+}
+
+CbcBase64Encoder::~CbcBase64Encoder() = default;
+
+void CbcBase64Encoder::add(std::span<char> piece) {
+  if (finished_ || partial_) throw CipherError("a piece came after the last one");
+  if (piece.empty()) return;
+  // Whole blocks are encrypted in place; a piece that ends in a part of a block leaves that
+  // part in the cipher (it comes out of finish()), so nothing is written past the piece.
+  auto* p = reinterpret_cast<unsigned char*>(piece.data());
+  int written = 0;
+  if (EVP_EncryptUpdate(cipher_->ctx.get(), p, &written, p, checkedLength(piece.size())) != 1)
+    throw CipherError("AES-256-CBC encryption failed");
+  partial_ = piece.size() % kBlockBytes != 0;
+  appendBase64(p, static_cast<std::size_t>(written));
+}
+
+void CbcBase64Encoder::finish() {
+  if (finished_) return;
+  finished_ = true;
+  unsigned char last[kBlockBytes];
+  int tail = 0;
+  if (EVP_EncryptFinal_ex(cipher_->ctx.get(), last, &tail) != 1)
+    throw CipherError("AES-256-CBC encryption failed");
+  appendBase64(last, static_cast<std::size_t>(tail));
+  if (carried_ > 0) {
+    std::size_t at = out_.size();
+    out_.resize(at + 4);
+    encodeTail(carry_, carried_, out_.data() + at);
+    carried_ = 0;
+  }
+}
+
+void CbcBase64Encoder::appendBase64(const unsigned char* p, std::size_t n) {
+  if (n == 0) return;
+  // The bytes carried from the last call complete their group first.
+  unsigned char group[3];
+  std::size_t head = carried_ > 0 ? std::min(n, 3 - carried_) : 0;
+  std::size_t groups = (carried_ + head == 3 ? 1 : 0) + (n - head) / 3;
+  std::size_t at = out_.size();
+  out_.resize(at + 4 * groups);
+  char* dst = out_.data() + at;
+  if (head > 0) {
+    std::memcpy(group, carry_, carried_);
+    std::memcpy(group + carried_, p, head);
+    if (carried_ + head < 3) {  // still not a whole group
+      std::memcpy(carry_, group, carried_ + head);
+      carried_ += head;
+      return;
+    }
+    encodeGroups(group, 3, dst);
+    dst += 4;
+    p += head;
+    n -= head;
+    carried_ = 0;
+  }
+  std::size_t whole = n / 3 * 3;
+  encodeGroups(p, whole, dst);
+  carried_ = n - whole;
+  std::memcpy(carry_, p + whole, carried_);
 }
 
 std::string decryptBlock(std::string_view block, std::string_view key) {

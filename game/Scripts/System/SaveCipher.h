@@ -4,7 +4,9 @@
 // This is the only game code that calls OpenSSL.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +33,34 @@ std::optional<std::string> base64Decode(std::string_view text);
 // otherwise, and (decryption) when the ciphertext is not whole blocks or the padding is wrong.
 std::string encryptCbc(std::string_view plain, std::string_view key, std::string_view iv);
 std::string decryptCbc(std::string_view cipher, std::string_view key, std::string_view iv);
+
+// encryptCbc and base64Encode in one pass over plaintext that comes in pieces: the Base64 text
+// of the ciphertext of all pieces together is appended to `out`. Every piece but the last must
+// be a whole number of AES blocks; each is encrypted in place. Nothing of the plaintext is kept
+// but the cipher's state and up to two bytes of ciphertext waiting for their Base64 group.
+// Throws CipherError for a bad key or IV, a piece out of step, or a failing cipher.
+class CbcBase64Encoder {
+ public:
+  CbcBase64Encoder(std::string_view key, std::string_view iv, std::string& out);
+  ~CbcBase64Encoder();
+  CbcBase64Encoder(const CbcBase64Encoder&) = delete;
+  CbcBase64Encoder& operator=(const CbcBase64Encoder&) = delete;
+
+  void add(std::span<char> piece);
+  // The padded last block and the Base64 padding; no piece may follow.
+  void finish();
+
+ private:
+  void appendBase64(const unsigned char* bytes, std::size_t n);
+
+  struct Cipher;
+  std::unique_ptr<Cipher> cipher_;
+  std::string& out_;
+  unsigned char carry_[2] = {};
+  std::size_t carried_ = 0;
+  bool partial_ = false;  // a piece that was not whole blocks came: it was the last
+  bool finished_ = false;
+};
 
 // The raw AES-256 decryption of one 16-byte block, with no chaining and no padding. In CBC the
 // first plaintext block is this XOR the IV, so a known first block gives back the IV.
