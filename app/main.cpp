@@ -137,6 +137,9 @@ int main(int argc, char** argv) {
     std::cerr << "lumidoll: " << e.what() << "\n";
     return 1;
   }
+#ifdef __EMSCRIPTEN__
+  eng::web::mark("windowMade");
+#endif
   // The rest of the start (the platform's services, the presentation, the scenes and the
   // first scene), then the frames. A browser runs it as a task of its own: making the window
   // and the rest in one would freeze the page for longer than it should ever freeze.
@@ -158,6 +161,7 @@ int main(int argc, char** argv) {
 #endif
 #ifdef __EMSCRIPTEN__
     eng::web::installNetServices();
+    eng::web::mark("presentationMade");
 #endif
 
     lumi::registerScenes();
@@ -198,6 +202,9 @@ int main(int argc, char** argv) {
 
     try {
       engine.loadSceneNow(first);
+#ifdef __EMSCRIPTEN__
+      eng::web::mark("firstSceneLoaded");
+#endif
       if (opts->script) engine.startEngineRoutine(script.run(opts->headless));
 #ifdef __EMSCRIPTEN__
       // The browser drives the frames; this call does not come back.

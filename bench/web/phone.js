@@ -3,7 +3,7 @@
 //   - bytes the server sent for what the page asked for before the menu played, on a first
 //     visit (fresh profile) and on a repeat visit (the same profile, the page opened again);
 //     what it fetches once the menu plays (the rest of the art) is not counted;
-//   - the first menu frame, ms after navigation;
+//   - the first menu frame, ms after navigation, with the start's steps before it;
 //   - the longest main-thread task of the start, and the longest after the downloads ended;
 //   - CPU of the whole browser (every process of it) over a still stretch on the menu and in
 //     the dressing room, as a share of one core.
@@ -79,6 +79,7 @@ async function visit(page, server, url, reload) {
     const downloaded = Math.max(0, ...downloads.map((e) => e.responseEnd));
     const tasks = (window.lumiLongTasks || []);
     return {
+      marks: Module.lumiWeb.marks || {},
       menu: Module.lumiWeb.sceneTimes.MenuScene,
       downloaded,
       longest: Math.max(0, ...tasks.map((e) => e.duration)),
@@ -137,6 +138,9 @@ async function main() {
     const kb = (b) => (b / 1024).toFixed(0) + ' KiB';
     console.log('phone (390 x 844 at 3x), one fresh profile on disk:');
     console.log(`  first visit: ${kb(first.bytes)} before the menu plays, first menu frame ${first.menu.toFixed(0)} ms`);
+    // The start's steps (lumidoll_web.js and the game mark them), ms after navigation.
+    const steps = Object.entries(first.marks).sort((a, b) => a[1] - b[1]).map(([k, v]) => `${k} ${v.toFixed(0)}`);
+    if (steps.length) console.log(`               start: ${steps.join(', ')}`);
     console.log(`               downloads done at ${first.downloaded.toFixed(0)} ms; longest task ${first.longest.toFixed(0)} ms, ` +
                 `longest after the downloads ${first.longestAfter.toFixed(0)} ms`);
     if (rest.done) {

@@ -64,10 +64,12 @@ void SdlFrame::render() {
   renderer_->takeArrivals();
 #ifdef __EMSCRIPTEN__
   // A browser's page must never freeze for long: the atlas pages are decoded one a frame,
-  // and the first drawing waits for every page there is (none of those still on their way).
-  // Later pages are drawn from the frame after they are made.
+  // and the first drawing waits for every page there is (none of those still on their way),
+  // in a frame of its own after the last of them was made. Later pages are drawn from the
+  // frame after they are made.
+  const uint64_t generation = renderer_->artGeneration();
   bool pagesMade = renderer_->loadNextPage();
-  if (!pagesMade && !haveOnScreen_) {
+  if (!haveOnScreen_ && (!pagesMade || renderer_->artGeneration() != generation)) {
     drawnThisFrame_ = false;
     lastFrameDrawn_ = false;
     return;

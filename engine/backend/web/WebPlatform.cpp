@@ -58,6 +58,7 @@ EM_JS(void, lumi_js_running, (int running), {
   LumiWeb.running = !!running;
   if (running) LumiWeb.mark('loopStarted');
 });
+EM_JS(void, lumi_js_mark, (const char* name), { LumiWeb.mark(UTF8ToString(name)); });
 EM_JS(void, lumi_js_stopped, (int failed), { LumiWeb.stopped(!!failed); });
 EM_JS(void, lumi_js_scene_drawn, (const char* name), { LumiWeb.sceneDrawn(UTF8ToString(name)); });
 EM_JS(void, lumi_js_sleep, (double seconds), { LumiWeb.sleep(seconds); });
@@ -422,6 +423,10 @@ void runMainLoop(Engine& engine, std::function<void(bool failed)> finished) {
   lumi_js_running(1);
   // 0: the browser's animation frames pace the loop, so nothing waits inside a frame.
   emscripten_set_main_loop(frameCallback, 0, 1);
+}
+
+void mark(const char* name) {
+  lumi_js_mark(name);
 }
 
 void runSoon(std::function<void()> fn) {

@@ -39,6 +39,10 @@ void runMainLoop(Engine& engine, std::function<void(bool failed)> finished);
 // Runs fn as a task of the browser's own, after the one running now.
 void runSoon(std::function<void()> fn);
 
+// A named moment of the start, in ms since the page began (LumiWeb.marks; the phone
+// benchmark reports them).
+void mark(const char* name);
+
 // The hidden HTML text field that takes the typing (input methods included) while the
 // text-entry keyboard is open. where: the text bar in window pixels.
 void startTextInput(const Rect& where);

@@ -575,7 +575,9 @@ LumiWeb.waitForGraphics = function () {
     removeRunDependency('lumidoll-graphics');
   };
   gpu.waiters.push(go);
-  setTimeout(go, 1500);
+  // A worker that never answers: the game makes its own after all. (Made on the page's thread
+  // while the browser's graphics are still starting, it would freeze the page for as long.)
+  setTimeout(go, 5000);
 };
 Module['preRun'].push(LumiWeb.waitForGraphics);
 Module['lumiWeb'] = LumiWeb;
