@@ -157,6 +157,9 @@ LumiWeb.lateArt = {
     LumiWeb.lateArt.missingNow = missing;
     LumiWeb.lateArt.showBadge();
   },
+  // The note while the screen lacks pictures: a card in the middle of a veil of the page's
+  // colour, as the page's own loading cover looks, that lets every touch through to the game
+  // (what is there may be used meanwhile).
   showBadge: function () {
     var la = LumiWeb.lateArt, want = la.missingNow && !la.done;
     if (want && !la.badge) {
@@ -164,15 +167,46 @@ LumiWeb.lateArt = {
       b.id = 'lumidoll-art-loading';
       b.setAttribute('role', 'status');
       b.setAttribute('aria-live', 'polite');
-      b.style.cssText = 'position:fixed;left:50%;top:calc(env(safe-area-inset-top, 0px) + 12px);' +
-        'transform:translateX(-50%);z-index:4;pointer-events:none;padding:7px 16px;border-radius:18px;' +
-        'background:rgba(255,255,255,.92);color:#b4497d;font:600 15px "NanumGothic","Noto Sans CJK KR",sans-serif;' +
-        'box-shadow:0 2px 8px rgba(226,104,156,.35);white-space:nowrap';
+      b.style.cssText = 'position:fixed;inset:0;z-index:4;pointer-events:none;display:flex;align-items:center;' +
+        'justify-content:center;background:rgba(253,232,241,.72)';
+      var card = document.createElement('div');
+      card.style.cssText = 'display:flex;flex-direction:column;align-items:center;gap:12px;padding:22px 30px;' +
+        'border-radius:24px;background:rgba(255,255,255,.94);box-shadow:0 4px 18px rgba(226,104,156,.3);' +
+        'color:#b4497d;font:600 16px "NanumGothic","Noto Sans CJK KR",sans-serif;white-space:nowrap';
+      // The loading cover's heart (index.html), smaller.
+      var heart = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+      heart.setAttribute('viewBox', '0 0 72 66');
+      heart.setAttribute('aria-hidden', 'true');
+      heart.setAttribute('width', '44');
+      heart.setAttribute('height', '40');
+      var path = document.createElementNS('http://www.w3.org/2000/svg', 'path');
+      path.setAttribute('fill', '#f27fb2');
+      path.setAttribute('stroke', '#fff');
+      path.setAttribute('stroke-width', '3');
+      path.setAttribute('d', 'M36 62 C12 44 3 32 3 19 C3 9 11 2 20 2 C27 2 32 6 36 12 C40 6 45 2 52 2 C61 2 69 9 69 19 ' +
+                        'C69 32 60 44 36 62 Z');
+      heart.appendChild(path);
+      var text = document.createElement('div');
+      var bar = document.createElement('div');
+      bar.style.cssText = 'width:180px;height:8px;border-radius:4px;background:#fbd3e4;overflow:hidden';
+      var fill = document.createElement('div');
+      fill.style.cssText = 'height:100%;width:0;border-radius:4px;background:#f06aa6;transition:width .2s';
+      bar.appendChild(fill);
+      card.appendChild(heart);
+      card.appendChild(text);
+      card.appendChild(bar);
+      b.appendChild(card);
       document.body.appendChild(b);
       la.badge = b;
+      la.badgeText = text;
+      la.badgeFill = fill;
     }
     if (!la.badge) return;
     la.badge.hidden = !want;
-    if (want) la.badge.textContent = '그림을 불러오는 중… ' + Math.floor(100 * la.progress()) + '%';
+    la.badge.style.display = want ? 'flex' : 'none';
+    if (!want) return;
+    var percent = Math.floor(100 * la.progress());
+    la.badgeText.textContent = '그림을 불러오는 중… ' + percent + '%';
+    la.badgeFill.style.width = percent + '%';
   },
 };
