@@ -57,13 +57,13 @@ Presentation::Presentation(Engine& engine, SdlPlatform& platform, PresentationOp
   impl_->frame = std::make_unique<SdlFrame>(engine, platform, dir);
 #ifdef __EMSCRIPTEN__
   // A browser's sound device (an AudioContext, about a tenth of a second to make) is opened in
-  // a task of its own once the first frame is up: the start is shorter by that much, and
+  // a task of its own once the first frame has been drawn: the start is shorter by that much, and
   // nothing sounds before the player's first touch anyway. Until then no device is installed.
   AudioDevice::install(nullptr);
   if (options.audio && !platform.headless()) {
     Impl* impl = impl_.get();
     impl_->systems.push_back(engine.addSystem(Phase::EndOfFrame, [impl] {
-      if (impl->audioAsked) return;
+      if (impl->audioAsked || impl->frame->stats().drawn == 0) return;
       impl->audioAsked = true;
       g_audioPending = impl;
       emscripten_async_call(
