@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Files.h"
@@ -36,10 +37,24 @@ class SdlRenderer2D final : public Renderer2D {
   // Drops the page textures (after the atlas was reloaded).
   void releasePages();
   // Makes the textures of every atlas page not made yet, decoding the pages side by side.
+  // Pages still on their way (LateArt) are left for when they arrive.
   void loadPages();
-  // Makes the texture of one atlas page not made yet; true when every page is made (a page
-  // that cannot be loaded counts as done: it has said why).
+  // Makes the texture of one atlas page not made yet; true when every page there is made (a
+  // page that cannot be loaded counts as done: it has said why; one still on its way does
+  // not count).
   bool loadNextPage();
+  // Off: a page not made yet is not made while drawing (it is left to loadNextPage, one a
+  // frame) and its sprites are not drawn meanwhile. On by default.
+  void setLoadPagesWhileDrawing(bool on) { loadWhileDrawing_ = on; }
+  // Takes up the art that has arrived since the last look (LateArt): pages that came are
+  // made from now on, fonts that came replace the ones in use (every cached text goes).
+  // True when anything changed.
+  bool takeArrivals();
+  // Changes whenever a page is made or the fonts are replaced: what is on screen is stale.
+  uint64_t artGeneration() const { return artGeneration_; }
+  // Sprites were left out since the last call because their page has not arrived (or has
+  // not been made yet); clears the note.
+  bool takeMissedArt() { return std::exchange(missedArt_, false); }
   // Pages are decoded straight into their textures on the software renderer, whose textures
   // are plain memory, and into buffers uploaded afterwards on every other renderer; true
   // takes the buffered way on the software renderer too (for tests, which draw in software).
@@ -58,6 +73,18 @@ class SdlRenderer2D final : public Renderer2D {
                    std::vector<SlicePiece>& out) override;
   void pushClip(const Rect& rect) override;
   void popClip() override;
+  bool scaledCopiesCutSafe() const override { return scaledPictures_; }
+  Rect opaqueArea(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) override;
+
+  // Stretched and mirrored copies of sprites (and stretched nine-slice pieces) drawn from
+  // pictures made at the size they are drawn, kept while they are drawn: on by default on the
+  // software renderer, which redraws only what changed and stretches slowly; other renderers
+  // stretch as they copy.
+  void useScaledPictures(bool on);
+  size_t cachedScaledPictures() const { return scaled_.size(); }
+  size_t cachedScaledBytes() const { return scaledBytes_; }
+  // Beyond it the least recently drawn pictures go (never one drawn in the current frame).
+  static constexpr size_t kMaxScaledBytes = size_t{96} << 20;
 
   bool hasFont() const { return !fontBytes(false).empty(); }
   size_t cachedTextures() const { return runTextures_.size(); }
@@ -79,9 +106,35 @@ class SdlRenderer2D final : public Renderer2D {
     size_t bytes = 0;
   };
 
+  // A picture's key: the page, the part of it, the size drawn and the mirroring.
+  struct ScaledKey {
+    SDL_Texture* page = nullptr;
+    int x = 0, y = 0, sw = 0, sh = 0, w = 0, h = 0, flip = 0;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const;
+  };
+  struct ScaledPicture {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+    size_t bytes = 0;
+  };
+
+  SDL_Texture* scaledPicture(const ScaledKey& key);
+  void dropScaledPictures();
+  // An atlas page's texture: not made yet, made, failed (it has said why), or on its way.
+  enum class PageState : uint8_t { Unmade, Made, Failed, Late };
   SDL_Texture* pageTexture(int page);
+  // Sizes the page tables to the atlas; a page still on its way is marked so.
+  void trackPages();
   void loadPageTextures(const std::vector<int>& pages);
+  void readFonts();
+  void dropTextCaches();
   void copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Color tint);
+  // A copy out of an atlas page: stretched or mirrored, from its scaled picture when they
+  // are kept.
+  void copyFromPage(SDL_Texture* page, const Rect& src, const Rect& dst, Color tint);
   void applyClip();
   TTF_Font* font(bool bold, int size);
   const Layout& layout(const TextParams& p, float wrapWidth);
@@ -91,8 +144,20 @@ class SdlRenderer2D final : public Renderer2D {
   SDL_Renderer* renderer_;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Texture*> pages_;
-  std::vector<bool> pageFailed_;
+  std::vector<PageState> pageState_;
   bool alwaysBuffered_ = false;
+  bool scaledPictures_ = false;
+  std::unordered_map<ScaledKey, ScaledPicture, ScaledKeyHash> scaled_;
+  // Per sprite, a rectangle of its page whose pixels are all opaque (found on first use).
+  struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  std::unordered_map<const Sprite*, PixelRect> opaque_;
+  size_t scaledBytes_ = 0;
+  bool loadWhileDrawing_ = true;
+  bool missedArt_ = false;
+  uint64_t artGeneration_ = 0;
+  uint64_t arrivalsSeen_ = 0;
   std::vector<Rect> clips_;
   bool clipEmpty_ = false;
 
@@ -100,8 +165,10 @@ class SdlRenderer2D final : public Renderer2D {
     const auto& file = fontFiles_[bold ? 1 : 0];
     return file ? file->bytes() : std::string_view();
   }
+  std::filesystem::path fontFile_[2];  // regular, bold
   // Regular and bold, mapped for as long as any size of them is open.
   std::optional<files::MappedFile> fontFiles_[2];
+  bool fontTaken_[2] = {false, false};  // the whole font that came late has been read
   bool fontSynthBold_ = false;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Layout> layouts_;
