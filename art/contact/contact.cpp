@@ -23,6 +23,7 @@
 
 #include "lumidoll/art/figure_layout.h"
 #include "lumidoll/art/likeness.h"
+#include "lumidoll/art/list_cell.h"
 
 namespace fs = std::filesystem;
 using lumi::art::Tint;
@@ -398,6 +399,57 @@ static lumi::art::SpriteView viewOf(const Atlas& atlas, const std::string& name)
           s["w"], s["h"], s["pivot"][0].get<double>(), s["pivot"][1].get<double>()};
 }
 
+// The picture the dressing room's list shows for item k of a category: its list icon, else
+// the first of the category's sprites that draws something; "" when it draws nothing.
+static std::string listPicture(const Atlas& atlas, const std::string& first, int k) {
+  std::vector<std::string> cats{"Icon_" + first};
+  for (const auto& o : lumi::art::kCatalogues)
+    if (first == o.first) cats.push_back(o.name);
+  for (const auto& c : cats) {
+    auto e = atlas.entries(c);
+    if (k < int(e.size()) && atlas.has(e[size_t(k)])) return e[size_t(k)];
+  }
+  return "";
+}
+
+// Fill of the list cells per category (see lumidoll/art/list_cell.h): the least, the mean
+// and the icons under the least a cell needs.
+static std::string listFillReport(const Atlas& atlas) {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "\nList icon fill per category: bounding box of the visible pixels as the list cell\n"
+                "shows the icon, over the cell's area. Icons under %.2f are listed as slivers.\n\n",
+                lumi::art::kListMinFill);
+  std::string text = line;
+  std::vector<std::string> cats(lumi::art::kListIconCatalogues.begin(), lumi::art::kListIconCatalogues.end());
+  for (const char* c : {"Sticker", "Balloons", "Patterns"}) cats.push_back(c);
+  for (const auto& c : cats) {
+    int n = int(atlas.entries(c).size()), shown = 0;
+    double least = 2, sum = 0;
+    int worst = -1;
+    std::string slivers;
+    for (int k = 0; k < n; ++k) {
+      std::string pic = listPicture(atlas, c, k);
+      if (pic.empty()) continue;
+      lumi::art::SpriteView v = viewOf(atlas, pic);
+      double f = lumi::art::listCellFill(v.data + size_t(v.y) * size_t(v.stride) + size_t(v.x) * 4, v.stride,
+                                         v.w, v.h);
+      ++shown, sum += f;
+      if (f < least) least = f, worst = k;
+      if (f < lumi::art::kListMinFill) {
+        std::snprintf(line, sizeof line, " %d %.2f;", k, f);
+        slivers += line;
+      }
+    }
+    if (!shown) continue;
+    std::snprintf(line, sizeof line, "%-24s %3d shown  fill least %.2f (item %d), mean %.2f\n", c.c_str(), shown,
+                  least, worst, sum / shown);
+    text += line;
+    if (!slivers.empty()) text += "    slivers:" + slivers + "\n";
+  }
+  return text;
+}
+
 static void distinctnessReport(const Atlas& atlas, const fs::path& out) {
   char line[256];
   std::snprintf(line, sizeof line,
@@ -445,6 +497,7 @@ static void distinctnessReport(const Atlas& atlas, const fs::path& out) {
     text += line;
     if (!near.empty()) text += "    near-copies:" + near + "\n";
   }
+  text += listFillReport(atlas);
   std::ofstream(out / "distinctness.txt") << text;
   std::fputs(text.c_str(), stdout);
 }

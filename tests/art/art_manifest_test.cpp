@@ -18,6 +18,7 @@
 
 #include "lumidoll/art/figure_layout.h"
 #include "lumidoll/art/likeness.h"
+#include "lumidoll/art/list_cell.h"
 #include "lumidoll/art/ui_sprites.h"
 
 namespace fs = std::filesystem;
@@ -135,7 +136,8 @@ TEST_F(Manifest, EverySpriteLiesInsideItsPage) {
     EXPECT_LE(p.h, 2048);
     bytes += 4LL * p.w * p.h;
   }
-  EXPECT_LT(bytes, 64LL << 20) << "atlas pages exceed the texture budget";
+  // The figure, the interface and the list icons (about a third of it).
+  EXPECT_LT(bytes, 100LL << 20) << "atlas pages exceed the texture budget";
   for (const auto& [name, s] : m_["sprites"].items()) {
     SCOPED_TRACE(name);
     int page = s["page"], x = s["x"], y = s["y"], w = s["w"], h = s["h"];
@@ -231,6 +233,30 @@ TEST_F(Manifest, NoTwoItemsOfACategoryAreNearCopies) {
       for (size_t b = a + 1; b < shapes.size(); ++b)
         EXPECT_LT(art::likeness(shapes[a].second, shapes[b].second), art::kNearCopy)
             << name << " " << shapes[a].first << " and " << shapes[b].first << " look alike";
+  }
+}
+
+TEST_F(Manifest, ListIconsFillHalfTheirCell) {
+  // What the dressing room's list shows for an item: its list icon, else the first of its
+  // category's sprites that draws something. Every one, fitted into an item cell, fills at
+  // least half the cell by its bounding box: no slivers of hair, pairs of shoes far apart
+  // or specks of mouths.
+  std::vector<std::string> cats(art::kListIconCatalogues.begin(), art::kListIconCatalogues.end());
+  for (const char* c : {"Sticker", "Balloons", "Patterns"}) cats.push_back(c);
+  for (const std::string& first : cats) {
+    std::vector<std::vector<std::string>> pictures{catalogue("Icon_" + first)};
+    for (const auto& o : art::kCatalogues)
+      if (first == o.first) pictures.push_back(catalogue(o.name));
+    for (size_t k = 0; k < pictures[1].size(); ++k) {
+      std::string shown;
+      for (const auto& p : pictures)
+        if (k < p.size() && !p[k].empty() && shown.empty()) shown = p[k];
+      if (shown.empty()) continue;
+      const art::SpriteView v = viewOf(m_["sprites"][shown], pages_);
+      const double fill =
+          art::listCellFill(v.data + size_t(v.y) * size_t(v.stride) + size_t(v.x) * 4, v.stride, v.w, v.h);
+      EXPECT_GE(fill, art::kListMinFill) << first << " " << k << " (" << shown << ") is a sliver in its cell";
+    }
   }
 }
 
