@@ -246,7 +246,7 @@ static void drawOutfit(const Atlas& atlas, cairo_t* cr, const Outfit& o, double 
 }
 
 static void outfitSheet(const Atlas& atlas, const fs::path& out) {
-  std::vector<Outfit> outfits(6);
+  std::vector<Outfit> outfits(8);
   outfits[0] = {{}, {}, false, 0, "defaults"};
   outfits[1] = {{{"Hair_F", 5}, {"Hair_S", 3}, {"Hair_B", 22}, {"Hair_Ex", 0}, {"Shirt", 2},
                  {"Skirt", 3}, {"Shoes", 4}, {"Socks", 3}, {"Eyes", 2}, {"Mouth", 2},
@@ -277,12 +277,22 @@ static void outfitSheet(const Atlas& atlas, const fs::path& out) {
                 {{Tint::Hair, c255(107, 229, 207)}, {Tint::Shirt, c255(47, 60, 105)},
                  {Tint::Skirt, c255(255, 191, 198)}},
                 true, 10, "extra hair 40 behind, hat 25 behind, skirt over"};
+  // The game's model look (its boots over socks), and a cowlick and a shine under a hat.
+  outfits[6] = {{{"Hair_F", 4}, {"Hair_S", 3}, {"Hair_B", 7}, {"Dresses", 5}, {"Shoes", 3}, {"Eyes", 2},
+                 {"Mouth", 3}, {"Blush", 2}, {"Hat", 6}, {"Necks", 2}, {"Socks", 2}, {"Eyebrows", 1}},
+                {{Tint::Hair, c255(250, 214, 140)}, {Tint::HairGlare, c255(255, 246, 220)},
+                 {Tint::Eyes, c255(120, 200, 160)}, {Tint::ShoeEx, c255(255, 170, 190)}},
+                false, 0, "model look"};
+  outfits[7] = {{{"Hair_F", 3}, {"Hair_S", 1}, {"Hair_B", 2}, {"Shirt", 4}, {"Skirt", 2}, {"Shoes", 2},
+                 {"Hat", 1}},
+                {{Tint::Hair, c255(90, 60, 50)}, {Tint::HairGlare, c255(255, 203, 131)}},
+                false, 0, "cowlick and shine under a beret"};
   const double scale = 1.0;
   const double fw = 560, fh = 700;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(fw * 3), int(fh * 2));
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(fw * 4), int(fh * 2));
   cairo_t* cr = cairo_create(s);
-  for (int i = 0; i < 6; ++i) {
-    double x = (i % 3) * fw, y = (i / 3) * fh;
+  for (int i = 0; i < 8; ++i) {
+    double x = (i % 4) * fw, y = (i / 4) * fh;
     const Outfit& o = outfits[i];
     cairo_save(cr);
     cairo_rectangle(cr, x, y, fw, fh);

@@ -486,8 +486,12 @@ void drawSocks(cairo_t* cr, int k) {
   for (double s : {1.0, -1.0}) {
     auto path = [=](cairo_t* c) { legPath(c, s, top, -0.2, 0.025); ellipsePath(c, s * 0.43, -0.22, 0.27, 0.24); };
     patterned(cr, path, ink, p, pc);
-    if (k % 5 == 2)  // frill at the top
-      for (int i = 0; i < 4; ++i) piece(cr, [=](cairo_t* c) { ellipsePath(c, s * (legCenter(top) - legHalf(top) + 0.1 + i * legHalf(top) * 0.62), top, 0.1, 0.07); }, inkOf(hex(0xffffff)), 0.02, 0, false);
+    if (k % 5 == 2)  // frill at the top, within the leg's width, so that every boot covers it
+      for (int i = 0; i < 4; ++i)
+        piece(cr, [=](cairo_t* c) {
+          const double r = 0.09, half = legHalf(top) + 0.02;
+          ellipsePath(c, s * (legCenter(top) - half + r + i * (2 * half - 2 * r) / 3), top, r, 0.07);
+        }, inkOf(hex(0xffffff)), 0.02, 0, false);
     else
       piece(cr, [=](cairo_t* c) { legPath(c, s, top - 0.02, top + 0.12, 0.04); }, ink, 0.03, 0.02, false);
   }
