@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -48,9 +49,34 @@ static int heightOf(const Placed& p) {
   return cairo_image_surface_get_height(p.drawn.surface.get());
 }
 
+bool onDemand(const std::string& sprite) { return sprite.rfind("icon_", 0) == 0; }
+
+// Places `order` on pages from `firstPage` on; appends the pages' sizes.
+static void packPages(std::vector<Placed*> order, int firstPage, std::vector<std::pair<int, int>>& pages);
+
 std::vector<std::pair<int, int>> pack(std::vector<Placed>& sprites) {
-  std::vector<Placed*> order;
-  for (auto& s : sprites) order.push_back(&s);
+  // What every scene shows first, then the pages loaded on demand: a page of these holds
+  // nothing the game needs at once.
+  // The on-demand sprites are packed by the list they belong to ("icon_Hair_F_03": Hair_F),
+  // each list on pages of its own cut to the height it fills, so that an open list needs
+  // only its own.
+  std::vector<Placed*> first;
+  std::map<std::string, std::vector<Placed*>> later;
+  for (auto& s : sprites) {
+    if (!onDemand(s.name)) {
+      first.push_back(&s);
+      continue;
+    }
+    std::string group = s.name.substr(5, s.name.find_last_of('_') - 5);
+    later[group].push_back(&s);
+  }
+  std::vector<std::pair<int, int>> pages;
+  packPages(first, 0, pages);
+  for (auto& [group, list] : later) packPages(list, int(pages.size()), pages);
+  return pages;
+}
+
+static void packPages(std::vector<Placed*> order, int firstPage, std::vector<std::pair<int, int>>& pages) {
   std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) {
     if (heightOf(*a) != heightOf(*b)) return heightOf(*a) > heightOf(*b);
     return a->name < b->name;
@@ -83,17 +109,15 @@ std::vector<std::pair<int, int>> pack(std::vector<Placed>& sprites) {
       pageUsed[page] += h + kGap;
       best = &shelves.back();
     }
-    p->page = best->page;
+    p->page = firstPage + best->page;
     p->x = best->x;
     p->y = best->y;
     best->x += w + kGap;
   }
-  std::vector<std::pair<int, int>> pages;
   for (int used : pageUsed) {
     int h = std::min(kPageSize, (used + 3) / 4 * 4);
     pages.push_back({kPageSize, h});
   }
-  return pages;
 }
 
 // Copies each sprite's outermost pixels one pixel out into the gap around it, so that a
@@ -146,6 +170,7 @@ long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& spri
   long long bytes = 0;
   nlohmann::ordered_json m;
   m["pages"] = nlohmann::ordered_json::array();
+  m["onDemandPages"] = nlohmann::ordered_json::array();
   for (size_t i = 0; i < pages.size(); ++i) {
     auto [pw, ph] = pages[i];
     Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
@@ -164,6 +189,16 @@ long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& spri
       throw std::runtime_error("cannot write " + file);
     m["pages"].push_back(file);
     bytes += 4LL * pw * ph;
+    bool later = false;
+    for (const auto& sp : sprites)
+      if (sp.page == int(i)) later = onDemand(sp.name);
+    if (later) m["onDemandPages"].push_back(i);
+  }
+  // Pages left from an earlier run with more of them would be installed and packed as well.
+  for (size_t i = pages.size();; ++i) {
+    std::filesystem::path stale = dir / ("atlas" + std::to_string(i) + ".png");
+    if (!std::filesystem::exists(stale)) break;
+    std::filesystem::remove(stale);
   }
   std::vector<const Placed*> byName;
   for (auto& s : sprites) byName.push_back(&s);

@@ -22,7 +22,12 @@ struct Placed {
 
 // Crops transparent margins, keeping kPadding pixels; moves the pivot along.
 void trimTransparent(Drawn& d);
-// Places every sprite on pages of kPageSize, tallest first; returns page sizes.
+// True for a sprite the game needs only now and then (a list icon, for an open list): such
+// sprites lie on pages of their own, listed in the manifest as "onDemandPages", which the
+// game loads when it first draws from them and lets go when they are no longer drawn.
+bool onDemand(const std::string& sprite);
+// Places every sprite on pages of kPageSize, tallest first, the on-demand ones on pages
+// after all others; returns page sizes.
 std::vector<std::pair<int, int>> pack(std::vector<Placed>& sprites);
 // Writes atlasN.png and manifest.json. Returns the total texture bytes (RGBA).
 long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,

@@ -43,6 +43,8 @@ class DrawList final : public Renderer2D {
   void replayArea(Renderer2D& target, const Rect& area) const;
   // Covers every command with its parameters and the output size.
   uint64_t hash() const;
+  // The atlas pages the list draws from, each once, in the order first drawn.
+  std::vector<int> pages() const;
   size_t size() const { return commands_.size(); }
   bool empty() const { return commands_.empty(); }
   void swap(DrawList& other) noexcept;

@@ -136,8 +136,10 @@ TEST_F(Manifest, EverySpriteLiesInsideItsPage) {
     EXPECT_LE(p.h, 2048);
     bytes += 4LL * p.w * p.h;
   }
-  // The figure, the interface and the list icons (about a third of it).
-  EXPECT_LT(bytes, 100LL << 20) << "atlas pages exceed the texture budget";
+  // The pages the game makes at the start: every page but those loaded on demand.
+  long long start = bytes;
+  for (const auto& i : m_.value("onDemandPages", json::array())) start -= 4LL * pages_[i.get<size_t>()].w * pages_[i.get<size_t>()].h;
+  EXPECT_LT(start, 64LL << 20) << "the pages made at the start exceed the texture budget";
   for (const auto& [name, s] : m_["sprites"].items()) {
     SCOPED_TRACE(name);
     int page = s["page"], x = s["x"], y = s["y"], w = s["w"], h = s["h"];
@@ -155,6 +157,29 @@ TEST_F(Manifest, EverySpriteLiesInsideItsPage) {
       EXPECT_LE(s["border"][1].get<int>() + s["border"][3].get<int>(), h);
     }
   }
+}
+
+TEST_F(Manifest, ListIconsLieOnPagesOfTheirListLoadedOnDemand) {
+  // An open list needs only its own icons: each list's icons lie on pages of their own, the
+  // pages the game loads on demand, and those pages hold nothing else (a sprite the game
+  // needs at once on such a page would be missing until something else drew from it).
+  std::set<int> onDemand;
+  for (const auto& i : m_.value("onDemandPages", json::array())) onDemand.insert(i.get<int>());
+  std::map<int, std::string> listOf;  // page -> the list whose icons it holds
+  std::map<std::string, long long> listBytes;
+  for (const auto& [name, s] : m_["sprites"].items()) {
+    int page = s["page"];
+    const bool icon = name.rfind("icon_", 0) == 0;
+    EXPECT_EQ(onDemand.count(page) == 1, icon) << name << " on page " << page;
+    if (!icon) continue;
+    std::string list = name.substr(5, name.find_last_of('_') - 5);
+    auto [it, fresh] = listOf.emplace(page, list);
+    EXPECT_EQ(it->second, list) << "page " << page << " holds the icons of two lists";
+    if (fresh) listBytes[list] += 4LL * pages_[size_t(page)].w * pages_[size_t(page)].h;
+  }
+  EXPECT_FALSE(listOf.empty());
+  // The renderer keeps 12 MiB of on-demand pages: an open list's pages must fit.
+  for (const auto& [list, bytes] : listBytes) EXPECT_LE(bytes, 12LL << 20) << list;
 }
 
 TEST_F(Manifest, SpritesDoNotOverlapOnAPage) {

@@ -79,6 +79,8 @@ void SdlFrame::render() {
   }
 #else
   renderer_->loadPages();  // all at once, decoded side by side, before the first drawing
+  // and the on-demand pages this frame draws from, side by side too, rather than in turn
+  renderer_->loadPages(recording_.pages());
 #endif
   renderer_->beginFrame();
   std::vector<Rect> areas;

@@ -107,6 +107,34 @@ void SdlRenderer2D::releasePages() {
     if (t) SDL_DestroyTexture(t);
   pages_.clear();
   pageFailed_.clear();
+  pageUsed_.clear();
+  pageBytes_.clear();
+  onDemandBytes_ = 0;
+}
+
+void SdlRenderer2D::growPages(size_t count) {
+  if (pages_.size() >= count) return;
+  pages_.resize(count, nullptr);
+  pageFailed_.resize(count, false);
+  pageUsed_.resize(count, 0);
+  pageBytes_.resize(count, 0);
+}
+
+void SdlRenderer2D::releaseIdlePages() {
+  // The least recently drawn on-demand pages go while they hold more than the budget; a page
+  // drawn in this frame stays. A page let go is loaded again when it is next drawn.
+  const Atlas& atlas = Atlas::instance();
+  while (onDemandBytes_ > onDemandBudget_) {
+    int oldest = -1;
+    for (size_t i = 0; i < pages_.size(); ++i)
+      if (pages_[i] && atlas.onDemand(int(i)) && pageUsed_[i] < frame_ &&
+          (oldest < 0 || pageUsed_[i] < pageUsed_[size_t(oldest)]))
+        oldest = int(i);
+    if (oldest < 0) return;
+    SDL_DestroyTexture(pages_[size_t(oldest)]);
+    pages_[size_t(oldest)] = nullptr;
+    onDemandBytes_ -= pageBytes_[size_t(oldest)];
+  }
 }
 
 void SdlRenderer2D::beginFrame() {
@@ -116,14 +144,13 @@ void SdlRenderer2D::beginFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   ++frame_;
   trimCaches();
+  releaseIdlePages();
 }
 
 SDL_Texture* SdlRenderer2D::pageTexture(int page) {
   if (page < 0) return nullptr;
-  if (size_t(page) >= pages_.size()) {
-    pages_.resize(page + 1, nullptr);
-    pageFailed_.resize(page + 1, false);
-  }
+  growPages(size_t(page) + 1);
+  pageUsed_[size_t(page)] = frame_;
   if (pages_[page] || pageFailed_[page]) return pages_[page];
   if (size_t(page) >= Atlas::instance().pages().size()) {
     pageFailed_[page] = true;
@@ -136,28 +163,33 @@ SDL_Texture* SdlRenderer2D::pageTexture(int page) {
 
 void SdlRenderer2D::loadPages() {
   std::vector<int> todo;
-  for (size_t i = 0; i < Atlas::instance().pages().size(); ++i) {
-    if (i >= pages_.size()) {
-      pages_.resize(i + 1, nullptr);
-      pageFailed_.resize(i + 1, false);
-    }
-    if (!pages_[i] && !pageFailed_[i]) todo.push_back(int(i));
-  }
+  const Atlas& atlas = Atlas::instance();
+  growPages(atlas.pages().size());
+  for (size_t i = 0; i < atlas.pages().size(); ++i)
+    if (!pages_[i] && !pageFailed_[i] && !atlas.onDemand(int(i))) todo.push_back(int(i));
+  if (!todo.empty()) loadPageTextures(todo);
+}
+
+void SdlRenderer2D::loadPages(const std::vector<int>& pages) {
+  const Atlas& atlas = Atlas::instance();
+  growPages(atlas.pages().size());
+  std::vector<int> todo;
+  for (int p : pages)
+    if (p >= 0 && size_t(p) < atlas.pages().size() && !pages_[size_t(p)] && !pageFailed_[size_t(p)])
+      todo.push_back(p);
   if (!todo.empty()) loadPageTextures(todo);
 }
 
 bool SdlRenderer2D::loadNextPage() {
-  size_t count = Atlas::instance().pages().size();
-  if (pages_.size() < count) {
-    pages_.resize(count, nullptr);
-    pageFailed_.resize(count, false);
-  }
+  const Atlas& atlas = Atlas::instance();
+  size_t count = atlas.pages().size();
+  growPages(count);
+  std::vector<size_t> todo;
   for (size_t i = 0; i < count; ++i)
-    if (!pages_[i] && !pageFailed_[i]) {
-      loadPageTextures({int(i)});
-      return i + 1 == count;
-    }
-  return true;
+    if (!pages_[i] && !pageFailed_[i] && !atlas.onDemand(int(i))) todo.push_back(i);
+  if (todo.empty()) return true;
+  loadPageTextures({int(todo.front())});
+  return todo.size() == 1;
 }
 
 namespace {
@@ -296,6 +328,8 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     }
     SDL_SetTextureBlendMode(j.texture, SDL_BLENDMODE_BLEND);
     pages_[size_t(j.page)] = j.texture;
+    pageBytes_[size_t(j.page)] = size_t(j.w) * size_t(j.h) * 4;
+    if (Atlas::instance().onDemand(j.page)) onDemandBytes_ += pageBytes_[size_t(j.page)];
   };
   // A page decoded into a buffer holds a whole page of memory until it is uploaded: only a
   // few are decoded side by side, so that the start-up peak stays near what the textures

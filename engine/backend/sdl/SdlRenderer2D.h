@@ -37,6 +37,9 @@ class SdlRenderer2D final : public Renderer2D {
   void releasePages();
   // Makes the textures of every atlas page not made yet, decoding the pages side by side.
   void loadPages();
+  // Makes the textures of the listed pages not made yet (on-demand pages a frame is about to
+  // draw from), decoding them side by side.
+  void loadPages(const std::vector<int>& pages);
   // Makes the texture of one atlas page not made yet; true when every page is made (a page
   // that cannot be loaded counts as done: it has said why).
   bool loadNextPage();
@@ -65,6 +68,12 @@ class SdlRenderer2D final : public Renderer2D {
   // the least recently drawn ones go (never one drawn in the current frame).
   size_t cachedTextureBytes() const { return textureBytes_; }
   static constexpr size_t kMaxTextureBytes = size_t{8} << 20;
+  // Pixel bytes held by the on-demand atlas pages now made, and the bound on them: beyond it
+  // the least recently drawn go (never one drawn in the current frame), to be made again when
+  // next drawn. Every other page is made before the first drawing and stays.
+  size_t onDemandPageBytes() const { return onDemandBytes_; }
+  static constexpr size_t kOnDemandPageBytes = size_t{12} << 20;
+  void limitOnDemandPages(size_t bytes) { onDemandBudget_ = bytes; }
   // Bytes the cached layouts hold, roughly; beyond the bound they are dropped.
   static constexpr size_t kMaxLayoutBytes = size_t{4} << 20;
 
@@ -87,11 +96,17 @@ class SdlRenderer2D final : public Renderer2D {
   const Layout& layout(const TextParams& p, float wrapWidth);
   RunTexture* runTexture(const Run& run, int size);
   void trimCaches();
+  void growPages(size_t count);
+  void releaseIdlePages();
 
   SDL_Renderer* renderer_;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Texture*> pages_;
   std::vector<bool> pageFailed_;
+  std::vector<uint64_t> pageUsed_;  // the frame that last drew from each page
+  std::vector<size_t> pageBytes_;
+  size_t onDemandBytes_ = 0;
+  size_t onDemandBudget_ = kOnDemandPageBytes;
   bool alwaysBuffered_ = false;
   std::vector<Rect> clips_;
   bool clipEmpty_ = false;
