@@ -280,11 +280,13 @@ void frontPath(cairo_t* cr, const FrontStyle& f) {
   cairo_curve_to(cr, -fx, f.tipY + 0.1, -ex + 0.42, f.sideY - 0.3, -ex + 0.2, f.sideY);
   cairo_close_path(cr);
   if (f.ahoge) {
+    // A cowlick that curls over rather than standing up: low enough that every hat worn over
+    // the crown hides it.
     const double t0 = kCapCY - kCapRY;
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, -0.15, t0 + 0.1);
-    cairo_curve_to(cr, -0.2, t0 - 0.5, 0.5, t0 - 0.7, 0.45, t0 - 0.35);
-    cairo_curve_to(cr, 0.3, t0 - 0.45, 0.0, t0 - 0.3, 0.15, t0 + 0.1);
+    cairo_move_to(cr, -0.2, t0 + 0.12);
+    cairo_curve_to(cr, -0.25, t0 - 0.22, 0.45, t0 - 0.34, 0.55, t0 - 0.08);
+    cairo_curve_to(cr, 0.35, t0 - 0.16, 0.05, t0 - 0.12, 0.15, t0 + 0.12);
     cairo_close_path(cr);
   }
   cairo_restore(cr);
@@ -333,7 +335,9 @@ void drawGlare(cairo_t* cr, const FrontStyle& f, int k) {
   cairo_new_path(cr);
   frontPath(cr, f);
   cairo_clip(cr);
-  double y = kCapCY - kCapRY + 0.75 + 0.05 * (k % 3);
+  // High on the crown, where a hat over the hair covers it whole: a shine below a brim
+  // would be light where the hat casts its shade.
+  double y = kCapCY - kCapRY + 0.22 + 0.04 * (k % 3);
   int style = k % 5;
   int teeth = 7 + k % 4;
   double band = style == 2 ? 0.7 : 1.0;  // a narrower ring
