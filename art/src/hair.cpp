@@ -161,7 +161,7 @@ void frontPath(cairo_t* cr, const FrontStyle& f) {
   cairo_save(cr);
   if (f.mirror) cairo_scale(cr, -1, 1);
   const bool quiff = f.bangs == Bangs::Open && f.part == 0;
-  const double top = kCapCY - kCapRY - (quiff ? 0.35 : 0);
+  const double top = kCapCY - kCapRY - (quiff ? 0.12 : 0);  // a quiff low enough for a hat over it
   cairo_new_sub_path(cr);
   // Left temple lock up over the crown to the right temple lock.
   double ex = kCapRX - 0.02;
@@ -338,6 +338,9 @@ void drawGlare(cairo_t* cr, const FrontStyle& f, int k) {
   // High on the crown, where a hat over the hair covers it whole: a shine below a brim
   // would be light where the hat casts its shade.
   double y = kCapCY - kCapRY + 0.22 + 0.04 * (k % 3);
+  cairo_new_path(cr);
+  ellipsePath(cr, 0, -9.55, 1.55, 0.5);
+  cairo_clip(cr);
   int style = k % 5;
   int teeth = 7 + k % 4;
   double band = style == 2 ? 0.7 : 1.0;  // a narrower ring

@@ -223,6 +223,39 @@ TEST_F(Manifest, LayersDrawnOverTheFaceLeaveItClear) {
   }
 }
 
+TEST_F(Manifest, HatsOverTheCrownHideTheShineAndTheCowlick) {
+  // A hat that covers the whole crown (its middle and both sides) covers, worn over any
+  // fringe, every pixel of the hair's shine and of the fringe above the crown's top line,
+  // where a cowlick stands: neither shows through the hat or under its brim.
+  const double crownTop = art::kFigureHeight - 0.55;  // world units above the soles
+  const std::vector<std::string> hats = catalogue("Hat");
+  auto fringe = catalogue("Hair_F"), shine = catalogue("Hairglare");
+  int covering = 0;
+  for (size_t h = 0; h < hats.size(); ++h) {
+    if (hats[h].empty() || art::contains(art::kHatBehindItems, int(h))) continue;
+    bool whole = true;
+    for (double x = -1.2; x <= 1.2; x += 0.1)
+      for (double y = 9.35; y <= 9.7; y += 0.05) whole = whole && alphaAtFigurePoint(hats[h], x, y) >= 128;
+    if (!whole) continue;
+    ++covering;
+    for (size_t k = 0; k < fringe.size(); ++k)
+      for (double y = 8.0; y < 11.0; y += 0.03)
+        for (double x = -2.4; x <= 2.4; x += 0.03) {
+          if (alphaAtFigurePoint(hats[h], x, y) >= 128) continue;
+          EXPECT_LT(alphaAtFigurePoint(shine[k], x, y), 16)
+              << "the shine of fringe " << k << " shows beside " << hats[h] << " at " << x << ", " << y;
+          if (y > crownTop) {
+            EXPECT_LT(alphaAtFigurePoint(fringe[k], x, y), 16)
+                << "fringe " << k << " pokes out of " << hats[h] << " at " << x << ", " << y;
+          }
+          if (alphaAtFigurePoint(shine[k], x, y) >= 16 || (y > crownTop && alphaAtFigurePoint(fringe[k], x, y) >= 16)) {
+            x = y = 99;  // one failure a pair is enough
+          }
+        }
+  }
+  EXPECT_GT(covering, 3) << "too few hats cover the crown for the check to mean much";
+}
+
 // ------------------------------------------------------------ the drawings
 
 lumi::art::SpriteView viewOf(const json& s, const std::vector<Page>& pages) {
