@@ -136,16 +136,19 @@ TEST(AtlasPages, OnDemandPagesAreMadeWhenDrawnAndTheLeastRecentlyDrawnGoBeyondTh
   r2d.loadPages();
   EXPECT_EQ(r2d.onDemandPageBytes(), 0u) << "the start made a page loaded on demand";
 
-  // Room for the larger page alone: drawing both keeps both for the frame that drew them,
+  // Room for the larger page alone: drawing both keeps both while they were drawn lately,
   // then the one drawn longer ago goes, and comes back whole when it is drawn again.
   r2d.limitOnDemandPages(page2);
   const std::vector<int> none(std::size(kPages), 0);
   EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, on demand";
   EXPECT_EQ(r2d.onDemandPageBytes(), page1 + page2);
+  // Page 1 was drawn a frame before page 2.
+  for (uint64_t f = 1; f < SdlRenderer2D::kOnDemandKeepFrames; ++f) r2d.beginFrame();
+  EXPECT_EQ(r2d.onDemandPageBytes(), page1 + page2) << "a page drawn a moment ago went";
   r2d.beginFrame();
   EXPECT_EQ(r2d.onDemandPageBytes(), page2) << "page 1 was drawn longer ago and should have gone";
   EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, made again";
-  r2d.beginFrame();
+  for (uint64_t f = 0; f <= SdlRenderer2D::kOnDemandKeepFrames; ++f) r2d.beginFrame();
   EXPECT_EQ(r2d.onDemandPageBytes(), page2);
 }
 

@@ -122,12 +122,12 @@ void SdlRenderer2D::growPages(size_t count) {
 
 void SdlRenderer2D::releaseIdlePages() {
   // The least recently drawn on-demand pages go while they hold more than the budget; a page
-  // drawn in this frame stays. A page let go is loaded again when it is next drawn.
+  // drawn in the last few frames stays. A page let go is loaded again when it is next drawn.
   const Atlas& atlas = Atlas::instance();
   while (onDemandBytes_ > onDemandBudget_) {
     int oldest = -1;
     for (size_t i = 0; i < pages_.size(); ++i)
-      if (pages_[i] && atlas.onDemand(int(i)) && pageUsed_[i] < frame_ &&
+      if (pages_[i] && atlas.onDemand(int(i)) && pageUsed_[i] + kOnDemandKeepFrames < frame_ &&
           (oldest < 0 || pageUsed_[i] < pageUsed_[size_t(oldest)]))
         oldest = int(i);
     if (oldest < 0) return;

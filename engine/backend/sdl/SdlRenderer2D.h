@@ -69,10 +69,12 @@ class SdlRenderer2D final : public Renderer2D {
   size_t cachedTextureBytes() const { return textureBytes_; }
   static constexpr size_t kMaxTextureBytes = size_t{8} << 20;
   // Pixel bytes held by the on-demand atlas pages now made, and the bound on them: beyond it
-  // the least recently drawn go (never one drawn in the current frame), to be made again when
-  // next drawn. Every other page is made before the first drawing and stays.
+  // the least recently drawn go, to be made again when next drawn, but never one drawn in the
+  // last kOnDemandKeepFrames drawn frames (pages a frame keeps drawing stay, whatever they
+  // hold). Every other page is made before the first drawing and stays.
   size_t onDemandPageBytes() const { return onDemandBytes_; }
   static constexpr size_t kOnDemandPageBytes = size_t{12} << 20;
+  static constexpr uint64_t kOnDemandKeepFrames = 120;
   void limitOnDemandPages(size_t bytes) { onDemandBudget_ = bytes; }
   // Bytes the cached layouts hold, roughly; beyond the bound they are dropped.
   static constexpr size_t kMaxLayoutBytes = size_t{4} << 20;
