@@ -49,45 +49,21 @@ static int heightOf(const Placed& p) {
   return cairo_image_surface_get_height(p.drawn.surface.get());
 }
 
-bool onDemand(const std::string& sprite) { return sprite.rfind("icon_", 0) == 0; }
+namespace {
 
-// Places `order` on pages from `firstPage` on; appends the pages' sizes.
-static void packPages(std::vector<Placed*> order, int firstPage, std::vector<std::pair<int, int>>& pages);
-
-std::vector<std::pair<int, int>> pack(std::vector<Placed>& sprites) {
-  // What every scene shows first, then the pages loaded on demand: a page of these holds
-  // nothing the game needs at once.
-  // The on-demand sprites are packed by the list they belong to ("icon_Hair_F_03": Hair_F),
-  // each list on pages of its own cut to the height it fills, so that an open list needs
-  // only its own.
-  std::vector<Placed*> first;
-  std::map<std::string, std::vector<Placed*>> later;
-  for (auto& s : sprites) {
-    if (!onDemand(s.name)) {
-      first.push_back(&s);
-      continue;
-    }
-    std::string group = s.name.substr(5, s.name.find_last_of('_') - 5);
-    later[group].push_back(&s);
-  }
-  std::vector<std::pair<int, int>> pages;
-  packPages(first, 0, pages);
-  for (auto& [group, list] : later) packPages(list, int(pages.size()), pages);
-  return pages;
-}
-
-static void packPages(std::vector<Placed*> order, int firstPage, std::vector<std::pair<int, int>>& pages) {
+// Shelf packing of one group of sprites onto pages of their own, numbered from the pages
+// already used. Every open shelf of the group's pages can take a sprite that fits into its
+// remaining width and height, which fills the short ends of shelves.
+void packGroup(std::vector<Placed*> order, std::vector<int>& pageUsed) {
   std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) {
     if (heightOf(*a) != heightOf(*b)) return heightOf(*a) > heightOf(*b);
     return a->name < b->name;
   });
-  // Shelf packing. Every open shelf of every page can take a sprite that fits
-  // into its remaining width and height, which fills the short ends of shelves.
   struct Shelf {
     int page, y, h, x;
   };
+  const int firstPage = int(pageUsed.size());
   std::vector<Shelf> shelves;
-  std::vector<int> pageUsed;  // height used on each page
   for (Placed* p : order) {
     int w = widthOf(*p), h = heightOf(*p);
     if (w > kPageSize || h > kPageSize) throw std::runtime_error("sprite larger than a page: " + p->name);
@@ -96,7 +72,7 @@ static void packPages(std::vector<Placed*> order, int firstPage, std::vector<std
       if (s.x + w <= kPageSize && h <= s.h && (!best || s.h < best->h)) best = &s;
     if (!best) {
       int page = -1;
-      for (int i = 0; i < int(pageUsed.size()); ++i)
+      for (int i = firstPage; i < int(pageUsed.size()); ++i)
         if (pageUsed[i] + h <= kPageSize) {
           page = i;
           break;
@@ -109,15 +85,42 @@ static void packPages(std::vector<Placed*> order, int firstPage, std::vector<std
       pageUsed[page] += h + kGap;
       best = &shelves.back();
     }
-    p->page = firstPage + best->page;
+    p->page = best->page;
     p->x = best->x;
     p->y = best->y;
     best->x += w + kGap;
   }
+}
+
+}  // namespace
+
+bool onDemand(const std::string& sprite) { return sprite.rfind("icon_", 0) == 0; }
+
+Pages pack(std::vector<Placed>& sprites, const std::set<std::string>& first) {
+  // The on-demand sprites are packed by the list they belong to ("icon_Hair_F_03": Hair_F),
+  // each list on pages of its own cut to the height it fills, so that an open list needs
+  // only its own.
+  std::vector<Placed*> ahead, rest;
+  std::map<std::string, std::vector<Placed*>> later;
+  for (auto& s : sprites) {
+    if (onDemand(s.name) && !first.count(s.name))
+      later[s.name.substr(5, s.name.find_last_of('_') - 5)].push_back(&s);
+    else
+      (first.count(s.name) ? ahead : rest).push_back(&s);
+  }
+  std::vector<int> pageUsed;  // height used on each page
+  packGroup(ahead, pageUsed);
+  Pages pages;
+  pages.startPages = int(pageUsed.size());
+  packGroup(rest, pageUsed);
+  const int onDemandFrom = int(pageUsed.size());
+  for (auto& [list, group] : later) packGroup(group, pageUsed);
+  for (int i = onDemandFrom; i < int(pageUsed.size()); ++i) pages.onDemand.push_back(i);
   for (int used : pageUsed) {
     int h = std::min(kPageSize, (used + 3) / 4 * 4);
-    pages.push_back({kPageSize, h});
+    pages.sizes.push_back({kPageSize, h});
   }
+  return pages;
 }
 
 // Copies each sprite's outermost pixels one pixel out into the gap around it, so that a
@@ -165,14 +168,16 @@ static std::array<int, 3> toneOf(cairo_surface_t* surface) {
 }
 
 long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,
-                     const std::vector<std::pair<int, int>>& pages,
+                     const Pages& pages,
                      const std::map<std::string, std::vector<std::string>>& catalogues) {
   long long bytes = 0;
   nlohmann::ordered_json m;
   m["pages"] = nlohmann::ordered_json::array();
-  m["onDemandPages"] = nlohmann::ordered_json::array();
-  for (size_t i = 0; i < pages.size(); ++i) {
-    auto [pw, ph] = pages[i];
+  // The first screens draw from these pages alone (the web build sends them first).
+  m["startPages"] = pages.startPages;
+  m["onDemandPages"] = pages.onDemand;
+  for (size_t i = 0; i < pages.sizes.size(); ++i) {
+    auto [pw, ph] = pages.sizes[i];
     Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
     cairo_t* cr = cairo_create(page.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -189,13 +194,9 @@ long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& spri
       throw std::runtime_error("cannot write " + file);
     m["pages"].push_back(file);
     bytes += 4LL * pw * ph;
-    bool later = false;
-    for (const auto& sp : sprites)
-      if (sp.page == int(i)) later = onDemand(sp.name);
-    if (later) m["onDemandPages"].push_back(i);
   }
   // Pages left from an earlier run with more of them would be installed and packed as well.
-  for (size_t i = pages.size();; ++i) {
+  for (size_t i = pages.sizes.size();; ++i) {
     std::filesystem::path stale = dir / ("atlas" + std::to_string(i) + ".png");
     if (!std::filesystem::exists(stale)) break;
     std::filesystem::remove(stale);

@@ -13,6 +13,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/LateArt.h"
 #include "engine/render/TextLayout.h"
 
 namespace eng {
@@ -72,21 +73,10 @@ SDL_Rect sourcePixels(const Rect& src) {
 
 SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontRegular,
                              std::filesystem::path fontBold)
-    : renderer_(renderer) {
+    : renderer_(renderer), fontFile_{std::move(fontRegular), std::move(fontBold)} {
   if (!TTF_WasInit() && TTF_Init() != 0)
     Log::error(std::string("SDL_ttf could not start: ") + TTF_GetError());
-  std::string error;
-  // Mapped, not read: FreeType reads only the tables and glyphs it needs out of the fonts'
-  // megabytes, and every size opened shares the one mapping.
-  if (auto file = files::MappedFile::open(fontRegular, &error))
-    fontFiles_[0] = std::move(*file);
-  else
-    Log::error("the font could not be read: " + error);
-  if (auto file = files::MappedFile::open(fontBold, &error)) {
-    fontFiles_[1] = std::move(*file);
-  } else {
-    fontSynthBold_ = true;  // the regular font, made bold
-  }
+  readFonts();
   SDL_GetRendererOutputSize(renderer_, &width_, &height_);
   // Which of SDL's renderers draws decides how the atlas pages are loaded (and what a
   // report of a drawing fault needs to say first).
@@ -102,39 +92,108 @@ SdlRenderer2D::~SdlRenderer2D() {
   if (TTF_WasInit()) TTF_Quit();
 }
 
+void SdlRenderer2D::readFonts() {
+  // A font still on its way is the part of it the first screens need (a browser sends that
+  // first); it is opened again when the whole font has come (takeArrivals). Mapped, not read:
+  // FreeType reads only the tables and glyphs it needs out of the fonts' megabytes, and every
+  // size opened shares the one mapping.
+  std::string error;
+  fontSynthBold_ = false;
+  fontFiles_[0].reset();
+  fontFiles_[1].reset();
+  if (auto file = files::MappedFile::open(fontFile_[0], &error))
+    fontFiles_[0] = std::move(*file);
+  else
+    Log::error("the font could not be read: " + error);
+  if (auto file = files::MappedFile::open(fontFile_[1], &error))
+    fontFiles_[1] = std::move(*file);
+  else
+    fontSynthBold_ = true;  // the regular font, made bold
+}
+
+void SdlRenderer2D::dropTextCaches() {
+  for (auto& [k, t] : runTextures_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  runTextures_.clear();
+  textureBytes_ = 0;
+  layouts_.clear();
+  layoutBytes_ = 0;
+}
+
 void SdlRenderer2D::releasePages() {
   for (SDL_Texture* t : pages_)
     if (t) SDL_DestroyTexture(t);
   pages_.clear();
-  pageFailed_.clear();
+  pageState_.clear();
   pageUsed_.clear();
   pageBytes_.clear();
+  pageWanted_.clear();
   onDemandBytes_ = 0;
-}
-
-void SdlRenderer2D::growPages(size_t count) {
-  if (pages_.size() >= count) return;
-  pages_.resize(count, nullptr);
-  pageFailed_.resize(count, false);
-  pageUsed_.resize(count, 0);
-  pageBytes_.resize(count, 0);
 }
 
 void SdlRenderer2D::releaseIdlePages() {
   // The least recently drawn on-demand pages go while they hold more than the budget; a page
-  // drawn in the last few frames stays. A page let go is loaded again when it is next drawn.
+  // drawn in the last few frames stays. A page let go is made again when it is next drawn.
   const Atlas& atlas = Atlas::instance();
   while (onDemandBytes_ > onDemandBudget_) {
     int oldest = -1;
     for (size_t i = 0; i < pages_.size(); ++i)
-      if (pages_[i] && atlas.onDemand(int(i)) && pageUsed_[i] + kOnDemandKeepFrames < frame_ &&
+      if (pageState_[i] == PageState::Made && atlas.onDemand(int(i)) && pageUsed_[i] + kOnDemandKeepFrames < frame_ &&
           (oldest < 0 || pageUsed_[i] < pageUsed_[size_t(oldest)]))
         oldest = int(i);
     if (oldest < 0) return;
     SDL_DestroyTexture(pages_[size_t(oldest)]);
     pages_[size_t(oldest)] = nullptr;
+    pageState_[size_t(oldest)] = PageState::Unmade;
+    pageWanted_[size_t(oldest)] = false;
     onDemandBytes_ -= pageBytes_[size_t(oldest)];
   }
+}
+
+void SdlRenderer2D::trackPages() {
+  const auto& files = Atlas::instance().pages();
+  if (pages_.size() < files.size()) {
+    pages_.resize(files.size(), nullptr);
+    pageState_.resize(files.size(), PageState::Unmade);
+  }
+  pageUsed_.resize(pages_.size(), 0);
+  pageBytes_.resize(pages_.size(), 0);
+  pageWanted_.resize(pages_.size(), false);
+  const LateArt* late = LateArt::find();
+  if (!late || late->complete()) return;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (pageState_[i] == PageState::Unmade && late->pending(files[i]))
+      pageState_[i] = PageState::Late;
+}
+
+bool SdlRenderer2D::takeArrivals() {
+  const LateArt* late = LateArt::find();
+  if (!late || late->arrivals() == arrivalsSeen_) return false;
+  arrivalsSeen_ = late->arrivals();
+  bool changed = false;
+  const auto& files = Atlas::instance().pages();
+  for (size_t i = 0; i < pageState_.size() && i < files.size(); ++i)
+    if (pageState_[i] == PageState::Late && !late->pending(files[i])) {
+      pageState_[i] = PageState::Unmade;
+      changed = true;
+    }
+  bool fontCame = false;
+  for (int i = 0; i < 2; ++i)
+    if (!fontTaken_[i] && late->cameLate(fontFile_[i].filename().string())) {
+      fontTaken_[i] = true;
+      fontCame = true;
+    }
+  if (fontCame) {
+    // Every text is laid out and drawn again with the whole font: no glyph the part lacked
+    // stays missing in a cached text.
+    dropTextCaches();
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    readFonts();
+    ++artGeneration_;
+    changed = true;
+  }
+  return changed;
 }
 
 void SdlRenderer2D::beginFrame() {
@@ -149,47 +208,74 @@ void SdlRenderer2D::beginFrame() {
 
 SDL_Texture* SdlRenderer2D::pageTexture(int page) {
   if (page < 0) return nullptr;
-  growPages(size_t(page) + 1);
+  if (size_t(page) >= pageState_.size()) {
+    trackPages();
+    if (size_t(page) >= pageState_.size()) {
+      pages_.resize(page + 1, nullptr);
+      pageState_.resize(page + 1, PageState::Failed);
+      trackPages();
+      Log::error("the atlas has no page " + std::to_string(page));
+      return nullptr;
+    }
+  }
   pageUsed_[size_t(page)] = frame_;
-  if (pages_[page] || pageFailed_[page]) return pages_[page];
-  if (size_t(page) >= Atlas::instance().pages().size()) {
-    pageFailed_[page] = true;
-    Log::error("the atlas has no page " + std::to_string(page));
-    return nullptr;
+  switch (pageState_[size_t(page)]) {
+    case PageState::Made:
+      return pages_[size_t(page)];
+    case PageState::Failed:
+      return nullptr;
+    case PageState::Late:
+      missedArt_ = true;
+      return nullptr;
+    case PageState::Unmade:
+      break;
+  }
+  trackPages();  // it may be one still on its way
+  if (pageState_[size_t(page)] != PageState::Unmade || !loadWhileDrawing_) {
+    missedArt_ = missedArt_ || pageState_[size_t(page)] != PageState::Failed;
+    if (pageState_[size_t(page)] == PageState::Unmade) pageWanted_[size_t(page)] = true;
+    return pages_[size_t(page)];
   }
   loadPageTextures({page});
-  return pages_[page];
+  return pages_[size_t(page)];
 }
 
 void SdlRenderer2D::loadPages() {
+  trackPages();
   std::vector<int> todo;
   const Atlas& atlas = Atlas::instance();
-  growPages(atlas.pages().size());
-  for (size_t i = 0; i < atlas.pages().size(); ++i)
-    if (!pages_[i] && !pageFailed_[i] && !atlas.onDemand(int(i))) todo.push_back(int(i));
+  for (size_t i = 0; i < pageState_.size(); ++i)
+    if (pageState_[i] == PageState::Unmade && !atlas.onDemand(int(i))) todo.push_back(int(i));
   if (!todo.empty()) loadPageTextures(todo);
 }
 
 void SdlRenderer2D::loadPages(const std::vector<int>& pages) {
-  const Atlas& atlas = Atlas::instance();
-  growPages(atlas.pages().size());
+  trackPages();
   std::vector<int> todo;
   for (int p : pages)
-    if (p >= 0 && size_t(p) < atlas.pages().size() && !pages_[size_t(p)] && !pageFailed_[size_t(p)])
-      todo.push_back(p);
+    if (p >= 0 && size_t(p) < pageState_.size() && pageState_[size_t(p)] == PageState::Unmade) todo.push_back(p);
   if (!todo.empty()) loadPageTextures(todo);
 }
 
 bool SdlRenderer2D::loadNextPage() {
+  // Every page but the on-demand ones, then the on-demand pages drawn from meanwhile.
+  trackPages();
   const Atlas& atlas = Atlas::instance();
-  size_t count = atlas.pages().size();
-  growPages(count);
-  std::vector<size_t> todo;
-  for (size_t i = 0; i < count; ++i)
-    if (!pages_[i] && !pageFailed_[i] && !atlas.onDemand(int(i))) todo.push_back(i);
-  if (todo.empty()) return true;
-  loadPageTextures({int(todo.front())});
-  return todo.size() == 1;
+  int next = -1, wanted = -1;
+  size_t left = 0;  // pages not on demand still to make
+  for (size_t i = 0; i < pageState_.size(); ++i) {
+    if (pageState_[i] != PageState::Unmade) continue;
+    if (!atlas.onDemand(int(i))) {
+      if (next < 0) next = int(i);
+      ++left;
+    } else if (pageWanted_[i] && wanted < 0) {
+      wanted = int(i);
+    }
+  }
+  if (next < 0) next = wanted;
+  if (next < 0) return true;
+  loadPageTextures({next});
+  return left <= 1;
 }
 
 namespace {
@@ -322,14 +408,16 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     }
     if (!j.ok) {
       if (j.texture) SDL_DestroyTexture(j.texture);
-      pageFailed_[size_t(j.page)] = true;
+      pageState_[size_t(j.page)] = PageState::Failed;
       Log::error("the atlas page " + j.path.string() + " could not be loaded: " + j.error);
       return;
     }
     SDL_SetTextureBlendMode(j.texture, SDL_BLENDMODE_BLEND);
     pages_[size_t(j.page)] = j.texture;
+    pageState_[size_t(j.page)] = PageState::Made;
     pageBytes_[size_t(j.page)] = size_t(j.w) * size_t(j.h) * 4;
     if (Atlas::instance().onDemand(j.page)) onDemandBytes_ += pageBytes_[size_t(j.page)];
+    ++artGeneration_;
   };
   // A page decoded into a buffer holds a whole page of memory until it is uploaded: only a
   // few are decoded side by side, so that the start-up peak stays near what the textures

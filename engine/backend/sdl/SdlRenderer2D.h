@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Files.h"
@@ -36,13 +37,35 @@ class SdlRenderer2D final : public Renderer2D {
   // Drops the page textures (after the atlas was reloaded).
   void releasePages();
   // Makes the textures of every atlas page not made yet, decoding the pages side by side.
+  // Pages still on their way (LateArt) are left for when they arrive.
   void loadPages();
+  // Makes the texture of one atlas page not made yet; true when every page there is made (a
+  // page that cannot be loaded counts as done: it has said why; one still on its way does
+  // not count).
+  bool loadNextPage();
   // Makes the textures of the listed pages not made yet (on-demand pages a frame is about to
   // draw from), decoding them side by side.
   void loadPages(const std::vector<int>& pages);
-  // Makes the texture of one atlas page not made yet; true when every page is made (a page
-  // that cannot be loaded counts as done: it has said why).
-  bool loadNextPage();
+  // Pixel bytes held by the on-demand atlas pages now made, and the bound on them: beyond it
+  // the least recently drawn go, to be made again when next drawn, but never one drawn in the
+  // last kOnDemandKeepFrames drawn frames (pages a frame keeps drawing stay, whatever they
+  // hold). Every other page is made before the first drawing and stays.
+  size_t onDemandPageBytes() const { return onDemandBytes_; }
+  static constexpr size_t kOnDemandPageBytes = size_t{12} << 20;
+  static constexpr uint64_t kOnDemandKeepFrames = 8;
+  void limitOnDemandPages(size_t bytes) { onDemandBudget_ = bytes; }
+  // Off: a page not made yet is not made while drawing (it is left to loadNextPage, one a
+  // frame) and its sprites are not drawn meanwhile. On by default.
+  void setLoadPagesWhileDrawing(bool on) { loadWhileDrawing_ = on; }
+  // Takes up the art that has arrived since the last look (LateArt): pages that came are
+  // made from now on, fonts that came replace the ones in use (every cached text goes).
+  // True when anything changed.
+  bool takeArrivals();
+  // Changes whenever a page is made or the fonts are replaced: what is on screen is stale.
+  uint64_t artGeneration() const { return artGeneration_; }
+  // Sprites were left out since the last call because their page has not arrived (or has
+  // not been made yet); clears the note.
+  bool takeMissedArt() { return std::exchange(missedArt_, false); }
   // Pages are decoded straight into their textures on the software renderer, whose textures
   // are plain memory, and into buffers uploaded afterwards on every other renderer; true
   // takes the buffered way on the software renderer too (for tests, which draw in software).
@@ -68,14 +91,6 @@ class SdlRenderer2D final : public Renderer2D {
   // the least recently drawn ones go (never one drawn in the current frame).
   size_t cachedTextureBytes() const { return textureBytes_; }
   static constexpr size_t kMaxTextureBytes = size_t{8} << 20;
-  // Pixel bytes held by the on-demand atlas pages now made, and the bound on them: beyond it
-  // the least recently drawn go, to be made again when next drawn, but never one drawn in the
-  // last kOnDemandKeepFrames drawn frames (pages a frame keeps drawing stay, whatever they
-  // hold). Every other page is made before the first drawing and stays.
-  size_t onDemandPageBytes() const { return onDemandBytes_; }
-  static constexpr size_t kOnDemandPageBytes = size_t{12} << 20;
-  static constexpr uint64_t kOnDemandKeepFrames = 120;
-  void limitOnDemandPages(size_t bytes) { onDemandBudget_ = bytes; }
   // Bytes the cached layouts hold, roughly; beyond the bound they are dropped.
   static constexpr size_t kMaxLayoutBytes = size_t{4} << 20;
 
@@ -90,26 +105,36 @@ class SdlRenderer2D final : public Renderer2D {
     size_t bytes = 0;
   };
 
+  // An atlas page's texture: not made yet, made, failed (it has said why), or on its way.
+  enum class PageState : uint8_t { Unmade, Made, Failed, Late };
   SDL_Texture* pageTexture(int page);
+  // Sizes the page tables to the atlas; a page still on its way is marked so.
+  void trackPages();
   void loadPageTextures(const std::vector<int>& pages);
+  void readFonts();
+  void dropTextCaches();
   void copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Color tint);
   void applyClip();
   TTF_Font* font(bool bold, int size);
   const Layout& layout(const TextParams& p, float wrapWidth);
   RunTexture* runTexture(const Run& run, int size);
   void trimCaches();
-  void growPages(size_t count);
   void releaseIdlePages();
 
   SDL_Renderer* renderer_;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Texture*> pages_;
-  std::vector<bool> pageFailed_;
+  std::vector<PageState> pageState_;
   std::vector<uint64_t> pageUsed_;  // the frame that last drew from each page
   std::vector<size_t> pageBytes_;
+  std::vector<bool> pageWanted_;  // an on-demand page drawn from while pages are not made then
   size_t onDemandBytes_ = 0;
   size_t onDemandBudget_ = kOnDemandPageBytes;
   bool alwaysBuffered_ = false;
+  bool loadWhileDrawing_ = true;
+  bool missedArt_ = false;
+  uint64_t artGeneration_ = 0;
+  uint64_t arrivalsSeen_ = 0;
   std::vector<Rect> clips_;
   bool clipEmpty_ = false;
 
@@ -117,8 +142,10 @@ class SdlRenderer2D final : public Renderer2D {
     const auto& file = fontFiles_[bold ? 1 : 0];
     return file ? file->bytes() : std::string_view();
   }
+  std::filesystem::path fontFile_[2];  // regular, bold
   // Regular and bold, mapped for as long as any size of them is open.
   std::optional<files::MappedFile> fontFiles_[2];
+  bool fontTaken_[2] = {false, false};  // the whole font that came late has been read
   bool fontSynthBold_ = false;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Layout> layouts_;
