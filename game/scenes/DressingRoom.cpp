@@ -197,12 +197,15 @@ struct Category {
 };
 constexpr int kWholeCatalogue = -1;
 
+// A catalogue's list icons ("Icon_" and its name), where the art draws them, picture its
+// items in the list in place of the worn sprites.
 const Sprite* pictureOf(const std::vector<const char*>& cats, int k) {
-  for (const char* c : cats) {
-    const auto& names = Atlas::instance().catalogue(c);
-    if (k < static_cast<int>(names.size()) && !names[static_cast<size_t>(k)].empty())
-      return Atlas::instance().find(names[static_cast<size_t>(k)]);
-  }
+  for (const char* c : cats)
+    for (const std::string& cat : {std::string("Icon_") + c, std::string(c)}) {
+      const auto& names = Atlas::instance().catalogue(cat);
+      if (k < static_cast<int>(names.size()) && !names[static_cast<size_t>(k)].empty())
+        return Atlas::instance().find(names[static_cast<size_t>(k)]);
+    }
   return Atlas::instance().has(art::ui::kIconNone) ? Atlas::instance().find(art::ui::kIconNone) : nullptr;
 }
 
