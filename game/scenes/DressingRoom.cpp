@@ -3,7 +3,11 @@
 #include <lumidoll/art/figure_layout.h>
 #include <lumidoll/art/ui_sprites.h>
 
+#include <cmath>
+
 #include "engine/render/Atlas.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/render/Viewport.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -113,6 +117,7 @@ void buildPatterns(Scene& scene, girl2& g) {
                                        (row - (art::kPatternRows - 1) / 2.0f) * art::kPatternTileUnits, 0};
         t.addComponent<SpriteRenderer>(tiles[k], art::kPatternOrder);
       }
+    p.addComponent<PatternBars>().tile = Atlas::instance().find(tiles[k]);
     p.SetActive(false);
   }
 }
@@ -257,6 +262,40 @@ void markOpened(GameObject& box) {
 }
 
 }  // namespace
+
+int PatternBars::renderOrder() const {
+  return art::kPatternOrder;
+}
+
+void PatternBars::render(Renderer2D& r) {
+  const Rect c = Viewport::canvasRectInWindow();
+  const float w = float(Viewport::windowWidth()), h = float(Viewport::windowHeight());
+  const float size = art::kPatternTileUnits * Viewport::kUnitsPerWorld * Viewport::scale();
+  if (!tile || size < 2) return;
+  // The pattern object's tiles are centred on x = (k + 1/2) and y = k tile widths (an even
+  // number of columns, an odd number of rows, about the camera's centre).
+  const Vec2 centre = Viewport::worldToWindow({art::kPatternTileUnits / 2, 0});
+  const float x0 = centre.x - size / 2 - std::ceil((centre.x - size / 2) / size) * size;
+  const float y0 = centre.y - size / 2 - std::ceil((centre.y - size / 2) / size) * size;
+  const Rect bars[] = {{0, 0, w, c.y},
+                       {0, c.y + c.h, w, h - c.y - c.h},
+                       {0, c.y, c.x, c.h},
+                       {c.x + c.w, c.y, w - c.x - c.w, c.h}};
+  for (const Rect& bar : bars) {
+    if (bar.w < 0.5f || bar.h < 0.5f) continue;
+    r.pushClip(bar);
+    for (int j = 0; y0 + j * size < bar.y + bar.h; ++j) {
+      const float top = std::round(y0 + j * size), bottom = std::round(y0 + (j + 1) * size);
+      if (bottom < bar.y) continue;
+      for (int i = 0; x0 + i * size < bar.x + bar.w; ++i) {
+        const float left = std::round(x0 + i * size), right = std::round(x0 + (i + 1) * size);
+        if (right < bar.x) continue;
+        r.drawSprite(*tile, {left, top, right - left, bottom - top}, Color::white());
+      }
+    }
+    r.popClip();
+  }
+}
 
 void GiftCard::show(const Sprite* picture) {
   if (GameObject* icon = gameObject().findChild("Picture/Icon")) icon->getComponent<Image>()->setSprite(picture);

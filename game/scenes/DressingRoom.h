@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Renderable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 
@@ -27,6 +28,18 @@ class GiftCard : public eng::Component {
 
  private:
   float hideAt_ = 0;
+};
+
+// On a background pattern object: carries its tiles on past the canvas into the window's
+// bars (a tall or wide window), on the same grid as the tiles the object holds, so that the
+// pattern covers the whole window without a plain band. Draws only outside the canvas.
+class PatternBars : public eng::Renderable {
+  ENG_COMPONENT(PatternBars)
+ public:
+  const eng::Sprite* tile = nullptr;
+  int renderOrder() const override;
+  bool clipsToCanvasItself() const override { return true; }
+  void render(eng::Renderer2D& r) override;
 };
 
 // The dressing room's content: the catalogues, the figure's part fields, the category menu,

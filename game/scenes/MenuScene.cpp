@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Assets.h"
-#include "engine/render/WindowBackdrop.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/System/FB_remote_config.h"
@@ -28,10 +27,7 @@ void buildMenuScene(Scene& scene) {
   Control& control = addControl(scene);
   GameObject& canvasObj = scene.createRoot("Canvas");
   Canvas::makeScreen(canvasObj);
-  GameObject& background = ui::fill(canvasObj, "Background");
-  ui::image(background, art::ui::kMenuBackground);
-  // The same picture carries on into the bars of a window of another shape.
-  background.addComponent<WindowBackdrop>().sprite = background.getComponent<Image>()->sprite();
+  ui::backdrop(canvasObj, art::ui::kMenuBackground);
 
   GameObject& logo = ui::element(canvasObj, "Title", {0.5f, 1.0f}, {0, -420},
                                  ui::nativeSize(art::ui::kTitleLogo, 1.0f, {900, 420}));

@@ -14,11 +14,20 @@ namespace lumi::art::ui {
 
 // Title menu and loading scene.
 inline constexpr const char* kTitleLogo = "ui_title_logo";
-inline constexpr const char* kMenuBackground = "ui_menu_bg";        // 9-slice, fills the canvas
-inline constexpr const char* kLoadingBackground = "ui_loading_bg";  // stretch to the canvas
+// The two backgrounds are plain gradients, stretched to the whole window; the hearts and
+// stars over them are kBackdropHearts, a seamless tile repeated over the whole window.
+inline constexpr const char* kMenuBackground = "ui_menu_bg";
+inline constexpr const char* kLoadingBackground = "ui_loading_bg";
+inline constexpr const char* kBackdropHearts = "ui_backdrop_hearts";  // seamless 360 x 360 tile
 inline constexpr const char* kLoadingBarTrack = "ui_loading_track";  // 9-slice
 inline constexpr const char* kLoadingBarFill = "ui_loading_fill";    // 9-slice; or fill amount
-inline constexpr const char* kLoadingIcon = "ui_loading_icon";       // a small bouncing mascot
+inline constexpr const char* kLoadingBarShine =
+    "ui_loading_shine";                                         // a soft gleam run along the fill
+inline constexpr const char* kLoadingIcon = "ui_loading_icon";  // a small heart on the fill's tip
+// Large portraits of the character the loading screen brings in: kLoadingGirl1 the model
+// look (set-up 1), kLoadingGirl2 the girl one dresses (set-up 2).
+inline constexpr const char* kLoadingGirl1 = "ui_loading_girl1";
+inline constexpr const char* kLoadingGirl2 = "ui_loading_girl2";
 
 // Buttons (round or pill icons, native size).
 inline constexpr const char* kBtnPlay = "ui_btn_play";
