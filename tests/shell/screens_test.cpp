@@ -1,5 +1,5 @@
-// How the screens look on windows of every shape: backgrounds to every edge and the character
-// portraits.
+// How the screens look on windows of every shape: backgrounds to every edge, the character
+// portraits, the finished look's banner and buttons, and messages that end with their screen.
 #include <lumidoll/art/figure_layout.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/Graphic.h"
+#include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -152,6 +153,103 @@ TEST_F(ScreensTest, PortraitsShowTheCharacterTheyLeadTo) {
       EXPECT_GT(nearOwn, 4 * nearModel + 50);
   }
   Control::theme = false;
+}
+
+// The finished look's banner keeps clear of the figure and of whatever was placed on the
+// picture; each capture choice says what it does.
+TEST_F(ScreensTest, TheFinishedLooksBannerAndButtonsKeepClearAndSayWhatTheyDo) {
+  show("GameScene");
+  Control& c = control();
+  GameObject* stickers = GameObject::Find("Sticker2");
+  ASSERT_TRUE(stickers);
+  const auto& names = Atlas::instance().catalogue("Sticker");
+  ASSERT_FALSE(names.empty());
+  struct Case {
+    const char* what;
+    std::vector<Vec2> placed;  // stickers, world positions
+  };
+  const Case cases[] = {
+      {"nothing placed", {}},
+      {"a sticker above the head", {{0, 8.9f}}},
+      {"stickers above and below", {{-1.2f, 8.9f}, {1.5f, 8.6f}, {0.3f, -4.5f}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const auto& s : stickers->children()) GameObject::Destroy(s.get());
+    app->frames(1);
+    for (Vec2 at : k.placed) {
+      GameObject& s = stickers->addChild("sticker");
+      s.transform().setPosition({at.x, at.y, 0});
+      s.addComponent<SpriteRenderer>(names.back(), 100);
+    }
+    c.ReadytoFinal();
+    app->seconds(1.3);
+    ASSERT_TRUE(c.SAVEDtext->activeInHierarchy());
+    const Rect banner = c.SAVEDtext->getComponent<RectTransform>()->windowRect();
+    const Rect window{0, 0, float(Viewport::windowWidth()), float(Viewport::windowHeight())};
+    EXPECT_TRUE(banner.x >= 0 && banner.y >= 0 && banner.x + banner.w <= window.w &&
+                banner.y + banner.h <= window.h);
+    std::vector<Rect> picture;
+    spritesUnder(*c.Girl2, picture);
+    ASSERT_FALSE(picture.empty());
+    spritesUnder(*stickers, picture);
+    for (const Rect& r : picture)
+      EXPECT_FALSE(overlap(banner, r)) << "the banner covers a sprite at " << r.x << "," << r.y;
+    c.ReplayGame();
+    app->seconds(1.0);
+  }
+  GameObject* choices = c.moreBtn->findChild("captureChoices");
+  ASSERT_TRUE(choices);
+  int buttons = 0;
+  for (const auto& b : choices->children()) {
+    if (!b->getComponent<Button>()) continue;
+    ++buttons;
+    GameObject* caption = b->findChild("Caption");
+    GameObject* label = b->findChild("Text");
+    const Text* t = caption ? caption->getComponent<Text>()
+                    : label ? label->getComponent<Text>()
+                            : nullptr;
+    EXPECT_TRUE(t && !t->text().empty()) << b->name() << " says nothing";
+  }
+  EXPECT_GE(buttons, 4);
+}
+
+// A message belongs to the screen it was said on: leaving that screen takes it down; staying
+// keeps it for its time.
+TEST_F(ScreensTest, AMessageEndsWhenItsScreenIsLeft) {
+  show("GameScene");
+  Control& c = control();
+  auto* g = GameObject::Find("GameManager")->getComponent<girl2>();
+  GameObject* toast = find("ToastCanvas/toastMsg");
+  ASSERT_TRUE(toast);
+  struct Case {
+    const char* what;
+    std::function<void()> enter, leave;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"the finished look, back to dressing", [&] { c.ReadytoFinal(); }, [&] { c.ReplayGame(); },
+       true},
+      {"the finished look, staying", [&] { c.ReadytoFinal(); }, [] {}, false},
+      {"the closet, closed", [&] { g->ShowClosetBd(); }, [&] { g->CloseClosetBd(); }, true},
+      {"the closet, open", [&] { g->ShowClosetBd(); }, [] {}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.enter();
+    app->seconds(2.2);
+    Toast::Say("저장했어요");
+    app->frames(2);
+    ASSERT_TRUE(toast->activeSelf());
+    k.leave();
+    app->seconds(0.8);
+    EXPECT_EQ(toast->activeSelf(), !k.ends);
+    // Back to dressing for the next case, the message gone.
+    if (g->closetBd->activeSelf()) g->CloseClosetBd();
+    if (c.replayBtn->activeSelf()) c.ReplayGame();
+    app->seconds(3.0);
+    ASSERT_FALSE(toast->activeSelf());
+  }
 }
 
 }  // namespace
