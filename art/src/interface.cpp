@@ -266,7 +266,9 @@ void addButtons(Registry& r) {
   roundButton(r, ui::kBtnSoundOn, kMint, speaker, [](cairo_t* c) { cairo_arc(c, 58, 50, 18, -0.8, 0.8); cairo_new_sub_path(c); cairo_arc(c, 58, 50, 32, -0.8, 0.8); });
   roundButton(r, ui::kBtnSoundOff, hex(0xd8ccd6), speaker, [](cairo_t* c) { cairo_move_to(c, 64, 36); cairo_line_to(c, 90, 64); cairo_move_to(c, 90, 36); cairo_line_to(c, 64, 64); });
   for (int g = 0; g < 2; ++g)
-    r.ui(g ? ui::kBtnGirl2 : ui::kBtnGirl1, 200, 200, [g](cairo_t* cr) {
+    r.ui(g ? ui::kBtnGirl2 : ui::kBtnGirl1, 400, 400, [g](cairo_t* cr) {
+      // Drawn at twice the button's size: the loading screen shows it large.
+      cairo_scale(cr, 2, 2);
       // ui_btn_girl1 opens the model look (set-up 1), ui_btn_girl2 the girl one dresses.
       buttonFace(cr, 200, 200, g ? kPeach : kLilac, -1);
       roundRect(cr, 14, 12, 172, 162, 80);
@@ -592,28 +594,6 @@ void addClosetAndLoading(Registry& r) {
     fillPath(
         cr, [](cairo_t* c) { ellipsePath(c, 44, 44, 7, 5); }, kWhite, 0.7);
   });
-  for (int g = 0; g < 2; ++g)
-    r.ui(g ? ui::kLoadingGirl2 : ui::kLoadingGirl1, 460, 500, [g](cairo_t* cr) {
-      // Drawn at 460 x 500 and shown a little larger: the art stays within the atlas budget.
-      // A round window with a soft halo; the portrait fills it.
-      cairo_pattern_t* halo = cairo_pattern_create_radial(230, 230, 120, 230, 230, 230);
-      cairo_pattern_add_color_stop_rgba(halo, 0, 1, 1, 1, 0.9);
-      cairo_pattern_add_color_stop_rgba(halo, 1, 1, 1, 1, 0);
-      cairo_arc(cr, 230, 230, 230, 0, 2 * M_PI);
-      cairo_set_source(cr, halo);
-      cairo_fill(cr);
-      cairo_pattern_destroy(halo);
-      cairo_arc(cr, 230, 250, 200, 0, 2 * M_PI);
-      setColor(cr, g ? hex(0xffe2d2) : hex(0xe6dcfa));
-      cairo_fill_preserve(cr);
-      setColor(cr, kWhite);
-      cairo_set_line_width(cr, 10);
-      cairo_stroke_preserve(cr);
-      cairo_clip(cr);
-      cairo_translate(cr, 67, 62);
-      cairo_scale(cr, 3.25, 3.25);
-      girlFace(cr, g == 0);
-    });
   // Plain gradients: stretched to any window they stay smooth.
   auto softBackground = [](cairo_t* cr, double h, RGB top, RGB bottom) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
@@ -623,14 +603,15 @@ void addClosetAndLoading(Registry& r) {
     cairo_paint(cr);
     cairo_pattern_destroy(g);
   };
-  r.ui(ui::kLoadingBackground, 32, 480,
-       [=](cairo_t* cr) { softBackground(cr, 480, hex(0xffe6ee), hex(0xfff3e0)); });
-  r.ui(ui::kMenuBackground, 32, 480,
-       [=](cairo_t* cr) { softBackground(cr, 480, hex(0xdff0ff), hex(0xffe6f0)); });
+  // A linear ramp: a few rows of it stretch to any height exactly.
+  r.ui(ui::kLoadingBackground, 8, 64,
+       [=](cairo_t* cr) { softBackground(cr, 64, hex(0xffe6ee), hex(0xfff3e0)); });
+  r.ui(ui::kMenuBackground, 8, 64,
+       [=](cairo_t* cr) { softBackground(cr, 64, hex(0xdff0ff), hex(0xffe6f0)); });
   // Hearts and stars on a seamless square: every motif is drawn again at the tile's
   // neighbours, so one that crosses an edge carries on whole in the next tile.
-  r.ui(ui::kBackdropHearts, 360, 360, [](cairo_t* cr) {
-    const double T = 360;
+  r.ui(ui::kBackdropHearts, 300, 300, [](cairo_t* cr) {
+    const double T = 300;
     Rng rng(5);
     struct Motif {
       double x, y, s;
@@ -638,7 +619,7 @@ void addClosetAndLoading(Registry& r) {
     };
     std::vector<Motif> motifs;
     for (int i = 0; i < 7; ++i)
-      motifs.push_back({rng.range(0, T), rng.range(0, T), rng.range(18, 34), i % 2 == 1});
+      motifs.push_back({rng.range(0, T), rng.range(0, T), rng.range(15, 28), i % 2 == 1});
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
         for (const Motif& m : motifs) {

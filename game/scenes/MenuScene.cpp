@@ -39,12 +39,14 @@ void buildMenuScene(Scene& scene) {
   // Shown by the update check once it has found no update, or 3 seconds after the start.
   play.gameObject().SetActive(false);
 
-  Button& g1 = ui::button(canvasObj, "GirlBtn1", art::ui::kBtnGirl1, {0.5f, 0.5f}, {-230, -440},
-                          ui::nativeSize(art::ui::kBtnGirl1, 1.0f, {320, 320}),
-                          [&control] { control.SelectGirl1(); }, &control);
-  Button& g2 = ui::button(canvasObj, "GirlBtn2", art::ui::kBtnGirl2, {0.5f, 0.5f}, {230, -440},
-                          ui::nativeSize(art::ui::kBtnGirl2, 1.0f, {320, 320}),
-                          [&control] { control.SelectGirl2(); }, &control);
+  Button& g1 = ui::button(
+      canvasObj, "GirlBtn1", art::ui::kBtnGirl1, {0.5f, 0.5f}, {-230, -440},
+      ui::nativeSize(art::ui::kBtnGirl1, 0.5f, {200, 200}), [&control] { control.SelectGirl1(); },
+      &control);
+  Button& g2 = ui::button(
+      canvasObj, "GirlBtn2", art::ui::kBtnGirl2, {0.5f, 0.5f}, {230, -440},
+      ui::nativeSize(art::ui::kBtnGirl2, 0.5f, {200, 200}), [&control] { control.SelectGirl2(); },
+      &control);
   control.GirlBtn1 = &g1.gameObject();
   control.GirlBtn2 = &g2.gameObject();
   GameObject& hint = ui::element(canvasObj, "CharacterHint", {0.5f, 0.5f}, {0, -660}, {900, 70});

@@ -54,6 +54,7 @@ void backdrop(GameObject& canvas, const std::string& sprite) {
   GameObject& hearts = fill(canvas, "Hearts");
   Image& tiles = image(hearts, lumi::art::ui::kBackdropHearts);
   tiles.type = Image::Type::Tiled;
+  tiles.tileUnits = 360;  // drawn at 300 to keep the first screens' page small
   tiles.bleed = Image::kBleedAll;
   tiles.raycastTarget = false;
 }
