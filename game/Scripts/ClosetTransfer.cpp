@@ -91,11 +91,10 @@ FileRequest closetRequest(FileRequest::Purpose purpose) {
   return r;
 }
 
-// Where the file was when no dialog could ask: said on screen with every message.
+// Where the file was when no dialog could ask (the pictures folder), in the player's words,
+// said on screen with every message; the log names the file itself.
 std::string where(bool fixed) {
-  return fixed ? "\n(파일 창이 없어 그림 폴더의 " + std::string(ClosetTransfer::kFixedFileName) +
-                     " 파일)"
-               : "";
+  return fixed ? "\n(그림 폴더의 옷장 파일)" : "";
 }
 
 }  // namespace
@@ -143,7 +142,7 @@ bool ClosetTransfer::exportTo(const fs::path& file, bool fixed) {
   std::string error;
   if (!files::writeWhole(file, text, &error)) {
     Log::error("the closet file was not written: " + Log::printable(error));
-    Toast::Say("옷장을 내보내지 못했어요" + where(fixed) + "\n" + error);
+    Toast::Say("옷장을 내보내지 못했어요: 그 자리에 파일을 쓸 수 없어요" + where(fixed));
     return false;
   }
   Log::info("closet written to " + Log::printable(file.string()));

@@ -23,6 +23,30 @@ void Toast::Show(const std::string& message) {
     toastObj->setAsLastSibling();
   }
   StartCoroutine(hideLater(++serial_));
+  // Read on the frame after this one, when whatever changed screens with the message is done.
+  readScreenIn_ = 2;
+}
+
+void Toast::Hide() {
+  ++serial_;
+  readScreenIn_ = 0;
+  shownOn_.clear();
+  if (toastObj) toastObj->SetActive(false);
+}
+
+void Toast::Update() {
+  if (!toastObj || !toastObj->activeSelf()) return;
+  if (readScreenIn_ > 0) {
+    if (--readScreenIn_ > 0) return;
+    shownOn_.clear();
+    for (GameObject* s : screens) shownOn_.push_back(s && s->activeInHierarchy());
+    return;
+  }
+  for (size_t i = 0; i < screens.size() && i < shownOn_.size(); ++i)
+    if (screens[i] && screens[i]->activeInHierarchy() != shownOn_[i]) {
+      Hide();
+      return;
+    }
 }
 
 void Toast::Say(const std::string& message) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +21,10 @@ class Toast : public eng::Component {
 
   eng::GameObject* toastObj = nullptr;  // shown while a message is up
   eng::Text* toastText = nullptr;
+  // The objects whose being shown tells the screens apart (the dressing panel, the boards):
+  // a message belongs to the screen it was said on, and ends as soon as one of them is
+  // shown or hidden, so that it never hangs over the next screen.
+  std::vector<eng::GameObject*> screens;
 
   void Awake() override;
   void OnDestroy() override;
@@ -27,8 +32,15 @@ class Toast : public eng::Component {
   void Show(const std::string& message);
   // Show on the scene's toast, or only the log line when there is none.
   static void Say(const std::string& message);
+  // Takes the message down now.
+  void Hide();
+  void Update() override;
 
  private:
   eng::Routine hideLater(int serial);
   int serial_ = 0;
+  // The screen the message is up on: each of `screens` shown or not, read on the frame after
+  // the one that showed it, once that frame's own changes are done.
+  std::vector<bool> shownOn_;
+  int readScreenIn_ = 0;
 };

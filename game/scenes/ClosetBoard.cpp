@@ -3,6 +3,9 @@
 #include <lumidoll/art/figure_layout.h>
 #include <lumidoll/art/ui_sprites.h>
 
+#include <algorithm>
+
+#include "engine/render/Atlas.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/girl2.h"
@@ -16,17 +19,55 @@ namespace lumi {
 namespace {
 
 // The board and its two-by-two grid of slots (canvas units, from the board's centre).
-constexpr Vec2 kBoardSize{980, 1560};
-constexpr Vec2 kSlotSize{400, 520};
-constexpr float kSlotColumnX = 215;
-constexpr float kSlotRowY[] = {290, -260};
+// From the top: the title, the look-code row, two rows of slots, the closet-file row and the
+// pager, all inside the frame.
+constexpr Vec2 kBoardSize{980, 1720};
+constexpr Vec2 kSlotSize{420, 560};
+constexpr float kSlotColumnX = 218;
+constexpr float kSlotRowY[] = {360, -232};
 constexpr float kPagerY = 95;  // arrows and page label, above the board's bottom edge
 
-// The preview figure inside its slot frame: soles this far below the frame's centre, at
-// this many canvas units per world unit (the figure is about 10.4 world units high).
-constexpr float kPreviewSoles = -130;
-constexpr float kPreviewScale = 29;
-constexpr float kSlotButton = 112;
+// The date tag at the frame's top, and the room the preview figure keeps from it and from
+// the frame's bottom edge.
+constexpr float kTagTop = 16, kTagHeight = 58, kPreviewGap = 8;
+// The load and remove buttons sit in the frame's lower corners, beside the legs.
+constexpr float kSlotButton = 104;
+constexpr float kSlotButtonX = 146;
+
+// How far the figure can reach above and below its origin between the soles (world units),
+// over everything it can wear: the tallest hat, the longest hair, the lowest shoe.
+struct Reach {
+  float top = 11.7f, bottom = -0.2f;
+};
+Reach figureReach() {
+  Reach r{0, 0};
+  bool any = false;
+  for (const char* c :
+       {"Hat", "Ears", "Hair_F", "Hair_B", "Hair_S", "Hair_Ex", "Hair_F_Acc", "Hair_B_Acc",
+        "Hair_Ex_Acc", "Dresses", "Skirt", "Socks", "Shoes", "ShoesEx"})
+    for (const std::string& name : Atlas::instance().catalogue(c)) {
+      if (name.empty() || !Atlas::instance().has(name)) continue;
+      const Sprite* s = Atlas::instance().find(name);
+      if (s->ppu <= 0) continue;
+      r.top = std::max(r.top, s->pivot.y / s->ppu);
+      r.bottom = std::min(r.bottom, (s->pivot.y - s->rect.h) / s->ppu);
+      any = true;
+    }
+  return any ? r : Reach{};
+}
+
+// The preview figure as large as its frame allows: everything it can wear fits between the
+// date tag and the frame's bottom edge. Canvas units per world unit, and the soles' height
+// from the frame's centre.
+struct PreviewFit {
+  float scale, soles;
+};
+PreviewFit previewFit() {
+  const Reach reach = figureReach();
+  const float room = kSlotSize.y - kTagTop - kTagHeight - 2 * kPreviewGap;
+  const float scale = room / (reach.top - reach.bottom);
+  return {scale, -kSlotSize.y / 2 + kPreviewGap - reach.bottom * scale};
+}
 
 Vec2 slotPosition(int position) {
   return {position % 2 == 0 ? -kSlotColumnX : kSlotColumnX, kSlotRowY[position / 2]};
@@ -39,8 +80,9 @@ std::string numbered(const char* name, int i) {
 // The preview figure: the figure rig without the shoe detail, drawn above the board.
 GameObject& previewFigure(GameObject& panel, int slot) {
   GameObject& avatar = panel.addChild(numbered("slotAvatar", slot));
-  avatar.transform().localPosition = {0, kPreviewSoles, 0};
-  avatar.transform().localScale = {kPreviewScale, kPreviewScale, 1};
+  const PreviewFit fit = previewFit();
+  avatar.transform().localPosition = {0, fit.soles, 0};
+  avatar.transform().localScale = {fit.scale, fit.scale, 1};
   FigureParts parts;
   parts.has = [](const std::string& layer) { return layer != "ShoeEx2"; };
   parts.renderer = [](GameObject& part) -> SpriteRenderer& {
@@ -56,16 +98,16 @@ GameObject& slotPanel(GameObject& page, int slot, girl2& g, Control& c) {
   GameObject& panel =
       ui::element(page, numbered("slotObj", slot), {0.5f, 0.5f}, slotPosition(slot % 4), kSlotSize);
   ui::image(panel, art::ui::kClosetSlot);
-  GameObject& tag = ui::element(panel, "DateTag", {0.5f, 1.0f}, {0, -22}, {220, 62});
+  GameObject& tag = ui::element(panel, "DateTag", {0.5f, 1.0f}, {0, -kTagTop}, {220, kTagHeight});
   ui::image(tag, art::ui::kDateTag).raycastTarget = false;
   g.slotAvatar.push_back(&previewFigure(panel, slot));
   ui::button(
-      panel, "slotLoadBtn", art::ui::kBtnLoad, {0.5f, 0.0f}, {-85, 14}, {kSlotButton, kSlotButton},
-      [&g] { g.LoadCurrentSlot(); }, &c);
-  GameObject& date = ui::element(panel, "SaveDate", {0.5f, 1.0f}, {0, -22}, {220, 62});
+      panel, "slotLoadBtn", art::ui::kBtnLoad, {0.5f, 0.0f}, {-kSlotButtonX, 12},
+      {kSlotButton, kSlotButton}, [&g] { g.LoadCurrentSlot(); }, &c);
+  GameObject& date = ui::element(panel, "SaveDate", {0.5f, 1.0f}, {0, -kTagTop}, {220, kTagHeight});
   ui::text(date, "", 34, ui::kInk, TextAnchor::MiddleCenter, true);
   ui::button(
-      panel, "slotRemoveBtn", art::ui::kBtnRemove, {0.5f, 0.0f}, {85, 14},
+      panel, "slotRemoveBtn", art::ui::kBtnRemove, {0.5f, 0.0f}, {kSlotButtonX, 12},
       {kSlotButton, kSlotButton}, [&g] { g.removeCurrentSlot(); }, &c);
   panel.SetActive(false);  // shown by the start-up refresh while the slot is saved
   return panel;

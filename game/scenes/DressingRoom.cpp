@@ -3,10 +3,15 @@
 #include <lumidoll/art/figure_layout.h>
 #include <lumidoll/art/ui_sprites.h>
 
+#include <cmath>
+
 #include "engine/render/Atlas.h"
+#include "engine/render/Renderer2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Viewport.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/Scripts/Control.h"
@@ -113,6 +118,7 @@ void buildPatterns(Scene& scene, girl2& g) {
                                        (row - (art::kPatternRows - 1) / 2.0f) * art::kPatternTileUnits, 0};
         t.addComponent<SpriteRenderer>(tiles[k], art::kPatternOrder);
       }
+    p.addComponent<PatternBars>().tile = Atlas::instance().find(tiles[k]);
     p.SetActive(false);
   }
 }
@@ -235,20 +241,37 @@ const Sprite* grantPicture(int i) {
   return eventPicture(kFirstEntry[i]);
 }
 
-// The card over the Christmas board's gift boxes, hidden until a box is opened.
-GiftCard& giftCard(GameObject& frame) {
-  GameObject& card = ui::element(frame, "GiftCard", {0.5f, 0.5f}, {0, -40}, {520, 600});
+// The card over the Christmas board's gift boxes, hidden until a box is opened. It takes
+// the presses over the boxes it covers until it is closed.
+GiftCard& giftCard(GameObject& frame, girl2& g, Control& c) {
+  GameObject& card = ui::element(frame, "GiftCard", {0.5f, 0.5f}, {0, -40}, {720, 860});
   ui::image(card, art::ui::kBoardSmall);
-  GameObject& pic = ui::element(card, "Picture", {0.5f, 0.5f}, {0, 40}, {340, 340});
-  ui::image(pic, art::ui::kWhite).raycastTarget = false;
-  Image& icon = ui::image(ui::fill(pic, "Icon", 20, 20, 20, 20), art::ui::kWhite);
+  ui::text(ui::element(card, "Caption", {0.5f, 1.0f}, {0, -60}, {640, 80}), "선물을 받았어요!", 46,
+           ui::kInk, TextAnchor::MiddleCenter, true);
+  // The picture on an item cell, as it shows in its list.
+  GameObject& pic = ui::element(card, "Picture", {0.5f, 1.0f}, {0, -160}, {300, 300});
+  ui::image(pic, art::ui::kItemCell).raycastTarget = false;
+  Image& icon = ui::image(ui::fill(pic, "Icon", 24, 24, 24, 24), art::ui::kWhite);
   icon.preserveAspect = true;
   icon.raycastTarget = false;
-  ui::text(ui::element(card, "Caption", {0.5f, 0.0f}, {0, 40}, {460, 90}), "선물을 받았어요!", 46, ui::kInk,
+  ui::text(ui::element(card, "Name", {0.5f, 0.0f}, {0, 305}, {660, 70}), "", 44, ui::kInk,
            TextAnchor::MiddleCenter, true);
-  card.getComponent<Image>()->raycastTarget = false;
+  ui::text(ui::element(card, "Where", {0.5f, 0.0f}, {0, 235}, {660, 60}), "", 34, ui::kInkSoft);
+  GiftCard& gc = card.addComponent<GiftCard>();
+  gc.room = &g;
+  gc.control = &c;
+  ui::textButton(
+      card, "WearBtn", "입어 보기", true, {0.5f, 0.0f}, {-140, 70}, {260, 120},
+      [&gc] { gc.wear(); }, &c);
+  ui::textButton(
+      card, "CloseBtn", "닫기", false, {0.5f, 0.0f}, {140, 70}, {260, 120},
+      [&gc, &c] {
+        c.PlayButtonSd();
+        gc.close();
+      },
+      &c);
   card.SetActive(false);
-  return card.addComponent<GiftCard>();
+  return gc;
 }
 
 // An opened gift box looks opened: its face dimmed, with a check on its corner.
@@ -261,15 +284,96 @@ void markOpened(GameObject& box) {
 
 }  // namespace
 
-void GiftCard::show(const Sprite* picture) {
-  if (GameObject* icon = gameObject().findChild("Picture/Icon")) icon->getComponent<Image>()->setSprite(picture);
-  gameObject().SetActive(true);
-  gameObject().setAsLastSibling();
-  hideAt_ = Time::realtimeSinceStartup() + seconds;
+int PatternBars::renderOrder() const {
+  return art::kPatternOrder;
 }
 
-void GiftCard::Update() {
-  if (Time::realtimeSinceStartup() >= hideAt_) gameObject().SetActive(false);
+void PatternBars::render(Renderer2D& r) {
+  const Rect c = Viewport::canvasRectInWindow();
+  const float w = float(Viewport::windowWidth()), h = float(Viewport::windowHeight());
+  const float size = art::kPatternTileUnits * Viewport::kUnitsPerWorld * Viewport::scale();
+  if (!tile || size < 2) return;
+  // The pattern object's tiles are centred on x = (k + 1/2) and y = k tile widths (an even
+  // number of columns, an odd number of rows, about the camera's centre).
+  const Vec2 centre = Viewport::worldToWindow({art::kPatternTileUnits / 2, 0});
+  const float x0 = centre.x - size / 2 - std::ceil((centre.x - size / 2) / size) * size;
+  const float y0 = centre.y - size / 2 - std::ceil((centre.y - size / 2) / size) * size;
+  const Rect bars[] = {{0, 0, w, c.y},
+                       {0, c.y + c.h, w, h - c.y - c.h},
+                       {0, c.y, c.x, c.h},
+                       {c.x + c.w, c.y, w - c.x - c.w, c.h}};
+  for (const Rect& bar : bars) {
+    if (bar.w < 0.5f || bar.h < 0.5f) continue;
+    r.pushClip(bar);
+    for (int j = 0; y0 + j * size < bar.y + bar.h; ++j) {
+      const float top = std::round(y0 + j * size), bottom = std::round(y0 + (j + 1) * size);
+      if (bottom < bar.y) continue;
+      for (int i = 0; x0 + i * size < bar.x + bar.w; ++i) {
+        const float left = std::round(x0 + i * size), right = std::round(x0 + (i + 1) * size);
+        if (right < bar.x) continue;
+        r.drawSprite(*tile, {left, top, right - left, bottom - top}, Color::white());
+      }
+    }
+    r.popClip();
+  }
+}
+
+const GiftCard::Gift* GiftCard::gift(int grant) {
+  // clang-format off
+  static const Gift gifts[] = {
+      {"산타 모자", "'모자' 탭에 들어 있어요", "입어 보기", 14, 0},
+      {"산타 원피스", "'원피스' 탭에 들어 있어요", "입어 보기", 11, 1},
+      {"크리스마스 부츠", "'신발' 탭에 들어 있어요", "신어 보기", 13, 2},
+      {"별무늬 크리스마스 원피스", "'원피스' 탭에 들어 있어요", "입어 보기", 11, 3},
+      {"크리스마스 스티커 8개", "'스티커' 탭에 들어 있어요", "붙이러 가기", 19, -1},
+      {"루돌프 머리띠와 눈꽃 볼터치", "'모자' 탭과 '볼터치' 탭에 들어 있어요", "써 보기", 14, 12},
+      {"호랑가시 목걸이", "'목걸이' 탭에 들어 있어요", "해 보기", 17, 14},
+      {"물방울 크리스마스 원피스", "'원피스' 탭에 들어 있어요", "입어 보기", 11, 15},
+      {"체크 크리스마스 원피스", "'원피스' 탭에 들어 있어요", "입어 보기", 11, 16},
+      {"눈꽃 배경 무늬", "'배경' 탭에 들어 있어요", "바꿔 보기", 21, 17},
+  };
+  // clang-format on
+  return grant >= 0 && grant < static_cast<int>(std::size(gifts)) ? &gifts[grant] : nullptr;
+}
+
+void GiftCard::show(int grant, const Sprite* picture) {
+  grant_ = grant;
+  const Gift* g = gift(grant);
+  GameObject& card = gameObject();
+  if (GameObject* icon = card.findChild("Picture/Icon"))
+    icon->getComponent<Image>()->setSprite(picture);
+  auto say = [&](const char* child, const std::string& text) {
+    if (GameObject* o = card.findChild(child))
+      if (auto* t = o->getComponent<Text>()) t->setText(text);
+  };
+  say("Name", g ? g->name : "");
+  say("Where", g ? g->where : "");
+  say("WearBtn/Text", g ? g->action : "입어 보기");
+  card.SetActive(true);
+  card.setAsLastSibling();
+}
+
+void GiftCard::close() {
+  gameObject().SetActive(false);
+}
+
+// As the player would: closes the boards, opens the gift's tab and presses its item there.
+void GiftCard::wear() {
+  const Gift* g = gift(grant_);
+  close();
+  if (!g || !room || !control) return;
+  control->ShowEventXmasUI(true);
+  if (control->menuBd) control->menuBd->SetActive(false);
+  EventSystem* es = EventSystem::current();
+  auto press = [es](Toggle* t) {
+    if (!t || !t->gameObject().activeInHierarchy()) return;
+    if (es) es->SetSelectedGameObject(&t->gameObject());
+    t->setIsOn(true);
+  };
+  if (g->panel < room->menuTgle.size()) press(room->menuTgle[g->panel]);
+  if (g->icon >= 0 && static_cast<size_t>(g->icon) < room->Event_Christmas_Icon.size())
+    if (GameObject* item = room->Event_Christmas_Icon[static_cast<size_t>(g->icon)])
+      press(item->getComponent<Toggle>());
 }
 
 void ListTint::Update() {
@@ -462,14 +566,14 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   // The Christmas grants and the done button.
   if (c.EventXmasBd)
     if (GameObject* grants = c.EventXmasBd->findChild("Frame/Grants")) {
-      GiftCard& card = giftCard(*c.EventXmasBd->findChild("Frame"));
+      GiftCard& card = giftCard(*c.EventXmasBd->findChild("Frame"), g, c);
       for (int i = 0; i < 10; ++i)
         if (GameObject* b = grants->findChild("GrantBtn" + std::to_string(i)))
           b->getComponent<Button>()->onClick().connect(
               [&g, &c, &card, b, i] {
                 c.PlayButtonSd();
                 g.Christmas_ItemGet(i);
-                card.show(grantPicture(i));
+                card.show(i, grantPicture(i));
                 markOpened(*b);
               },
               g.lifeToken());

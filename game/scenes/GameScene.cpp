@@ -5,11 +5,13 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Viewport.h"
 #include "engine/render/WindowBackdrop.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/ScreenCaptureManager.h"
 #include "game/Scripts/Screenshot.h"
+#include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
 #include "game/scenes/ClosetBoard.h"
 #include "game/scenes/DressingRoom.h"
@@ -73,6 +75,58 @@ FigureLook modelLook() {
   };
   return look;
 }
+
+// The finished look's "완성!" banner, placed each time it shows where the picture is not:
+// above the figure's head or below its feet (the figure itself stands between the two in the
+// finished look), in the first of those places that no sticker or balloon covers, else
+// where they cover least.
+class BannerPlace : public Component {
+  ENG_COMPONENT(BannerPlace)
+ public:
+  std::vector<GameObject*> decorations;  // the roots of the placed stickers and balloons
+
+  // Canvas points the banner's centre may take, best first: clear of the figure, and of the
+  // finished look's buttons along the bottom.
+  static constexpr Vec2 kSize{560, 140};
+  static constexpr Vec2 kPlaces[] = {{540, 1815}, {540, 480}, {540, 345}, {290, 1815},
+                                     {790, 1815}, {290, 480}, {790, 480}};
+
+  void OnEnable() override {
+    std::vector<Rect> covered;
+    for (GameObject* root : decorations)
+      if (root && root->activeInHierarchy()) collect(*root, covered);
+    size_t best = 0;
+    float least = -1;
+    for (size_t i = 0; i < std::size(kPlaces); ++i) {
+      const Rect r{kPlaces[i].x - kSize.x / 2, kPlaces[i].y - kSize.y / 2, kSize.x, kSize.y};
+      float area = 0;
+      for (const Rect& c : covered) area += overlap(r, c);
+      if (least < 0 || area < least) {
+        least = area;
+        best = i;
+      }
+      if (area <= 0) break;
+    }
+    if (auto* rt = gameObject().getComponent<RectTransform>())
+      rt->place({0, 0}, kPlaces[best], kSize);
+  }
+
+ private:
+  static float overlap(const Rect& a, const Rect& b) {
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+  }
+  static void collect(GameObject& obj, std::vector<Rect>& out) {
+    if (!obj.activeSelf()) return;
+    if (auto* sr = obj.getComponent<SpriteRenderer>(); sr && sr->enabled && sr->sprite) {
+      const Rect w = sr->worldBounds();
+      const Vec2 lo = Viewport::worldToCanvas({w.x, w.y});
+      out.push_back({lo.x, lo.y, w.w * Viewport::kUnitsPerWorld, w.h * Viewport::kUnitsPerWorld});
+    }
+    for (auto& child : obj.children()) collect(*child, out);
+  }
+};
 
 GameObject& addFigure(Scene& scene, const std::string& name, const std::string& suffix, const FigureLook& look) {
   GameObject& girl = scene.createRoot(name);
@@ -189,6 +243,14 @@ void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBt
                row->SetActive(false);
              },
              &c);
+  // Every choice says what it does under its face.
+  for (auto [name, caption] :
+       {std::pair{"captureBtn", "화면 저장"}, std::pair{"albumBtn", "앨범 저장"},
+        std::pair{"shareBtn", "공유하기"}})
+    if (GameObject* b = choices.findChild(name))
+      ui::text(ui::element(*b, "Caption", {0.5f, 0.0f}, {0, -30}, {220, 44}), caption, 32, ui::kInk,
+               TextAnchor::MiddleCenter, true)
+          .raycastTarget = false;
   choices.SetActive(false);
   moreBtn.getComponent<Button>()->onClick().connect(
       [row, &c] {
@@ -272,10 +334,11 @@ SceneBuild buildGameScene(Scene& scene) {
   c.DeleteBoxOn = &boxOn;
 
   // The finished look.
-  GameObject& saved = ui::element(canvas, "SAVEDtext", {0.5f, 1.0f}, {0, -150}, {640, 170});
+  GameObject& saved = ui::element(canvas, "SAVEDtext", {0.5f, 1.0f}, {0, -105}, BannerPlace::kSize);
   ui::image(saved, art::ui::kBoardTitle).raycastTarget = false;
-  ui::label(saved, "완성!", 84, Color::white());
+  ui::label(saved, "완성!", 76, Color::white());
   saved.SetActive(false);
+  saved.addComponent<BannerPlace>();
   c.SAVEDtext = &saved;
   c.moreBtn = &ui::button(canvas, "moreBtn", art::ui::kBtnMore, {0.5f, 0.0f}, {-150, 170}, {190, 190},
                           nullptr, &c)
@@ -313,6 +376,13 @@ SceneBuild buildGameScene(Scene& scene) {
     if (bd) bd->setAsLastSibling();
   buildLookLink(scene, canvas, *c.moreBtn->findChild("captureChoices"), room, c);
   buildToast(scene);
+  saved.getComponent<BannerPlace>()->decorations = {scene.rootByName("Sticker2"),
+                                                    scene.rootByName("Balloon2")};
+  // A message ends with its screen: the dressing panel tells dressing from the finished look
+  // (and from the model look), the boards tell themselves.
+  if (GameObject* toasts = scene.rootByName("ToastCanvas"))
+    if (auto* toast = toasts->getComponent<Toast>())
+      toast->screens = {c.GirlList2, c.GirlList1, room.closetBd, c.menuBd, c.EventXmasBd};
 }
 
 }  // namespace lumi

@@ -28,11 +28,10 @@ void buildLookLink(Scene& scene, GameObject& canvas, GameObject& captureRow, gir
       },
       &c);
 
-  // In the frame, between its title and the slots: the row under the frame is the closet
-  // file's, and a phone-shaped window has no room below it.
+  // In the frame, between its title and the slots (the closet file's row is above the pager).
   if (GameObject* frame = g.closetBd ? g.closetBd->findChild("Frame") : nullptr) {
     Button& paste = ui::textButton(
-        *frame, "lookCodePasteBtn", "코디 코드 붙여넣기", false, {0.5f, 1.0f}, {0, -150}, {440, 96},
+        *frame, "lookCodePasteBtn", "코디 코드 붙여넣기", false, {0.5f, 1.0f}, {0, -112}, {440, 96},
         [&link] { link.PasteLookCode(); }, &c);
     if (GameObject* caption = paste.gameObject().findChild("Text"))
       if (auto* t = caption->getComponent<Text>()) t->fontSize = 38;

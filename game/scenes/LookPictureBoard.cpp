@@ -129,20 +129,20 @@ void buildClosetTransfer(Scene& scene, GameObject& closetBoard, girl2& g, Contro
   transfer.room = &g;
   GameObject* frame = closetBoard.findChild("Frame");
   if (!frame) return;
-  ui::textButton(*frame, "closetExportBtn", "옷장 내보내기", false, {0.5f, 0.0f}, {-230, -105},
-                 {430, 110},
-                 [&transfer, &c] {
-                   c.PlayButtonSd();
-                   transfer.ExportCloset();
-                 },
-                 &c);
-  ui::textButton(*frame, "closetImportBtn", "옷장 가져오기", false, {0.5f, 0.0f}, {230, -105},
-                 {430, 110},
-                 [&transfer, &c] {
-                   c.PlayButtonSd();
-                   transfer.ImportCloset();
-                 },
-                 &c);
+  ui::textButton(
+      *frame, "closetExportBtn", "옷장 내보내기", false, {0.5f, 0.0f}, {-230, 185}, {420, 110},
+      [&transfer, &c] {
+        c.PlayButtonSd();
+        transfer.ExportCloset();
+      },
+      &c);
+  ui::textButton(
+      *frame, "closetImportBtn", "옷장 가져오기", false, {0.5f, 0.0f}, {230, 185}, {420, 110},
+      [&transfer, &c] {
+        c.PlayButtonSd();
+        transfer.ImportCloset();
+      },
+      &c);
 }
 
 }  // namespace lumi

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Assets.h"
-#include "engine/render/WindowBackdrop.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/System/FB_remote_config.h"
@@ -28,10 +27,7 @@ void buildMenuScene(Scene& scene) {
   Control& control = addControl(scene);
   GameObject& canvasObj = scene.createRoot("Canvas");
   Canvas::makeScreen(canvasObj);
-  GameObject& background = ui::fill(canvasObj, "Background");
-  ui::image(background, art::ui::kMenuBackground);
-  // The same picture carries on into the bars of a window of another shape.
-  background.addComponent<WindowBackdrop>().sprite = background.getComponent<Image>()->sprite();
+  ui::backdrop(canvasObj, art::ui::kMenuBackground);
 
   GameObject& logo = ui::element(canvasObj, "Title", {0.5f, 1.0f}, {0, -420},
                                  ui::nativeSize(art::ui::kTitleLogo, 1.0f, {900, 420}));
@@ -43,12 +39,14 @@ void buildMenuScene(Scene& scene) {
   // Shown by the update check once it has found no update, or 3 seconds after the start.
   play.gameObject().SetActive(false);
 
-  Button& g1 = ui::button(canvasObj, "GirlBtn1", art::ui::kBtnGirl1, {0.5f, 0.5f}, {-230, -440},
-                          ui::nativeSize(art::ui::kBtnGirl1, 1.0f, {320, 320}),
-                          [&control] { control.SelectGirl1(); }, &control);
-  Button& g2 = ui::button(canvasObj, "GirlBtn2", art::ui::kBtnGirl2, {0.5f, 0.5f}, {230, -440},
-                          ui::nativeSize(art::ui::kBtnGirl2, 1.0f, {320, 320}),
-                          [&control] { control.SelectGirl2(); }, &control);
+  Button& g1 = ui::button(
+      canvasObj, "GirlBtn1", art::ui::kBtnGirl1, {0.5f, 0.5f}, {-230, -440},
+      ui::nativeSize(art::ui::kBtnGirl1, 0.5f, {200, 200}), [&control] { control.SelectGirl1(); },
+      &control);
+  Button& g2 = ui::button(
+      canvasObj, "GirlBtn2", art::ui::kBtnGirl2, {0.5f, 0.5f}, {230, -440},
+      ui::nativeSize(art::ui::kBtnGirl2, 0.5f, {200, 200}), [&control] { control.SelectGirl2(); },
+      &control);
   control.GirlBtn1 = &g1.gameObject();
   control.GirlBtn2 = &g2.gameObject();
   GameObject& hint = ui::element(canvasObj, "CharacterHint", {0.5f, 0.5f}, {0, -660}, {900, 70});

@@ -46,6 +46,19 @@ Image& image(GameObject& obj, const std::string& sprite, Color tint) {
   return img;
 }
 
+void backdrop(GameObject& canvas, const std::string& sprite) {
+  GameObject& background = fill(canvas, "Background");
+  Image& gradient = image(background, sprite);
+  gradient.bleed = Image::kBleedAll;
+  gradient.raycastTarget = false;
+  GameObject& hearts = fill(canvas, "Hearts");
+  Image& tiles = image(hearts, lumi::art::ui::kBackdropHearts);
+  tiles.type = Image::Type::Tiled;
+  tiles.tileUnits = 360;  // drawn at 300 to keep the first screens' page small
+  tiles.bleed = Image::kBleedAll;
+  tiles.raycastTarget = false;
+}
+
 Image& plain(GameObject& obj, Color color) {
   auto& img = obj.addComponent<Image>();
   img.setColor(color);

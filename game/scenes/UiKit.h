@@ -30,6 +30,11 @@ eng::GameObject& elementPivot(eng::GameObject& parent, const std::string& name, 
 eng::GameObject& fill(eng::GameObject& parent, const std::string& name, float left = 0, float top = 0,
                       float right = 0, float bottom = 0);
 
+// A screen's background on every window shape: the gradient `sprite` stretched to all four
+// edges of the window, and the hearts and stars repeated over it, never cut off at a bar.
+// Children "Background" and "Hearts" of canvas, first in drawing order.
+void backdrop(eng::GameObject& canvas, const std::string& sprite);
+
 // An image of an atlas sprite; sliced when the sprite has nine-slice borders.
 eng::Image& image(eng::GameObject& obj, const std::string& sprite, eng::Color tint = eng::Color::white());
 eng::Image& plain(eng::GameObject& obj, eng::Color color);

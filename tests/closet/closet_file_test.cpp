@@ -415,9 +415,10 @@ TEST_F(ClosetButtonsTest, CancelledDialogsChangeNothingAndAFixedFileServesWithou
   answer(FileChoice::Outcome::Unavailable);
   press("closetExportBtn");
   EXPECT_TRUE(fs::exists(ClosetTransfer::fixedFile()));
-  EXPECT_NE(toast().find("그림 폴더의 lumidoll-closet.json"), std::string::npos) << toast();
+  // Said in the player's words: the folder, not the file's technical name.
+  EXPECT_EQ(toast(), "1벌을 내보냈어요\n(그림 폴더의 옷장 파일)");
   press("closetImportBtn");
-  EXPECT_EQ(toast(), "1벌을 가져왔어요\n(파일 창이 없어 그림 폴더의 lumidoll-closet.json 파일)");
+  EXPECT_EQ(toast(), "1벌을 가져왔어요\n(그림 폴더의 옷장 파일)");
 }
 
 TEST_F(ClosetButtonsTest, ABrokenFileSaysWhyAndChangesNothing) {

@@ -1,6 +1,8 @@
 // The dressing room, driven through the real game scene built headless.
 #include <lumidoll/art/figure_layout.h>
 
+#include <functional>
+
 #include "engine/backend/sdl/SdlFrame.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
@@ -496,7 +498,8 @@ TEST_F(DressingTest, NothingCoversAnItemCell) {
   }
 }
 
-// Opening a gift box shows what it gave for a moment, and the box stays marked as opened.
+// Opening a gift box shows what it gave, by name and with the tab it is found in, until the
+// card is closed; the box stays marked as opened.
 TEST_F(DressingTest, AnOpenedGiftBoxShowsItsGiftAndLooksOpened) {
   Control& c = *Control::instance;
   c.ShowEventXmasUI(false);
@@ -504,19 +507,61 @@ TEST_F(DressingTest, AnOpenedGiftBoxShowsItsGiftAndLooksOpened) {
   struct Case {
     int grant;
     const Sprite* picture;
+    const char* name;
+    const char* where;
   };
-  for (Case k : {Case{1, g->Event_Christmas_Sprite[1]}, Case{4, g->Event_Christmas_Sprite[13]}}) {
+  auto said = [](GameObject* card, const char* child) {
+    return card->findChild(child)->getComponent<Text>()->text();
+  };
+  for (Case k : {Case{1, g->Event_Christmas_Sprite[1], "산타 원피스", "'원피스' 탭에 들어 있어요"},
+                 Case{4, g->Event_Christmas_Sprite[13], "크리스마스 스티커 8개",
+                      "'스티커' 탭에 들어 있어요"}}) {
     SCOPED_TRACE(k.grant);
     click("//EventXmasBd/Frame/Grants/GrantBtn" + std::to_string(k.grant));
     GameObject* card = find("//EventXmasBd/Frame/GiftCard");
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->activeInHierarchy());
     EXPECT_EQ(card->findChild("Picture/Icon")->getComponent<Image>()->sprite(), k.picture);
+    EXPECT_EQ(said(card, "Name"), k.name);
+    EXPECT_EQ(said(card, "Where"), k.where);
     EXPECT_TRUE(find("//EventXmasBd/Frame/Grants/GrantBtn" + std::to_string(k.grant) + "/Opened"));
-    app->seconds(2.0);
+    app->seconds(3.0);
+    EXPECT_TRUE(card->activeSelf()) << "the card waits for the player";
+    click("//EventXmasBd/Frame/GiftCard/CloseBtn");
     EXPECT_FALSE(card->activeSelf());
+    EXPECT_TRUE(c.EventXmasBd->activeSelf()) << "closing the card leaves the boxes open";
   }
   EXPECT_FALSE(GameObject::Find("GrantBtn0")->findChild("Opened"));
+}
+
+// The card's wear button puts the gift on as the player would: the boards close, the gift's
+// tab opens and its item is chosen there.
+TEST_F(DressingTest, AGiftCanBeWornFromItsCard) {
+  Control& c = *Control::instance;
+  struct Case {
+    int grant;
+    size_t tab;
+    std::function<bool()> worn;
+  };
+  const Case cases[] = {
+      {0, 14, [&] { return g->hatint == static_cast<int>(g->Hat.size()) - 1; }},
+      {1, 11, [&] { return g->dressint == static_cast<int>(g->Dresses.size()) - 1; }},
+      {9, 21, [&] { return g->BGpatternint == art::kPatternEventItem; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.grant);
+    c.ShowMenuUI();
+    c.ShowEventXmasUI(false);
+    app->frames(1);
+    click("//EventXmasBd/Frame/Grants/GrantBtn" + std::to_string(k.grant));
+    ASSERT_FALSE(k.worn());
+    click("//EventXmasBd/Frame/GiftCard/WearBtn");
+    app->frames(1);
+    EXPECT_TRUE(k.worn());
+    EXPECT_FALSE(c.EventXmasBd->activeSelf());
+    EXPECT_FALSE(c.menuBd->activeSelf());
+    EXPECT_TRUE(g->menuTgle[k.tab]->isOn());
+  }
 }
 
 // The category tabs are comfortable targets with a name each, in a bar that a drag scrolls:
