@@ -106,9 +106,9 @@ void Image::dump(nlohmann::json& out) const {
   out["fillAmount"] = fillAmount_;
 }
 
-void Text::setText(std::string t) {
-  if (t == text_) return;
-  text_ = std::move(t);
+void Text::setText(Msg m) {
+  message_ = std::move(m);
+  text_ = message_.str();
 }
 
 void Text::draw(Renderer2D& r, const Rect& w, float ppu) {

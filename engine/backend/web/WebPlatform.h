@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -34,5 +36,10 @@ void runMainLoop(Engine& engine, std::function<void(bool failed)> finished);
 // text-entry keyboard is open. where: the text bar in window pixels.
 void startTextInput(const Rect& where);
 void stopTextInput();
+
+// The browser's languages, best first (navigator.languages).
+std::vector<std::string> browserLanguages();
+// The page's lang attribute and title.
+void setPageLanguage(const std::string& code, const std::string& title);
 
 }  // namespace eng::web
