@@ -33,9 +33,9 @@ constexpr float kRowPitch = 356;
 constexpr int kColumns = 5;
 // A category tab: a comfortable target for a finger, the icon over a short name.
 constexpr Vec2 kTabSize{124, 156};
-constexpr const char* kTabLabels[] = {"앞머리", "옆머리", "뒷머리", "덧머리", "눈썹",   "눈",     "입",   "볼터치",
-                                      "상의",   "치마",   "겉옷",   "원피스", "양말",   "신발",   "모자", "안경",
-                                      "귀",     "목걸이", "가방",   "스티커", "말풍선", "배경"};
+constexpr const char* kTabLabels[] = {eng::trNoop("앞머리"), eng::trNoop("옆머리"), eng::trNoop("뒷머리"), eng::trNoop("덧머리"), eng::trNoop("눈썹"),   eng::trNoop("눈"),     eng::trNoop("입"),   eng::trNoop("볼터치"),
+                                      eng::trNoop("상의"),   eng::trNoop("치마"),   eng::trNoop("겉옷"),   eng::trNoop("원피스"), eng::trNoop("양말"),   eng::trNoop("신발"),   eng::trNoop("모자"), eng::trNoop("안경"),
+                                      eng::trNoop("귀"),     eng::trNoop("목걸이"), eng::trNoop("가방"),   eng::trNoop("스티커"), eng::trNoop("말풍선"), eng::trNoop("배경")};
 static_assert(std::size(kTabLabels) == art::kMenuPanels.size());
 
 Color rgb(int r, int g, int b, int a = 255) { return Color::fromBytes(r, g, b, a); }
@@ -241,7 +241,7 @@ GiftCard& giftCard(GameObject& frame) {
   Image& icon = ui::image(ui::fill(pic, "Icon", 20, 20, 20, 20), art::ui::kWhite);
   icon.preserveAspect = true;
   icon.raycastTarget = false;
-  ui::text(ui::element(card, "Caption", {0.5f, 0.0f}, {0, 40}, {460, 90}), "선물을 받았어요!", 46, ui::kInk,
+  ui::text(ui::element(card, "Caption", {0.5f, 0.0f}, {0, 40}, {460, 90}), eng::tr("선물을 받았어요!"), 46, ui::kInk,
            TextAnchor::MiddleCenter, true);
   card.getComponent<Image>()->raycastTarget = false;
   card.SetActive(false);
@@ -313,7 +313,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     }
     GameObject& name = ui::elementPivot(t.gameObject(), "Label", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10},
                                         {kTabSize.x, 40});
-    ui::text(name, kTabLabels[i], 28, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
+    ui::text(name, eng::tr(kTabLabels[i]), 28, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
     t.onValueChanged().connect([&g](bool on) { g.MenuChange(on); }, g.lifeToken());
   }
   g.menuList = &menu;

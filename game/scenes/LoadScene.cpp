@@ -33,7 +33,7 @@ void buildLoadScene(Scene& scene) {
   bar.setFillAmount(0);
 
   GameObject& caption = ui::element(canvasObj, "Caption", {0.5f, 0.5f}, {0, -230}, {820, 80});
-  ui::text(caption, "옷장을 여는 중이에요…", 44, ui::kInkSoft);
+  ui::text(caption, eng::tr("옷장을 여는 중이에요…"), 44, ui::kInkSoft);
 
   auto& loader = scene.createRoot("LoadSc").addComponent<LoadSc>();
   loader.progressBar = &bar;

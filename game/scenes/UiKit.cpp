@@ -52,7 +52,7 @@ Image& plain(GameObject& obj, Color color) {
   return img;
 }
 
-Text& text(GameObject& obj, const std::string& s, float size, Color color, TextAnchor align, bool bold) {
+Text& text(GameObject& obj, const eng::Msg& s, float size, Color color, TextAnchor align, bool bold) {
   auto& t = obj.addComponent<Text>();
   t.setText(s);
   t.fontSize = size;
@@ -63,7 +63,7 @@ Text& text(GameObject& obj, const std::string& s, float size, Color color, TextA
   return t;
 }
 
-Text& label(GameObject& obj, const std::string& s, float size, Color color, bool bold) {
+Text& label(GameObject& obj, const eng::Msg& s, float size, Color color, bool bold) {
   return text(fill(obj, "Text"), s, size, color, TextAnchor::MiddleCenter, bold);
 }
 
@@ -81,7 +81,7 @@ Button& button(GameObject& parent, const std::string& name, const std::string& s
   return b;
 }
 
-Button& textButton(GameObject& parent, const std::string& name, const std::string& caption, bool primary,
+Button& textButton(GameObject& parent, const std::string& name, const eng::Msg& caption, bool primary,
                    Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> handler, const Component* owner) {
   Button& b = button(parent, name, primary ? art::ui::kBtnText : art::ui::kBtnTextAlt, anchor, pos, size,
                      std::move(handler), owner);
@@ -105,7 +105,7 @@ Toggle& toggle(GameObject& parent, const std::string& name, const std::string& o
   return t;
 }
 
-GameObject& board(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size,
+GameObject& board(GameObject& canvas, const std::string& name, const eng::Msg& title, Vec2 size,
                   GameObject** frame, bool small) {
   GameObject& dim = fill(canvas, name);
   // A raycast target: presses never reach what lies below. It covers the bars too.
