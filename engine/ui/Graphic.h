@@ -105,6 +105,9 @@ class Text : public Graphic {
   void relocalize() { text_ = message_.str(); }
   // The size the letters were last drawn at (canvas units); fontSize until drawn.
   float drawnFontSize() const { return drawnFontSize_ > 0 ? drawnFontSize_ : fontSize; }
+  // With minFontSize: the size (window pixels) the text took when last drawn, beside its box.
+  Vec2 drawnNeed() const { return drawnNeed_; }
+  Vec2 drawnBox() const { return drawnBox_; }
 
   void draw(Renderer2D& r, const Rect& windowRect, float pixelsPerUnit) override;
   void dump(nlohmann::json& out) const override;
@@ -113,6 +116,7 @@ class Text : public Graphic {
   Msg message_;
   std::string text_;
   float drawnFontSize_ = 0;
+  Vec2 drawnNeed_{}, drawnBox_{};
 };
 
 }  // namespace eng

@@ -1,9 +1,18 @@
 // The dressing room's frame: the two character set-ups, their panels and done buttons, the
 // menu button and boards, the delete box, the layout markers and the finished look.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <lumidoll/art/figure_layout.h>
 #include <lumidoll/art/ui_sprites.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WindowBackdrop.h"
 #include "engine/ui/Canvas.h"
@@ -81,6 +90,42 @@ GameObject& addFigure(Scene& scene, const std::string& name, const std::string& 
   return girl;
 }
 
+// The language choice on the menu board: each language under its own name, the current one
+// in the primary colours. A choice switches the screen at once and is kept in the preferences
+// (written now, so that it outlasts even a run that ends without its quit notice).
+void buildLanguageChoice(GameObject& frame, Control& c) {
+  ui::text(ui::element(frame, "LanguageCaption", {0.5f, 1.0f}, {0, -665}, {600, 60}), eng::tr("언어"), 36,
+           ui::kInkSoft);
+  eng::Language& lang = Engine::current().services().get<eng::Language>();
+  const std::vector<std::string> codes = lang.available();
+  const float width = 600.0f / static_cast<float>(std::max<size_t>(codes.size(), 1));
+  auto buttons = std::make_shared<std::vector<std::pair<std::string, Button*>>>();
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const std::string code = codes[i];
+    const float x = -300.0f + width * (static_cast<float>(i) + 0.5f);
+    Button& b = ui::textButton(frame, "LanguageBtn_" + code, eng::languageName(code), false, {0.5f, 1.0f},
+                               {x, -760}, {width - 20, 100},
+                               [code] {
+                                 eng::Prefs::instance().setString(eng::Language::kPrefsKey, code);
+                                 eng::Prefs::instance().save();
+                                 Engine::current().services().get<eng::Language>().set(code);
+                               },
+                               &c);
+    buttons->emplace_back(code, &b);
+  }
+  auto mark = [buttons](const std::string& current) {
+    for (auto& [code, b] : *buttons) {
+      const bool on = code == current;
+      if (auto* img = b->gameObject().getComponent<Image>())
+        img->setSprite(on ? art::ui::kBtnText : art::ui::kBtnTextAlt);
+      if (GameObject* t = b->gameObject().findChild("Text"))
+        if (auto* text = t->getComponent<Text>()) text->setColor(on ? Color::white() : ui::kInk);
+    }
+  };
+  mark(lang.code());
+  lang.changed().connect(mark, c.lifeToken());
+}
+
 void buildBoards(GameObject& canvas, Control& c) {
   using ui::textButton;
   GameObject* f = nullptr;
@@ -96,6 +141,7 @@ void buildBoards(GameObject& canvas, Control& c) {
              &c);
   textButton(*f, "ExitBtn", eng::tr("게임 나가기"), false, {0.5f, 1.0f}, {0, -570}, {600, 130},
              [&c] { c.ShowExitUI(); }, &c);
+  buildLanguageChoice(*f, c);
   ui::button(*f, "CloseBtn", art::ui::kBtnClose, {1.0f, 1.0f}, {-70, -70}, {110, 110},
              [&c] { c.ShowMenuUI(); }, &c);
   c.menuBd = &menuBd;

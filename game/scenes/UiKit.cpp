@@ -1,5 +1,7 @@
 #include "game/scenes/UiKit.h"
 
+#include <cmath>
+
 #include <lumidoll/art/ui_sprites.h>
 
 #include "engine/platform/Log.h"
@@ -56,6 +58,8 @@ Text& text(GameObject& obj, const eng::Msg& s, float size, Color color, TextAnch
   auto& t = obj.addComponent<Text>();
   t.setText(s);
   t.fontSize = size;
+  // Longer words (another language's) shrink to fit their box, wrapping as they go.
+  t.minFontSize = std::floor(size * 0.6f);
   t.setColor(color);
   t.alignment = align;
   t.bold = bold;
