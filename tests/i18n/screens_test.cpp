@@ -1,0 +1,90 @@
+// Every screen of the game in every language: no word left in the other language (language
+// names aside, each written in itself) and no label drawn past its box, at the reference
+// shape and a smaller phone's.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Language.h"
+#include "engine/render/Assets.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace lumi::test {
+namespace {
+
+bool hasHangul(const std::string& s) {
+  // U+AC00..U+D7A3 (syllables) and U+1100..U+11FF, U+3130..U+318F (jamo) in UTF-8.
+  for (size_t i = 0; i + 2 < s.size(); ++i) {
+    unsigned char a = s[i], b = s[i + 1];
+    if ((a >= 0xEA && a <= 0xED) && (a != 0xEA || b >= 0xB0) && (a != 0xED || b <= 0x9E)) return true;
+    if (a == 0xE1 && b >= 0x84 && b <= 0x87) return true;
+    if (a == 0xE3 && (b == 0x84 || b == 0x85 || (b == 0x86 && (unsigned char)s[i + 2] <= 0x8F))) return true;
+  }
+  return false;
+}
+bool hasLatinWord(const std::string& s) {
+  static const std::regex word("[A-Za-z]{2,}");
+  return std::regex_search(s, word);
+}
+
+struct ScreensTest : ShellTest {
+  // The shown texts of the active scene that break the rules of code.
+  std::vector<std::string> faults(const std::string& code, const std::string& where) {
+    std::vector<std::string> out;
+    const std::set<std::string> names{eng::languageName("ko"), eng::languageName("en")};
+    eng::Scene* scene = app->engine().activeScene();
+    for (eng::Text* t : scene->container().getComponentsInChildren<eng::Text>(false)) {
+      const std::string& s = t->text();
+      if (s.empty() || t->color().a <= 0 || names.count(s)) continue;
+      const std::string id = where + " " + t->gameObject().name() + " \"" + s + "\"";
+      if (code == "en" && hasHangul(s)) out.push_back("Korean left: " + id);
+      if (code == "ko" && hasLatinWord(s)) out.push_back("English left: " + id);
+      eng::Vec2 need = t->drawnNeed(), box = t->drawnBox();
+      if (t->minFontSize > 0 && box.x > 0 && (need.x > box.x + 1 || need.y > box.y + 1))
+        out.push_back("outside its box (" + std::to_string(need.x) + "x" + std::to_string(need.y) + " in " +
+                      std::to_string(box.x) + "x" + std::to_string(box.y) + "): " + id);
+    }
+    return out;
+  }
+  // Shows each hidden board under the scene's canvas in turn, with the screen beneath.
+  void checkScene(const std::string& sceneName, const std::string& code, std::vector<std::string>& all) {
+    open(sceneName);
+    app->seconds(3.5);  // the menu's Play and the room's start settle
+    app->engine().services().get<eng::Language>().set(code);
+    app->frames(2);
+    for (auto& f : faults(code, sceneName)) all.push_back(f);
+    eng::GameObject* canvas = app->engine().activeScene()->rootByName("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<eng::GameObject*> hidden;
+    for (const auto& ch : canvas->children())
+      if (!ch->activeSelf()) hidden.push_back(ch.get());
+    for (eng::GameObject* bd : hidden) {
+      bd->SetActive(true);
+      app->frames(2);
+      for (auto& f : faults(code, sceneName + "/" + bd->name())) all.push_back(f);
+      bd->SetActive(false);
+    }
+  }
+};
+
+TEST_F(ScreensTest, EveryScreenIsWhollyInItsLanguageAndEveryLabelInItsBox) {
+  for (auto [w, h] : {std::pair{1080, 1920}, std::pair{720, 1280}}) {
+    restartAt(w, h);
+    app->engine().services().get<eng::Language>().loadDir(eng::Assets::path("locale"));
+    for (const char* code : {"en", "ko"}) {
+      std::vector<std::string> all;
+      for (const char* scene : {"MenuScene", "LoadScene", "GameScene"}) checkScene(scene, code, all);
+      std::string list;
+      for (auto& f : all) list += "\n  " + f;
+      EXPECT_TRUE(all.empty()) << w << "x" << h << " " << code << ":" << list;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumi::test
