@@ -178,7 +178,7 @@ bool ClosetTransfer::importFrom(const fs::path& file, bool fixed) {
   if (!content.ok) {
     Log::error("the closet file " + Log::printable(file.string()) +
                " was not taken: " + Log::printable(content.error));
-    Toast::Say(eng::tr("옷장 파일을 가져오지 못했어요: ") + content.error);
+    Toast::Say(eng::tr("옷장 파일을 가져오지 못했어요: ") + content.reason);
     return false;
   }
   // The notes quote the file's own names, which may hold any character.

@@ -126,7 +126,7 @@ void LookLink::take(const std::string& text, bool fromCloset) {
   lumi::LookCodeRead read = lumi::ReadLookText(text, lumi::LookCataloguesFromAtlas());
   if (!read.ok) {
     Log::warning("the look code was not taken: " + Log::printable(read.error));
-    Toast::Say(eng::tr("코디를 읽지 못했어요: ") + read.error);
+    Toast::Say(eng::tr("코디를 읽지 못했어요: ") + read.reason);
     return;
   }
   offered_ = std::move(read.outfit);
