@@ -12,6 +12,9 @@
 #include "engine/render/Assets.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Scripts/LookLink.h"
+#include "game/Scripts/System/ClosetFile.h"
+#include "game/Scripts/System/LookCode.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace lumi::test {
@@ -83,6 +86,45 @@ TEST_F(ScreensTest, EveryScreenIsWhollyInItsLanguageAndEveryLabelInItsBox) {
       for (auto& f : all) list += "\n  " + f;
       EXPECT_TRUE(all.empty()) << w << "x" << h << " " << code << ":" << list;
     }
+  }
+}
+
+// What the closet file and look code readers say is wrong reaches the player in their language
+// (the log keeps the Korean words).
+TEST_F(ScreensTest, ReadersSayWhatIsWrongInThePlayersLanguage) {
+  eng::Language& lang = app->engine().services().get<eng::Language>();
+  lang.loadDir(eng::Assets::path("locale"));
+  const LookCatalogues cat = LookCataloguesFromAtlas();
+  const OutfitNames names = OutfitNames::fromAtlas();
+  const std::string look = R"({"format":"lumidoll-closet","version":1,"looks":[{"date":"24/12/25",)";
+  struct Case {
+    const char* what;
+    std::string error;
+    eng::Msg reason;
+  };
+  auto code = [&](const std::string& text) {
+    LookCodeRead r = ReadLookText(text, cat);
+    EXPECT_FALSE(r.ok) << text;
+    return Case{"look code", r.error, r.reason};
+  };
+  auto closet = [&](const std::string& text) {
+    ClosetFileContent c = ReadClosetFile(text, names);
+    EXPECT_FALSE(c.ok) << text;
+    return Case{"closet file", c.error, c.reason};
+  };
+  const std::vector<Case> cases{
+      code(""), code("a"), code("!!!!"), code("https://example.com/play/#nolook"), code("AAAAAAAAAAAA"),
+      closet("[]"), closet(R"({"format":"lumidoll-closet"})"),
+      closet(look + R"("colors":{"hair":99}}]})"), closet(look + R"("items":{"hairFint":5}}]})"),
+  };
+  for (const Case& k : cases) {
+    lang.set("en");
+    const std::string en = k.reason.str();
+    EXPECT_FALSE(en.empty()) << k.what << " " << k.error;
+    EXPECT_FALSE(hasHangul(en)) << k.what << ": " << en;
+    lang.set("ko");
+    EXPECT_EQ(k.reason.str(), k.error) << k.what;
+    EXPECT_EQ(k.reason.source(), k.error) << k.what;
   }
 }
 
