@@ -94,7 +94,7 @@ GameObject& addFigure(Scene& scene, const std::string& name, const std::string& 
 // in the primary colours. A choice switches the screen at once and is kept in the preferences
 // (written now, so that it outlasts even a run that ends without its quit notice).
 void buildLanguageChoice(GameObject& frame, Control& c) {
-  ui::text(ui::element(frame, "LanguageCaption", {0.5f, 1.0f}, {0, -665}, {600, 60}), eng::tr("언어"), 36,
+  ui::text(ui::element(frame, "LanguageCaption", {0.5f, 1.0f}, {0, -715}, {600, 60}), eng::tr("언어"), 36,
            ui::kInkSoft);
   eng::Language& lang = Engine::current().services().get<eng::Language>();
   const std::vector<std::string> codes = lang.available();
@@ -104,7 +104,7 @@ void buildLanguageChoice(GameObject& frame, Control& c) {
     const std::string code = codes[i];
     const float x = -300.0f + width * (static_cast<float>(i) + 0.5f);
     Button& b = ui::textButton(frame, "LanguageBtn_" + code, eng::languageName(code), false, {0.5f, 1.0f},
-                               {x, -760}, {width - 20, 100},
+                               {x, -810}, {width - 20, 100},
                                [code] {
                                  eng::Prefs::instance().setString(eng::Language::kPrefsKey, code);
                                  eng::Prefs::instance().save();
@@ -130,7 +130,7 @@ void buildBoards(GameObject& canvas, Control& c) {
   using ui::textButton;
   GameObject* f = nullptr;
 
-  GameObject& menuBd = ui::board(canvas, "menuBd", eng::tr("메뉴"), {860, 900}, &f);
+  GameObject& menuBd = ui::board(canvas, "menuBd", eng::tr("메뉴"), {860, 1000}, &f);
   textButton(*f, "EventBtn", eng::tr("크리스마스 선물"), true, {0.5f, 1.0f}, {0, -250}, {600, 130},
              [&c] { c.ShowEventXmasUI(false); }, &c);
   textButton(*f, "ModelBtn", eng::tr("모델 룩 보기"), false, {0.5f, 1.0f}, {0, -410}, {600, 130},
