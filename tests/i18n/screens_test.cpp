@@ -3,6 +3,9 @@
 // shape and a smaller phone's.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "engine/platform/Language.h"
 #include "engine/render/Assets.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Scripts/LookLink.h"
@@ -54,24 +58,59 @@ struct ScreensTest : ShellTest {
     }
     return out;
   }
-  // Shows each hidden board under the scene's canvas in turn, with the screen beneath.
-  void checkScene(const std::string& sceneName, const std::string& code, std::vector<std::string>& all) {
-    open(sceneName);
-    app->seconds(3.5);  // the menu's Play and the room's start settle
-    app->engine().services().get<eng::Language>().set(code);
-    app->frames(2);
-    for (auto& f : faults(code, sceneName)) all.push_back(f);
-    eng::GameObject* canvas = app->engine().activeScene()->rootByName("Canvas");
-    ASSERT_NE(canvas, nullptr);
+  // With LUMI_SCREENS_DIR set, the English screens are also written there as PNGs.
+  void picture(const std::string& code, const std::string& name) {
+    const char* dir = std::getenv("LUMI_SCREENS_DIR");
+    if (!dir || code != "en") return;
+    eng::CapturedImage img = app->capture();
+    const std::string size = std::to_string(img.width) + "x" + std::to_string(img.height);
+    eng::ScreenCapture::savePng(img, std::filesystem::path(dir) / (size + "-" + name + ".png"));
+  }
+  // Each hidden part of a root object (a canvas) and every board deeper down shown in turn.
+  void checkBoards(eng::GameObject& root, const std::string& sceneName, const std::string& code,
+                   std::vector<std::string>& all) {
+    eng::GameObject* canvas = &root;
+    // The canvas's hidden parts, and every board deeper down (named as its field, "...Bd").
     std::vector<eng::GameObject*> hidden;
     for (const auto& ch : canvas->children())
       if (!ch->activeSelf()) hidden.push_back(ch.get());
+    std::function<void(eng::GameObject&)> boards = [&](eng::GameObject& o) {
+      for (const auto& ch : o.children()) {
+        const std::string& n = ch->name();
+        if (&o != canvas && !ch->activeSelf() && n.size() > 2 && n.compare(n.size() - 2, 2, "Bd") == 0)
+          hidden.push_back(ch.get());
+        boards(*ch);
+      }
+    };
+    boards(*canvas);
     for (eng::GameObject* bd : hidden) {
+      // A board deep down shows with the parts around it.
+      std::vector<eng::GameObject*> opened;
+      for (eng::GameObject* p = bd->parent(); p && p != canvas; p = p->parent())
+        if (!p->activeSelf()) opened.push_back(p);
+      for (eng::GameObject* p : opened) p->SetActive(true);
       bd->SetActive(true);
       app->frames(2);
       for (auto& f : faults(code, sceneName + "/" + bd->name())) all.push_back(f);
+      picture(code, sceneName + "-" + bd->name());
       bd->SetActive(false);
+      for (eng::GameObject* p : opened) p->SetActive(false);
     }
+  }
+  // The scene as it starts, as it settles, and with each hidden board under its canvas shown
+  // in turn over it.
+  void checkScene(const std::string& sceneName, const std::string& code, std::vector<std::string>& all) {
+    open(sceneName);
+    app->engine().services().get<eng::Language>().set(code);
+    app->frames(2);
+    for (auto& f : faults(code, sceneName + " (starting)")) all.push_back(f);
+    picture(code, sceneName + "-start");
+    app->seconds(3.5);  // the menu's Play and the room's start settle
+    if (app->engine().activeScene()->name() != sceneName) return;  // the loading screen moved on
+    for (auto& f : faults(code, sceneName)) all.push_back(f);
+    picture(code, sceneName);
+    eng::Scene* scene = app->engine().activeScene();
+    for (size_t r = 0; r < scene->rootCount(); ++r) checkBoards(*scene->root(r), sceneName, code, all);
   }
 };
 
