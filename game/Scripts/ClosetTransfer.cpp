@@ -63,7 +63,8 @@ eng::Msg ImportMessage(const ClosetImport& r, int unknownNames) {
     m = eng::tr("옷장에 빈 자리가 없어 {0}벌 모두 가져오지 못했어요", r.notFit);
   else
     m = eng::tr("{0}벌을 가져왔어요", r.taken);
-  if (r.taken > 0 && r.notFit > 0) m += eng::tr(" (빈 자리가 없어 {0}벌은 못 가져왔어요)", r.notFit);
+  if (r.taken > 0 && r.notFit > 0)
+    m += eng::tr(" (빈 자리가 없어 {0}벌은 못 가져왔어요)", r.notFit);
   if (unknownNames > 0) m += eng::tr("\n모르는 아이템 {0}개는 빼고 가져왔어요", unknownNames);
   return m;
 }
@@ -80,7 +81,9 @@ int slotsInUse(const girl2* room) {
 FileRequest closetRequest(FileRequest::Purpose purpose) {
   FileRequest r;
   r.purpose = purpose;
-  r.title = (purpose == FileRequest::Purpose::Save ? eng::tr("옷장 내보내기") : eng::tr("옷장 가져오기")).str();
+  r.title =
+      (purpose == FileRequest::Purpose::Save ? eng::tr("옷장 내보내기") : eng::tr("옷장 가져오기"))
+          .str();
   r.suggestedName = ClosetTransfer::kFixedFileName;
   r.filterName = eng::tr("옷장 파일").str();
   r.pattern = "*.json";
@@ -91,7 +94,8 @@ FileRequest closetRequest(FileRequest::Purpose purpose) {
 
 // Where the file was when no dialog could ask: said on screen with every message.
 eng::Msg where(bool fixed) {
-  return fixed ? eng::tr("\n(파일 창이 없어 그림 폴더의 {0} 파일)", std::string(ClosetTransfer::kFixedFileName))
+  return fixed ? eng::tr("\n(파일 창이 없어 그림 폴더의 {0} 파일)",
+                         std::string(ClosetTransfer::kFixedFileName))
                : eng::Msg();
 }
 

@@ -148,7 +148,8 @@ void Control::showKeptLookChoices() {
   if (!newLookBtn && !characterHint) return;
   bool kept = KeptLook::Kept();
   show(newLookBtn, kept);
-  if (characterHint) characterHint->setText(eng::tr(kept ? kCharacterHintWithKeptLook : kCharacterHint));
+  if (characterHint)
+    characterHint->setText(eng::tr(kept ? kCharacterHintWithKeptLook : kCharacterHint));
 }
 
 void Control::BGResetBtn_Click() {

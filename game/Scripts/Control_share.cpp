@@ -20,7 +20,9 @@ std::string Control::shareImagePath() {
 }
 
 std::string Control::shareText() {
-  return (eng::tr("옷입히기 게임 루미돌에서 나만의 캐릭터를 만들어보세요!") + lumi::settings::kStoreUrl).str();
+  return (eng::tr("옷입히기 게임 루미돌에서 나만의 캐릭터를 만들어보세요!") +
+          lumi::settings::kStoreUrl)
+      .str();
 }
 
 void Control::ImgShareReady() {
@@ -49,9 +51,12 @@ Routine Control::ImgShareReady2() {
 Routine Control::ImgShare1() {
   co_await EndOfFrame{};
   ShareRequest request;
-  request.setText(shareText()).setTitle(" ").setSubject(eng::tr("루미돌").str()).addFile(shareImagePath());
+  request.setText(shareText())
+      .setTitle(" ")
+      .setSubject(eng::tr("루미돌").str())
+      .addFile(shareImagePath());
   shareSheet().open(request);
   std::error_code ec;
   Toast::Say(std::filesystem::exists(shareImagePath(), ec) ? eng::tr("공유할 그림을 보냈어요")
-                                                            : eng::tr("공유할 그림이 아직 없어요"));
+                                                           : eng::tr("공유할 그림이 아직 없어요"));
 }

@@ -42,7 +42,8 @@ bool isReady(const std::shared_future<T>& f) {
 // What the player is told when something had to stay out of the link.
 eng::Msg leftOutNote(int leftOut) {
   if (leftOut <= 0) return {};
-  return eng::tr("\n(선물 아이템과 {0}개가 넘는 스티커 {1}개는 빼고 만들었어요)", lumi::kLookCodeMaxStickers, leftOut);
+  return eng::tr("\n(선물 아이템과 {0}개가 넘는 스티커 {1}개는 빼고 만들었어요)",
+                 lumi::kLookCodeMaxStickers, leftOut);
 }
 
 }  // namespace
@@ -85,7 +86,8 @@ void LookLink::ShareLookLink() {
 
 Routine LookLink::share(std::string link, int leftOut) {
   busy_ = true;
-  std::shared_future<Clipboard::Shared> answer = clipboard().shareLink(link, eng::tr("루미돌 코디").str());
+  std::shared_future<Clipboard::Shared> answer =
+      clipboard().shareLink(link, eng::tr("루미돌 코디").str());
   co_await Until{[&answer] { return isReady(answer); }};
   busy_ = false;
   switch (answer.get()) {
@@ -93,7 +95,8 @@ Routine LookLink::share(std::string link, int leftOut) {
       Toast::Say(eng::tr("코디 링크를 보냈어요") + leftOutNote(leftOut));
       break;
     case Clipboard::Shared::Copied:
-      Toast::Say(eng::tr("코디 링크를 복사했어요\n친구에게 붙여 넣어 보내 보세요") + leftOutNote(leftOut));
+      Toast::Say(eng::tr("코디 링크를 복사했어요\n친구에게 붙여 넣어 보내 보세요") +
+                 leftOutNote(leftOut));
       break;
     case Clipboard::Shared::Dismissed:
       break;

@@ -40,5 +40,6 @@ void Screenshot::ScreenshotAndGallery() {
   }
   std::string state = gallery().saveImage(*frame, albumName, pictureFileName(localNow()));
   Log::info(state);
-  Toast::Say(state == "Denied" ? eng::tr("저장 권한이 없어 그림을 저장하지 못했어요") : eng::tr("저장했어요"));
+  Toast::Say(state == "Denied" ? eng::tr("저장 권한이 없어 그림을 저장하지 못했어요")
+                               : eng::tr("저장했어요"));
 }

@@ -82,8 +82,8 @@ GameObject& saveButton(GameObject& page, int slot, girl2& g, Control& c) {
 }
 
 GameObject& confirmBoard(GameObject& canvas, const std::string& name, const eng::Msg& title,
-                         const eng::Msg& message, const eng::Msg& ok,
-                         std::function<void()> onOk, std::function<void()> onCancel, Control& c) {
+                         const eng::Msg& message, const eng::Msg& ok, std::function<void()> onOk,
+                         std::function<void()> onCancel, Control& c) {
   GameObject* f = nullptr;
   GameObject& bd = ui::board(canvas, name, title, {860, 620}, &f, true);
   ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 200}), message, 46);
@@ -135,11 +135,12 @@ void buildClosetBoard(Scene& scene, girl2& g, Control& c) {
   g.currentPageint = 0;
 
   g.slotLoadBd = &confirmBoard(
-      canvas, "slotLoadBd", eng::tr("불러오기"), eng::tr("이 옷을 불러올까요?\n지금 입은 옷과 스티커는 바뀌어요."),
-      eng::tr("불러오기"), [&g] { g.slotLoad_ok(); }, [&g] { g.slotLoad_close(); }, c);
+      canvas, "slotLoadBd", eng::tr("불러오기"),
+      eng::tr("이 옷을 불러올까요?\n지금 입은 옷과 스티커는 바뀌어요."), eng::tr("불러오기"),
+      [&g] { g.slotLoad_ok(); }, [&g] { g.slotLoad_close(); }, c);
   g.slotRemoveBd = &confirmBoard(
-      canvas, "slotRemoveBd", eng::tr("삭제하기"), eng::tr("이 옷을 옷장에서 삭제할까요?"), eng::tr("삭제"),
-      [&g] { g.slotRemove_ok(); }, [&g] { g.slotRemove_close(); }, c);
+      canvas, "slotRemoveBd", eng::tr("삭제하기"), eng::tr("이 옷을 옷장에서 삭제할까요?"),
+      eng::tr("삭제"), [&g] { g.slotRemove_ok(); }, [&g] { g.slotRemove_close(); }, c);
 }
 
 }  // namespace lumi

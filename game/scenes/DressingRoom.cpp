@@ -33,9 +33,13 @@ constexpr float kRowPitch = 356;
 constexpr int kColumns = 5;
 // A category tab: a comfortable target for a finger, the icon over a short name.
 constexpr Vec2 kTabSize{124, 156};
-constexpr const char* kTabLabels[] = {eng::trNoop("앞머리"), eng::trNoop("옆머리"), eng::trNoop("뒷머리"), eng::trNoop("덧머리"), eng::trNoop("눈썹"),   eng::trNoop("눈"),     eng::trNoop("입"),   eng::trNoop("볼터치"),
-                                      eng::trNoop("상의"),   eng::trNoop("치마"),   eng::trNoop("겉옷"),   eng::trNoop("원피스"), eng::trNoop("양말"),   eng::trNoop("신발"),   eng::trNoop("모자"), eng::trNoop("안경"),
-                                      eng::trNoop("귀"),     eng::trNoop("목걸이"), eng::trNoop("가방"),   eng::trNoop("스티커"), eng::trNoop("말풍선"), eng::trNoop("배경")};
+constexpr const char* kTabLabels[] = {
+    eng::trNoop("앞머리"), eng::trNoop("옆머리"), eng::trNoop("뒷머리"), eng::trNoop("덧머리"),
+    eng::trNoop("눈썹"),   eng::trNoop("눈"),     eng::trNoop("입"),     eng::trNoop("볼터치"),
+    eng::trNoop("상의"),   eng::trNoop("치마"),   eng::trNoop("겉옷"),   eng::trNoop("원피스"),
+    eng::trNoop("양말"),   eng::trNoop("신발"),   eng::trNoop("모자"),   eng::trNoop("안경"),
+    eng::trNoop("귀"),     eng::trNoop("목걸이"), eng::trNoop("가방"),   eng::trNoop("스티커"),
+    eng::trNoop("말풍선"), eng::trNoop("배경")};
 static_assert(std::size(kTabLabels) == art::kMenuPanels.size());
 
 Color rgb(int r, int g, int b, int a = 255) { return Color::fromBytes(r, g, b, a); }
@@ -241,8 +245,8 @@ GiftCard& giftCard(GameObject& frame) {
   Image& icon = ui::image(ui::fill(pic, "Icon", 20, 20, 20, 20), art::ui::kWhite);
   icon.preserveAspect = true;
   icon.raycastTarget = false;
-  ui::text(ui::element(card, "Caption", {0.5f, 0.0f}, {0, 40}, {460, 90}), eng::tr("선물을 받았어요!"), 46, ui::kInk,
-           TextAnchor::MiddleCenter, true);
+  ui::text(ui::element(card, "Caption", {0.5f, 0.0f}, {0, 40}, {460, 90}),
+           eng::tr("선물을 받았어요!"), 46, ui::kInk, TextAnchor::MiddleCenter, true);
   card.getComponent<Image>()->raycastTarget = false;
   card.SetActive(false);
   return card.addComponent<GiftCard>();
@@ -313,7 +317,8 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     }
     GameObject& name = ui::elementPivot(t.gameObject(), "Label", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10},
                                         {kTabSize.x, 40});
-    ui::text(name, eng::tr(kTabLabels[i]), 28, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
+    ui::text(name, eng::tr(kTabLabels[i]), 28, ui::kInk, TextAnchor::MiddleCenter, true)
+        .raycastTarget = false;
     t.onValueChanged().connect([&g](bool on) { g.MenuChange(on); }, g.lifeToken());
   }
   g.menuList = &menu;

@@ -1,13 +1,13 @@
 // The dressing room's frame: the two character set-ups, their panels and done buttons, the
 // menu button and boards, the delete box, the layout markers and the finished look.
+#include <lumidoll/art/figure_layout.h>
+#include <lumidoll/art/ui_sprites.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <lumidoll/art/figure_layout.h>
-#include <lumidoll/art/ui_sprites.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -94,8 +94,8 @@ GameObject& addFigure(Scene& scene, const std::string& name, const std::string& 
 // in the primary colours. A choice switches the screen at once and is kept in the preferences
 // (written now, so that it outlasts even a run that ends without its quit notice).
 void buildLanguageChoice(GameObject& frame, Control& c) {
-  ui::text(ui::element(frame, "LanguageCaption", {0.5f, 1.0f}, {0, -715}, {600, 60}), eng::tr("언어"), 36,
-           ui::kInkSoft);
+  ui::text(ui::element(frame, "LanguageCaption", {0.5f, 1.0f}, {0, -715}, {600, 60}),
+           eng::tr("언어"), 36, ui::kInkSoft);
   eng::Language& lang = Engine::current().services().get<eng::Language>();
   const std::vector<std::string> codes = lang.available();
   const float width = 600.0f / static_cast<float>(std::max<size_t>(codes.size(), 1));
@@ -103,14 +103,15 @@ void buildLanguageChoice(GameObject& frame, Control& c) {
   for (size_t i = 0; i < codes.size(); ++i) {
     const std::string code = codes[i];
     const float x = -300.0f + width * (static_cast<float>(i) + 0.5f);
-    Button& b = ui::textButton(frame, "LanguageBtn_" + code, eng::languageName(code), false, {0.5f, 1.0f},
-                               {x, -810}, {width - 20, 100},
-                               [code] {
-                                 eng::Prefs::instance().setString(eng::Language::kPrefsKey, code);
-                                 eng::Prefs::instance().save();
-                                 Engine::current().services().get<eng::Language>().set(code);
-                               },
-                               &c);
+    Button& b = ui::textButton(
+        frame, "LanguageBtn_" + code, eng::languageName(code), false, {0.5f, 1.0f}, {x, -810},
+        {width - 20, 100},
+        [code] {
+          eng::Prefs::instance().setString(eng::Language::kPrefsKey, code);
+          eng::Prefs::instance().save();
+          Engine::current().services().get<eng::Language>().set(code);
+        },
+        &c);
     buttons->emplace_back(code, &b);
   }
   auto mark = [buttons](const std::string& current) {
@@ -131,47 +132,58 @@ void buildBoards(GameObject& canvas, Control& c) {
   GameObject* f = nullptr;
 
   GameObject& menuBd = ui::board(canvas, "menuBd", eng::tr("메뉴"), {860, 1000}, &f);
-  textButton(*f, "EventBtn", eng::tr("크리스마스 선물"), true, {0.5f, 1.0f}, {0, -250}, {600, 130},
-             [&c] { c.ShowEventXmasUI(false); }, &c);
-  textButton(*f, "ModelBtn", eng::tr("모델 룩 보기"), false, {0.5f, 1.0f}, {0, -410}, {600, 130},
-             [&c] {
-               c.menuBd->SetActive(false);  // the board would otherwise cover the switch
-               c.ChangeGirl1();
-             },
-             &c);
-  textButton(*f, "ExitBtn", eng::tr("게임 나가기"), false, {0.5f, 1.0f}, {0, -570}, {600, 130},
-             [&c] { c.ShowExitUI(); }, &c);
+  textButton(
+      *f, "EventBtn", eng::tr("크리스마스 선물"), true, {0.5f, 1.0f}, {0, -250}, {600, 130},
+      [&c] { c.ShowEventXmasUI(false); }, &c);
+  textButton(
+      *f, "ModelBtn", eng::tr("모델 룩 보기"), false, {0.5f, 1.0f}, {0, -410}, {600, 130},
+      [&c] {
+        c.menuBd->SetActive(false);  // the board would otherwise cover the switch
+        c.ChangeGirl1();
+      },
+      &c);
+  textButton(
+      *f, "ExitBtn", eng::tr("게임 나가기"), false, {0.5f, 1.0f}, {0, -570}, {600, 130},
+      [&c] { c.ShowExitUI(); }, &c);
   buildLanguageChoice(*f, c);
   ui::button(*f, "CloseBtn", art::ui::kBtnClose, {1.0f, 1.0f}, {-70, -70}, {110, 110},
              [&c] { c.ShowMenuUI(); }, &c);
   c.menuBd = &menuBd;
 
   GameObject& exitBd = ui::board(canvas, "exitBd", eng::tr("나가기"), {860, 700}, &f, true);
-  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 90}, {760, 160}), eng::tr("어디로 갈까요?"), 50);
-  textButton(*f, "BackMenuBtn", eng::tr("메인 메뉴"), true, {0.5f, 0.0f}, {-190, 230}, {330, 130},
-             [&c] { c.BackMenu(); }, &c);
-  textButton(*f, "ExitGameBtn", eng::tr("게임 종료"), false, {0.5f, 0.0f}, {190, 230}, {330, 130},
-             [&c] { c.ExitGame(); }, &c);
-  textButton(*f, "CancelBtn", eng::tr("계속 꾸미기"), false, {0.5f, 0.0f}, {0, 90}, {420, 110},
-             [&c] { c.ExitGameBtn(); }, &c);
+  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 90}, {760, 160}), eng::tr("어디로 갈까요?"),
+           50);
+  textButton(
+      *f, "BackMenuBtn", eng::tr("메인 메뉴"), true, {0.5f, 0.0f}, {-190, 230}, {330, 130},
+      [&c] { c.BackMenu(); }, &c);
+  textButton(
+      *f, "ExitGameBtn", eng::tr("게임 종료"), false, {0.5f, 0.0f}, {190, 230}, {330, 130},
+      [&c] { c.ExitGame(); }, &c);
+  textButton(
+      *f, "CancelBtn", eng::tr("계속 꾸미기"), false, {0.5f, 0.0f}, {0, 90}, {420, 110},
+      [&c] { c.ExitGameBtn(); }, &c);
   c.exitBd = &exitBd;
 
-  GameObject& itemBd = ui::board(canvas, "BGItemBd", eng::tr("스티커 지우기"), {860, 620}, &f, true);
-  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 160}), eng::tr("스티커를 모두 지울까요?"), 48);
-  textButton(*f, "OkBtn", eng::tr("지우기"), true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
-             [&c] {
-               c.BGResetBtn_Click();
-               c.ShowItemResetCheckUI(true);
-             },
-             &c);
-  textButton(*f, "CancelBtn", eng::tr("취소"), false, {0.5f, 0.0f}, {190, 120}, {330, 130},
-             [&c] { c.ShowItemResetCheckUI(true); }, &c);
+  GameObject& itemBd =
+      ui::board(canvas, "BGItemBd", eng::tr("스티커 지우기"), {860, 620}, &f, true);
+  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 160}),
+           eng::tr("스티커를 모두 지울까요?"), 48);
+  textButton(
+      *f, "OkBtn", eng::tr("지우기"), true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
+      [&c] {
+        c.BGResetBtn_Click();
+        c.ShowItemResetCheckUI(true);
+      },
+      &c);
+  textButton(
+      *f, "CancelBtn", eng::tr("취소"), false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+      [&c] { c.ShowItemResetCheckUI(true); }, &c);
   c.BGItemBd = &itemBd;
 
   GameObject& xmas = ui::board(canvas, "EventXmasBd", "", {940, 1240}, &f);
   f->getComponent<Image>()->setSprite(art::ui::kEventBoard);
-  ui::text(ui::element(*f, "Title", {0.5f, 1.0f}, {0, -150}, {800, 110}), eng::tr("크리스마스 선물 상자"), 58, ui::kInk,
-           TextAnchor::MiddleCenter, true);
+  ui::text(ui::element(*f, "Title", {0.5f, 1.0f}, {0, -150}, {800, 110}),
+           eng::tr("크리스마스 선물 상자"), 58, ui::kInk, TextAnchor::MiddleCenter, true);
   GameObject& grants = ui::element(*f, "Grants", {0.5f, 0.5f}, {0, -40}, {800, 780});
   for (int i = 0; i < 10; ++i) {
     int col = i % 3, row = i / 3;
@@ -192,15 +204,19 @@ void buildBoards(GameObject& canvas, Control& c) {
   auto confirm = [&](const std::string& name, const eng::Msg& message, void (Control::*toggle)()) {
     GameObject& bd = ui::board(canvas, name, eng::tr("색 되돌리기"), {860, 620}, &f, true);
     ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 180}), message, 46);
-    textButton(*f, "OkBtn", eng::tr("되돌리기"), true, {0.5f, 0.0f}, {-190, 120}, {330, 130}, nullptr, &c);
-    textButton(*f, "CancelBtn", eng::tr("취소"), false, {0.5f, 0.0f}, {190, 120}, {330, 130},
-               [&c, toggle] { (c.*toggle)(); }, &c);
+    textButton(*f, "OkBtn", eng::tr("되돌리기"), true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
+               nullptr, &c);
+    textButton(
+        *f, "CancelBtn", eng::tr("취소"), false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+        [&c, toggle] { (c.*toggle)(); }, &c);
     return &bd;
   };
-  c.customHairAccColorResetBd = confirm("customHairAccColorResetBd", eng::tr("헤어 액세서리 색을\n처음 색으로 돌릴까요?"),
-                                        &Control::ShowCustomHairAccColorResetUI);
-  c.customShoesExColorResetBd = confirm("customShoesExColorResetBd", eng::tr("신발 장식 색을\n처음 색으로 돌릴까요?"),
-                                        &Control::ShowCustomShoesExColorResetUI);
+  c.customHairAccColorResetBd =
+      confirm("customHairAccColorResetBd", eng::tr("헤어 액세서리 색을\n처음 색으로 돌릴까요?"),
+              &Control::ShowCustomHairAccColorResetUI);
+  c.customShoesExColorResetBd =
+      confirm("customShoesExColorResetBd", eng::tr("신발 장식 색을\n처음 색으로 돌릴까요?"),
+              &Control::ShowCustomShoesExColorResetUI);
 }
 
 // The choices behind moreBtn in the finished look: save the picture to the camera roll or
@@ -283,10 +299,11 @@ SceneBuild buildGameScene(Scene& scene) {
   GameObject& list1 = ui::elementPivot(canvas, "GirlList1", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, 420});
   ui::image(list1, art::ui::kPanel).bleed = Image::kBleedBottom;
   // The caption on top, the button below it with a clear gap.
-  ui::text(ui::element(list1, "Caption", {0.5f, 1.0f}, {0, -50}, {900, 90}), eng::tr("오늘의 모델 룩"), 50, ui::kInk,
-           TextAnchor::MiddleCenter, true);
-  ui::textButton(list1, "DressUpBtn", eng::tr("나도 꾸며 볼래요"), true, {0.5f, 0.0f}, {0, 70}, {560, 140},
-                 [&c] { c.ChangeGirl2(); }, &c);
+  ui::text(ui::element(list1, "Caption", {0.5f, 1.0f}, {0, -50}, {900, 90}),
+           eng::tr("오늘의 모델 룩"), 50, ui::kInk, TextAnchor::MiddleCenter, true);
+  ui::textButton(
+      list1, "DressUpBtn", eng::tr("나도 꾸며 볼래요"), true, {0.5f, 0.0f}, {0, 70}, {560, 140},
+      [&c] { c.ChangeGirl2(); }, &c);
   c.GirlList1 = &list1;
   co_yield 0.6f;
 

@@ -32,8 +32,8 @@ void buildLookLink(Scene& scene, GameObject& canvas, GameObject& captureRow, gir
   // file's, and a phone-shaped window has no room below it.
   if (GameObject* frame = g.closetBd ? g.closetBd->findChild("Frame") : nullptr) {
     Button& paste = ui::textButton(
-        *frame, "lookCodePasteBtn", eng::tr("코디 코드 붙여넣기"), false, {0.5f, 1.0f}, {0, -150}, {440, 96},
-        [&link] { link.PasteLookCode(); }, &c);
+        *frame, "lookCodePasteBtn", eng::tr("코디 코드 붙여넣기"), false, {0.5f, 1.0f}, {0, -150},
+        {440, 96}, [&link] { link.PasteLookCode(); }, &c);
     if (GameObject* caption = paste.gameObject().findChild("Text"))
       if (auto* t = caption->getComponent<Text>()) t->fontSize = 38;
   }

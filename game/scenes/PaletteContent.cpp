@@ -136,7 +136,8 @@ constexpr float kTrackHeight = 40;
 constexpr float kHandleSize = 72;
 // The handle's centre runs over the gradients' stretchable middle, between their round ends.
 constexpr float kTrackEnd = 20;
-const char* const kSliderCaptions[] = {eng::trNoop("색상"), eng::trNoop("채도"), eng::trNoop("명도")};
+const char* const kSliderCaptions[] = {eng::trNoop("색상"), eng::trNoop("채도"),
+                                       eng::trNoop("명도")};
 
 // What a board edits: its title, the colour box's name and field, and the dressing room's
 // custom-colour handler that its OK runs.
@@ -180,7 +181,8 @@ Image& colorBox(GameObject& parent, const std::string& name) {
 Slider& pickerSlider(GameObject& panel, const std::string& name, size_t row, ColorSlider& cs,
                      int target, Image** gradientBase, Image** gradientRamp) {
   GameObject& caption = place(panel, name + "Caption", 105, kSliderRows[row], {130, 70});
-  ui::text(caption, eng::tr(kSliderCaptions[row]), 40, ui::kInkSoft, TextAnchor::MiddleCenter, true);
+  ui::text(caption, eng::tr(kSliderCaptions[row]), 40, ui::kInkSoft, TextAnchor::MiddleCenter,
+           true);
 
   GameObject& obj = place(panel, name, kSliderX, kSliderRows[row], {kSliderWidth, kSliderHeight});
   float inset = (kSliderHeight - kTrackHeight) / 2;

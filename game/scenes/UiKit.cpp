@@ -1,8 +1,8 @@
 #include "game/scenes/UiKit.h"
 
-#include <cmath>
-
 #include <lumidoll/art/ui_sprites.h>
+
+#include <cmath>
 
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
@@ -54,7 +54,8 @@ Image& plain(GameObject& obj, Color color) {
   return img;
 }
 
-Text& text(GameObject& obj, const eng::Msg& s, float size, Color color, TextAnchor align, bool bold) {
+Text& text(GameObject& obj, const eng::Msg& s, float size, Color color, TextAnchor align,
+           bool bold) {
   auto& t = obj.addComponent<Text>();
   t.setText(s);
   t.fontSize = size;
@@ -85,8 +86,9 @@ Button& button(GameObject& parent, const std::string& name, const std::string& s
   return b;
 }
 
-Button& textButton(GameObject& parent, const std::string& name, const eng::Msg& caption, bool primary,
-                   Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> handler, const Component* owner) {
+Button& textButton(GameObject& parent, const std::string& name, const eng::Msg& caption,
+                   bool primary, Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> handler,
+                   const Component* owner) {
   Button& b = button(parent, name, primary ? art::ui::kBtnText : art::ui::kBtnTextAlt, anchor, pos, size,
                      std::move(handler), owner);
   label(b.gameObject(), caption, 46, primary ? Color::white() : kInk);

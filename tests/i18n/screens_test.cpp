@@ -28,9 +28,11 @@ bool hasHangul(const std::string& s) {
   // U+AC00..U+D7A3 (syllables) and U+1100..U+11FF, U+3130..U+318F (jamo) in UTF-8.
   for (size_t i = 0; i + 2 < s.size(); ++i) {
     unsigned char a = s[i], b = s[i + 1];
-    if ((a >= 0xEA && a <= 0xED) && (a != 0xEA || b >= 0xB0) && (a != 0xED || b <= 0x9E)) return true;
+    if ((a >= 0xEA && a <= 0xED) && (a != 0xEA || b >= 0xB0) && (a != 0xED || b <= 0x9E))
+      return true;
     if (a == 0xE1 && b >= 0x84 && b <= 0x87) return true;
-    if (a == 0xE3 && (b == 0x84 || b == 0x85 || (b == 0x86 && (unsigned char)s[i + 2] <= 0x8F))) return true;
+    if (a == 0xE3 && (b == 0x84 || b == 0x85 || (b == 0x86 && (unsigned char)s[i + 2] <= 0x8F)))
+      return true;
   }
   return false;
 }
@@ -53,8 +55,8 @@ struct ScreensTest : ShellTest {
       if (code == "ko" && hasLatinWord(s)) out.push_back("English left: " + id);
       eng::Vec2 need = t->drawnNeed(), box = t->drawnBox();
       if (t->minFontSize > 0 && box.x > 0 && (need.x > box.x + 1 || need.y > box.y + 1))
-        out.push_back("outside its box (" + std::to_string(need.x) + "x" + std::to_string(need.y) + " in " +
-                      std::to_string(box.x) + "x" + std::to_string(box.y) + "): " + id);
+        out.push_back("outside its box (" + std::to_string(need.x) + "x" + std::to_string(need.y) +
+                      " in " + std::to_string(box.x) + "x" + std::to_string(box.y) + "): " + id);
     }
     return out;
   }
@@ -77,7 +79,8 @@ struct ScreensTest : ShellTest {
     std::function<void(eng::GameObject&)> boards = [&](eng::GameObject& o) {
       for (const auto& ch : o.children()) {
         const std::string& n = ch->name();
-        if (&o != canvas && !ch->activeSelf() && n.size() > 2 && n.compare(n.size() - 2, 2, "Bd") == 0)
+        if (&o != canvas && !ch->activeSelf() && n.size() > 2 &&
+            n.compare(n.size() - 2, 2, "Bd") == 0)
           hidden.push_back(ch.get());
         boards(*ch);
       }
@@ -99,7 +102,8 @@ struct ScreensTest : ShellTest {
   }
   // The scene as it starts, as it settles, and with each hidden board under its canvas shown
   // in turn over it.
-  void checkScene(const std::string& sceneName, const std::string& code, std::vector<std::string>& all) {
+  void checkScene(const std::string& sceneName, const std::string& code,
+                  std::vector<std::string>& all) {
     open(sceneName);
     app->engine().services().get<eng::Language>().set(code);
     app->frames(2);
@@ -110,7 +114,8 @@ struct ScreensTest : ShellTest {
     for (auto& f : faults(code, sceneName)) all.push_back(f);
     picture(code, sceneName);
     eng::Scene* scene = app->engine().activeScene();
-    for (size_t r = 0; r < scene->rootCount(); ++r) checkBoards(*scene->root(r), sceneName, code, all);
+    for (size_t r = 0; r < scene->rootCount(); ++r)
+      checkBoards(*scene->root(r), sceneName, code, all);
   }
 };
 
@@ -120,7 +125,8 @@ TEST_F(ScreensTest, EveryScreenIsWhollyInItsLanguageAndEveryLabelInItsBox) {
     app->engine().services().get<eng::Language>().loadDir(eng::Assets::path("locale"));
     for (const char* code : {"en", "ko"}) {
       std::vector<std::string> all;
-      for (const char* scene : {"MenuScene", "LoadScene", "GameScene"}) checkScene(scene, code, all);
+      for (const char* scene : {"MenuScene", "LoadScene", "GameScene"})
+        checkScene(scene, code, all);
       std::string list;
       for (auto& f : all) list += "\n  " + f;
       EXPECT_TRUE(all.empty()) << w << "x" << h << " " << code << ":" << list;
@@ -135,7 +141,8 @@ TEST_F(ScreensTest, ReadersSayWhatIsWrongInThePlayersLanguage) {
   lang.loadDir(eng::Assets::path("locale"));
   const LookCatalogues cat = LookCataloguesFromAtlas();
   const OutfitNames names = OutfitNames::fromAtlas();
-  const std::string look = R"({"format":"lumidoll-closet","version":1,"looks":[{"date":"24/12/25",)";
+  const std::string look =
+      R"({"format":"lumidoll-closet","version":1,"looks":[{"date":"24/12/25",)";
   struct Case {
     const char* what;
     std::string error;
@@ -152,9 +159,15 @@ TEST_F(ScreensTest, ReadersSayWhatIsWrongInThePlayersLanguage) {
     return Case{"closet file", c.error, c.reason};
   };
   const std::vector<Case> cases{
-      code(""), code("a"), code("!!!!"), code("https://example.com/play/#nolook"), code("AAAAAAAAAAAA"),
-      closet("[]"), closet(R"({"format":"lumidoll-closet"})"),
-      closet(look + R"("colors":{"hair":99}}]})"), closet(look + R"("items":{"hairFint":5}}]})"),
+      code(""),
+      code("a"),
+      code("!!!!"),
+      code("https://example.com/play/#nolook"),
+      code("AAAAAAAAAAAA"),
+      closet("[]"),
+      closet(R"({"format":"lumidoll-closet"})"),
+      closet(look + R"("colors":{"hair":99}}]})"),
+      closet(look + R"("items":{"hairFint":5}}]})"),
   };
   for (const Case& k : cases) {
     lang.set("en");

@@ -81,7 +81,8 @@ struct LookReader {
       if (it->is_number_integer()) {
         auto v = it->get<long long>();
         bool eyesOff = t == kEyes && v == kNoEyeColor;
-        if (!eyesOff && (v < 0 || v >= kPaletteSize)) return fail(what + eng::tr("팔레트 번호가 아니에요"));
+        if (!eyesOff && (v < 0 || v >= kPaletteSize))
+          return fail(what + eng::tr("팔레트 번호가 아니에요"));
         c.index = static_cast<int>(v);
       } else if (it->is_string()) {
         // Only the form the closet writes: a text it would write differently (a fourth
@@ -103,7 +104,8 @@ struct LookReader {
     for (const auto& s : j) {
       if (!s.is_object()) return fail(eng::tr("스티커 형식이 잘못됐어요"));
       auto sprite = s.find("sprite"), x = s.find("x"), y = s.find("y");
-      if (sprite == s.end() || !sprite->is_string()) return fail(eng::tr("스티커에 그림 이름이 없어요"));
+      if (sprite == s.end() || !sprite->is_string())
+        return fail(eng::tr("스티커에 그림 이름이 없어요"));
       if (x == s.end() || y == s.end() || !x->is_number() || !y->is_number())
         return fail(eng::tr("스티커에 위치가 없어요"));
       double xv = x->get<double>(), yv = y->get<double>();
@@ -262,7 +264,8 @@ ClosetFileContent ReadClosetFile(std::string_view bytes, const OutfitNames& name
     out.reason = std::move(why);
     return out;
   };
-  if (bytes.size() > kClosetFileMaxBytes) return fail(eng::tr("파일이 너무 커서 옷장 파일이 아니에요"));
+  if (bytes.size() > kClosetFileMaxBytes)
+    return fail(eng::tr("파일이 너무 커서 옷장 파일이 아니에요"));
   // JSON text holds no NUL byte anywhere, but the parser takes one as the end of its input:
   // refused here, so nothing after it can hide in a file that is taken.
   if (bytes.find('\0') != std::string_view::npos) return fail(eng::tr("옷장 파일이 아니에요"));
@@ -270,7 +273,8 @@ ClosetFileContent ReadClosetFile(std::string_view bytes, const OutfitNames& name
   ordered_json file = ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (file.is_discarded() || !file.is_object()) return fail(eng::tr("옷장 파일이 아니에요"));
   auto format = file.find("format");
-  if (format == file.end() || *format != kClosetFormatName) return fail(eng::tr("옷장 파일이 아니에요"));
+  if (format == file.end() || *format != kClosetFormatName)
+    return fail(eng::tr("옷장 파일이 아니에요"));
   auto version = file.find("version");
   if (version == file.end() || !version->is_number_integer())
     return fail(eng::tr("파일에 형식 버전이 없어요"));
@@ -278,7 +282,8 @@ ClosetFileContent ReadClosetFile(std::string_view bytes, const OutfitNames& name
     return fail(eng::tr("더 새로운 버전의 게임에서 만든 파일이에요"));
   if (version->get<long long>() < 1) return fail(eng::tr("알 수 없는 형식 버전이에요"));
   auto looks = file.find("looks");
-  if (looks == file.end() || !looks->is_array()) return fail(eng::tr("파일에 옷 목록(looks)이 없어요"));
+  if (looks == file.end() || !looks->is_array())
+    return fail(eng::tr("파일에 옷 목록(looks)이 없어요"));
   if (looks->size() > static_cast<size_t>(GameData::kSlotCount))
     return fail(eng::tr("옷장 칸보다 옷이 많아요"));
   for (size_t i = 0; i < looks->size(); ++i) {

@@ -22,8 +22,9 @@ constexpr unsigned kMaxNumber = 0x3FFF;  // an item or sticker number: at most t
 constexpr size_t kCheckBytes = 4;
 
 // The colour targets' names, in target-number order, as the player knows them.
-constexpr std::array<const char*, 8> kColorNames{eng::trNoop("머리"), eng::trNoop("상의"),      eng::trNoop("치마"), eng::trNoop("겉옷"),
-                                                 eng::trNoop("눈"),   eng::trNoop("머리 장식"), eng::trNoop("배경"), eng::trNoop("신발 장식")};
+constexpr std::array<const char*, 8> kColorNames{
+    eng::trNoop("머리"), eng::trNoop("상의"),      eng::trNoop("치마"), eng::trNoop("겉옷"),
+    eng::trNoop("눈"),   eng::trNoop("머리 장식"), eng::trNoop("배경"), eng::trNoop("신발 장식")};
 
 // ---- CRC-32 (IEEE 802.3, as zlib and PNG compute it) ----
 
@@ -190,8 +191,8 @@ struct Reader {
       unsigned k;
       if (!number(k)) return false;
       if (k >= static_cast<unsigned>(std::max(catalogues.items[c], 0)))
-        return fail(eng::tr("이 게임에 없는 아이템이 있어요 ({0} {1}번)", std::string(fields[c].key),
-                            k));
+        return fail(
+            eng::tr("이 게임에 없는 아이템이 있어요 ({0} {1}번)", std::string(fields[c].key), k));
       o.*(fields[c].field) = static_cast<int>(k);
     }
     return true;
@@ -322,7 +323,8 @@ LookCodeRead ReadLookCode(std::string_view code, const LookCatalogues& catalogue
     stored = (stored << 8) | static_cast<uint8_t>(bytes[k]);
   if (crc32(body) != stored) return fail(eng::tr("코디 코드가 잘못됐어요 (확인 값이 맞지 않아요)"));
   auto version = static_cast<uint8_t>(body[0]);
-  if (version > kLookCodeVersion) return fail(eng::tr("더 새로운 버전의 게임에서 만든 코디 코드예요"));
+  if (version > kLookCodeVersion)
+    return fail(eng::tr("더 새로운 버전의 게임에서 만든 코디 코드예요"));
   if (version < 1) return fail(eng::tr("알 수 없는 버전의 코디 코드예요"));
   Reader reader{body, catalogues, {}, 1};
   Outfit look;
