@@ -68,6 +68,8 @@ async function main() {
       await page.goto(url);
       await waitScene(page, 'MenuScene');
       const [docLang, title] = await pageLanguage(page);
+      const turn = await page.evaluate(() => document.getElementById('turnText').textContent);
+      check(lang === 'en' ? !hangul.test(turn) : hangul.test(turn), `the page's own words follow: "${turn}"`);
       check(docLang === lang, `a ${locale} browser starts in ${lang} (page lang "${docLang}")`);
       check(lang === 'en' ? !hangul.test(title) : hangul.test(title), `the page title follows: "${title}"`);
       const left = leftOver(await shownTexts(page), lang);
@@ -96,7 +98,10 @@ async function main() {
     check(after.length === before.length, `the same labels show, in the other language (${before.length} → ${after.length})`);
     await page.screenshot({ path: path.join(out, 'language-board-en.png') });
     await page.waitForTimeout(1500);  // the preferences reach IndexedDB
-    await page.reload();
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    // The page's own words follow the choice before the game runs.
+    const early = await page.evaluate(() => [document.documentElement.lang, document.getElementById('turnText').textContent]);
+    check(early[0] === 'en' && !hangul.test(early[1]), `the page starts in the chosen language: ${JSON.stringify(early)}`);
     await waitScene(page, 'MenuScene');
     const [docLang] = await pageLanguage(page);
     const reloaded = leftOver(await shownTexts(page), 'en');

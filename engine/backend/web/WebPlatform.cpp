@@ -70,8 +70,10 @@ EM_JS(char*, lumi_js_languages, (), {
   return stringToNewUTF8(list.join(":"));
 });
 EM_JS(void, lumi_js_page_language, (const char* code, const char* title), {
-  document.documentElement.lang = UTF8ToString(code);
+  var c = UTF8ToString(code);
+  document.documentElement.lang = c;
   document.title = UTF8ToString(title);
+  if (Module.onLanguage) Module.onLanguage(c);
 });
 // clang-format on
 
