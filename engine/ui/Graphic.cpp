@@ -136,9 +136,9 @@ void Image::dump(nlohmann::json& out) const {
   out["fillAmount"] = fillAmount_;
 }
 
-void Text::setText(std::string t) {
-  if (t == text_) return;
-  text_ = std::move(t);
+void Text::setText(Msg m) {
+  message_ = std::move(m);
+  text_ = message_.str();
 }
 
 void Text::draw(Renderer2D& r, const Rect& w, float ppu) {
@@ -158,10 +158,16 @@ void Text::draw(Renderer2D& r, const Rect& w, float ppu) {
   if (minFontSize > 0 && ppu > 0) {
     for (; size > minFontSize; size = std::max(minFontSize, size - 1)) {
       p.fontSize = size * ppu;
-      Vec2 need = r.measureText(p, wrap ? w.w : 0);
-      if (need.x <= w.w + 0.5f && need.y <= w.h + 0.5f) break;
+      drawnNeed_ = r.measureText(p, wrap ? w.w : 0);
+      drawnBox_ = {w.w, w.h};
+      if (drawnNeed_.x <= w.w + 0.5f && drawnNeed_.y <= w.h + 0.5f) break;
     }
     p.fontSize = size * ppu;
+    // At the smallest size the loop did not measure: what it takes there.
+    if (size <= minFontSize) {
+      drawnNeed_ = r.measureText(p, wrap ? w.w : 0);
+      drawnBox_ = {w.w, w.h};
+    }
   }
   drawnFontSize_ = size;
   r.drawText(p);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/platform/Language.h"
 #include "engine/render/Renderer2D.h"
 
 namespace eng {
@@ -103,17 +104,27 @@ class Text : public Graphic {
   // text fits its rectangle (as measured with the real font when it is drawn).
   float minFontSize = 0;
 
+  // What it shows, in the current language.
   const std::string& text() const { return text_; }
-  void setText(std::string t);
+  // A literal (a std::string converts to one) or a tr() text, kept so that a change of
+  // language reads it again (relocalize()).
+  void setText(Msg m);
+  const Msg& message() const { return message_; }
+  void relocalize() { text_ = message_.str(); }
   // The size the letters were last drawn at (canvas units); fontSize until drawn.
   float drawnFontSize() const { return drawnFontSize_ > 0 ? drawnFontSize_ : fontSize; }
+  // With minFontSize: the size (window pixels) the text took when last drawn, beside its box.
+  Vec2 drawnNeed() const { return drawnNeed_; }
+  Vec2 drawnBox() const { return drawnBox_; }
 
   void draw(Renderer2D& r, const Rect& windowRect, float pixelsPerUnit) override;
   void dump(nlohmann::json& out) const override;
 
  private:
+  Msg message_;
   std::string text_;
   float drawnFontSize_ = 0;
+  Vec2 drawnNeed_{}, drawnBox_{};
 };
 
 }  // namespace eng

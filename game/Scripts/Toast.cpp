@@ -15,8 +15,8 @@ void Toast::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void Toast::Show(const std::string& message) {
-  Log::info("toast: " + message);
+void Toast::Show(const eng::Msg& message) {
+  Log::info("toast: " + message.source());
   if (toastText) toastText->setText(message);
   if (toastObj) {
     toastObj->SetActive(true);
@@ -49,11 +49,11 @@ void Toast::Update() {
     }
 }
 
-void Toast::Say(const std::string& message) {
+void Toast::Say(const eng::Msg& message) {
   if (instance)
     instance->Show(message);
   else
-    Log::info("toast: " + message);
+    Log::info("toast: " + message.source());
 }
 
 Routine Toast::hideLater(int serial) {

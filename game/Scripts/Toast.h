@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Language.h"
 
 namespace eng {
 class Text;
@@ -28,10 +29,11 @@ class Toast : public eng::Component {
 
   void Awake() override;
   void OnDestroy() override;
-  // Shows the message now (replacing one still up) and writes it to the log.
-  void Show(const std::string& message);
+  // Shows the message now (replacing one still up, in the player's language) and writes it to
+  // the log (in Korean, the log's own words).
+  void Show(const eng::Msg& message);
   // Show on the scene's toast, or only the log line when there is none.
-  static void Say(const std::string& message);
+  static void Say(const eng::Msg& message);
   // Takes the message down now.
   void Hide();
   void Update() override;

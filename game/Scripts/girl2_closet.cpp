@@ -35,20 +35,20 @@ void keepClosetInFile() {
   using Problem = lumi::DataController::SaveProblem;
   lumi::DataController& store = lumi::DataController::Instance();
   if (store.SaveGameData()) return;
-  constexpr const char* kRetry = "\n옷은 그대로 있고, 나중에 다시 저장해 볼게요";
+  const eng::Msg kRetry = eng::tr("\n옷은 그대로 있고, 나중에 다시 저장해 볼게요");
   switch (store.lastSaveProblem()) {
     case Problem::noSpace:
-      Toast::Say(std::string("저장 공간이 부족해서 옷장을 저장하지 못했어요") + kRetry);
+      Toast::Say(eng::tr("저장 공간이 부족해서 옷장을 저장하지 못했어요") + kRetry);
       break;
     case Problem::notWritable:
-      Toast::Say(std::string("저장할 폴더에 쓸 수 없어서 옷장을 저장하지 못했어요") + kRetry);
+      Toast::Say(eng::tr("저장할 폴더에 쓸 수 없어서 옷장을 저장하지 못했어요") + kRetry);
       break;
     case Problem::fileLeftAlone:
-      Toast::Say("세이브 파일을 읽지 못해서 이번에는 옷장을 저장할 수 없어요");
+      Toast::Say(eng::tr("세이브 파일을 읽지 못해서 이번에는 옷장을 저장할 수 없어요"));
       break;
     case Problem::none:
     case Problem::other:
-      Toast::Say(std::string("옷장을 저장하지 못했어요") + kRetry);
+      Toast::Say(eng::tr("옷장을 저장하지 못했어요") + kRetry);
       break;
   }
 }

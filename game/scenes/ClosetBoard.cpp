@@ -119,18 +119,18 @@ GameObject& saveButton(GameObject& page, int slot, girl2& g, Control& c) {
       page, numbered("slotSaveBtnObj", slot), art::ui::kClosetEmpty, {0.5f, 0.5f},
       slotPosition(slot % 4), kSlotSize, [&g] { g.SaveCurrentSlot(); }, &c);
   GameObject& caption = ui::element(b.gameObject(), "Caption", {0.5f, 0.0f}, {0, 40}, {300, 70});
-  ui::text(caption, "지금 옷 저장", 38, ui::kInkSoft, TextAnchor::MiddleCenter, true);
+  ui::text(caption, eng::tr("지금 옷 저장"), 38, ui::kInkSoft, TextAnchor::MiddleCenter, true);
   return b.gameObject();
 }
 
-GameObject& confirmBoard(GameObject& canvas, const std::string& name, const std::string& title,
-                         const std::string& message, const std::string& ok,
-                         std::function<void()> onOk, std::function<void()> onCancel, Control& c) {
+GameObject& confirmBoard(GameObject& canvas, const std::string& name, const eng::Msg& title,
+                         const eng::Msg& message, const eng::Msg& ok, std::function<void()> onOk,
+                         std::function<void()> onCancel, Control& c) {
   GameObject* f = nullptr;
   GameObject& bd = ui::board(canvas, name, title, {860, 620}, &f, true);
   ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 200}), message, 46);
   ui::textButton(*f, "OkBtn", ok, true, {0.5f, 0.0f}, {-190, 120}, {330, 130}, std::move(onOk), &c);
-  ui::textButton(*f, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+  ui::textButton(*f, "CancelBtn", eng::tr("취소"), false, {0.5f, 0.0f}, {190, 120}, {330, 130},
                  std::move(onCancel), &c);
   return bd;
 }
@@ -142,7 +142,7 @@ void buildClosetBoard(Scene& scene, girl2& g, Control& c) {
   Canvas::makeScreen(canvas, kClosetCanvasOrder);
 
   GameObject* frame = nullptr;
-  GameObject& board = ui::board(canvas, "closetBd", "옷장", kBoardSize, &frame);
+  GameObject& board = ui::board(canvas, "closetBd", eng::tr("옷장"), kBoardSize, &frame);
   g.closetBd = &board;
   ui::button(
       *frame, "CloseBtn", art::ui::kBtnClose, {1.0f, 1.0f}, {-60, -60}, {110, 110},
@@ -177,11 +177,12 @@ void buildClosetBoard(Scene& scene, girl2& g, Control& c) {
   g.currentPageint = 0;
 
   g.slotLoadBd = &confirmBoard(
-      canvas, "slotLoadBd", "불러오기", "이 옷을 불러올까요?\n지금 입은 옷과 스티커는 바뀌어요.",
-      "불러오기", [&g] { g.slotLoad_ok(); }, [&g] { g.slotLoad_close(); }, c);
+      canvas, "slotLoadBd", eng::tr("불러오기"),
+      eng::tr("이 옷을 불러올까요?\n지금 입은 옷과 스티커는 바뀌어요."), eng::tr("불러오기"),
+      [&g] { g.slotLoad_ok(); }, [&g] { g.slotLoad_close(); }, c);
   g.slotRemoveBd = &confirmBoard(
-      canvas, "slotRemoveBd", "삭제하기", "이 옷을 옷장에서 삭제할까요?", "삭제",
-      [&g] { g.slotRemove_ok(); }, [&g] { g.slotRemove_close(); }, c);
+      canvas, "slotRemoveBd", eng::tr("삭제하기"), eng::tr("이 옷을 옷장에서 삭제할까요?"),
+      eng::tr("삭제"), [&g] { g.slotRemove_ok(); }, [&g] { g.slotRemove_close(); }, c);
 }
 
 }  // namespace lumi

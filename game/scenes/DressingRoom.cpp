@@ -38,9 +38,13 @@ constexpr float kRowPitch = 356;
 constexpr int kColumns = 5;
 // A category tab: a comfortable target for a finger, the icon over a short name.
 constexpr Vec2 kTabSize{124, 156};
-constexpr const char* kTabLabels[] = {"앞머리", "옆머리", "뒷머리", "덧머리", "눈썹",   "눈",     "입",   "볼터치",
-                                      "상의",   "치마",   "겉옷",   "원피스", "양말",   "신발",   "모자", "안경",
-                                      "귀",     "목걸이", "가방",   "스티커", "말풍선", "배경"};
+constexpr const char* kTabLabels[] = {
+    eng::trNoop("앞머리"), eng::trNoop("옆머리"), eng::trNoop("뒷머리"), eng::trNoop("덧머리"),
+    eng::trNoop("눈썹"),   eng::trNoop("눈"),     eng::trNoop("입"),     eng::trNoop("볼터치"),
+    eng::trNoop("상의"),   eng::trNoop("치마"),   eng::trNoop("겉옷"),   eng::trNoop("원피스"),
+    eng::trNoop("양말"),   eng::trNoop("신발"),   eng::trNoop("모자"),   eng::trNoop("안경"),
+    eng::trNoop("귀"),     eng::trNoop("목걸이"), eng::trNoop("가방"),   eng::trNoop("스티커"),
+    eng::trNoop("말풍선"), eng::trNoop("배경")};
 static_assert(std::size(kTabLabels) == art::kMenuPanels.size());
 
 Color rgb(int r, int g, int b, int a = 255) { return Color::fromBytes(r, g, b, a); }
@@ -246,7 +250,7 @@ const Sprite* grantPicture(int i) {
 GiftCard& giftCard(GameObject& frame, girl2& g, Control& c) {
   GameObject& card = ui::element(frame, "GiftCard", {0.5f, 0.5f}, {0, -40}, {720, 860});
   ui::image(card, art::ui::kBoardSmall);
-  ui::text(ui::element(card, "Caption", {0.5f, 1.0f}, {0, -60}, {640, 80}), "선물을 받았어요!", 46,
+  ui::text(ui::element(card, "Caption", {0.5f, 1.0f}, {0, -60}, {640, 80}), eng::tr("선물을 받았어요!"), 46,
            ui::kInk, TextAnchor::MiddleCenter, true);
   // The picture on an item cell, as it shows in its list.
   GameObject& pic = ui::element(card, "Picture", {0.5f, 1.0f}, {0, -160}, {300, 300});
@@ -261,10 +265,10 @@ GiftCard& giftCard(GameObject& frame, girl2& g, Control& c) {
   gc.room = &g;
   gc.control = &c;
   ui::textButton(
-      card, "WearBtn", "입어 보기", true, {0.5f, 0.0f}, {-140, 70}, {260, 120},
+      card, "WearBtn", eng::tr("입어 보기"), true, {0.5f, 0.0f}, {-140, 70}, {260, 120},
       [&gc] { gc.wear(); }, &c);
   ui::textButton(
-      card, "CloseBtn", "닫기", false, {0.5f, 0.0f}, {140, 70}, {260, 120},
+      card, "CloseBtn", eng::tr("닫기"), false, {0.5f, 0.0f}, {140, 70}, {260, 120},
       [&gc, &c] {
         c.PlayButtonSd();
         gc.close();
@@ -321,16 +325,16 @@ void PatternBars::render(Renderer2D& r) {
 const GiftCard::Gift* GiftCard::gift(int grant) {
   // clang-format off
   static const Gift gifts[] = {
-      {"산타 모자", "'모자' 탭에 들어 있어요", "입어 보기", 14, 0},
-      {"산타 원피스", "'원피스' 탭에 들어 있어요", "입어 보기", 11, 1},
-      {"크리스마스 부츠", "'신발' 탭에 들어 있어요", "신어 보기", 13, 2},
-      {"별무늬 크리스마스 원피스", "'원피스' 탭에 들어 있어요", "입어 보기", 11, 3},
-      {"크리스마스 스티커 8개", "'스티커' 탭에 들어 있어요", "붙이러 가기", 19, -1},
-      {"루돌프 머리띠와 눈꽃 볼터치", "'모자' 탭과 '볼터치' 탭에 들어 있어요", "써 보기", 14, 12},
-      {"호랑가시 목걸이", "'목걸이' 탭에 들어 있어요", "해 보기", 17, 14},
-      {"물방울 크리스마스 원피스", "'원피스' 탭에 들어 있어요", "입어 보기", 11, 15},
-      {"체크 크리스마스 원피스", "'원피스' 탭에 들어 있어요", "입어 보기", 11, 16},
-      {"눈꽃 배경 무늬", "'배경' 탭에 들어 있어요", "바꿔 보기", 21, 17},
+      {eng::trNoop("산타 모자"), eng::trNoop("'모자' 탭에 들어 있어요"), eng::trNoop("입어 보기"), 14, 0},
+      {eng::trNoop("산타 원피스"), eng::trNoop("'원피스' 탭에 들어 있어요"), eng::trNoop("입어 보기"), 11, 1},
+      {eng::trNoop("크리스마스 부츠"), eng::trNoop("'신발' 탭에 들어 있어요"), eng::trNoop("신어 보기"), 13, 2},
+      {eng::trNoop("별무늬 크리스마스 원피스"), eng::trNoop("'원피스' 탭에 들어 있어요"), eng::trNoop("입어 보기"), 11, 3},
+      {eng::trNoop("크리스마스 스티커 8개"), eng::trNoop("'스티커' 탭에 들어 있어요"), eng::trNoop("붙이러 가기"), 19, -1},
+      {eng::trNoop("루돌프 머리띠와 눈꽃 볼터치"), eng::trNoop("'모자' 탭과 '볼터치' 탭에 들어 있어요"), eng::trNoop("써 보기"), 14, 12},
+      {eng::trNoop("호랑가시 목걸이"), eng::trNoop("'목걸이' 탭에 들어 있어요"), eng::trNoop("해 보기"), 17, 14},
+      {eng::trNoop("물방울 크리스마스 원피스"), eng::trNoop("'원피스' 탭에 들어 있어요"), eng::trNoop("입어 보기"), 11, 15},
+      {eng::trNoop("체크 크리스마스 원피스"), eng::trNoop("'원피스' 탭에 들어 있어요"), eng::trNoop("입어 보기"), 11, 16},
+      {eng::trNoop("눈꽃 배경 무늬"), eng::trNoop("'배경' 탭에 들어 있어요"), eng::trNoop("바꿔 보기"), 21, 17},
   };
   // clang-format on
   return grant >= 0 && grant < static_cast<int>(std::size(gifts)) ? &gifts[grant] : nullptr;
@@ -342,13 +346,13 @@ void GiftCard::show(int grant, const Sprite* picture) {
   GameObject& card = gameObject();
   if (GameObject* icon = card.findChild("Picture/Icon"))
     icon->getComponent<Image>()->setSprite(picture);
-  auto say = [&](const char* child, const std::string& text) {
+  auto say = [&](const char* child, eng::Msg text) {
     if (GameObject* o = card.findChild(child))
       if (auto* t = o->getComponent<Text>()) t->setText(text);
   };
-  say("Name", g ? g->name : "");
-  say("Where", g ? g->where : "");
-  say("WearBtn/Text", g ? g->action : "입어 보기");
+  say("Name", g ? eng::tr(g->name) : eng::Msg());
+  say("Where", g ? eng::tr(g->where) : eng::Msg());
+  say("WearBtn/Text", eng::tr(g ? g->action : "입어 보기"));
   card.SetActive(true);
   card.setAsLastSibling();
 }
@@ -420,7 +424,8 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     }
     GameObject& name = ui::elementPivot(t.gameObject(), "Label", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10},
                                         {kTabSize.x, 40});
-    ui::text(name, kTabLabels[i], 28, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
+    ui::text(name, eng::tr(kTabLabels[i]), 28, ui::kInk, TextAnchor::MiddleCenter, true)
+        .raycastTarget = false;
     t.onValueChanged().connect([&g](bool on) { g.MenuChange(on); }, g.lifeToken());
   }
   g.menuList = &menu;

@@ -3,7 +3,16 @@
 #include <lumidoll/art/figure_layout.h>
 #include <lumidoll/art/ui_sprites.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/render/WindowBackdrop.h"
@@ -135,51 +144,100 @@ GameObject& addFigure(Scene& scene, const std::string& name, const std::string& 
   return girl;
 }
 
+// The language choice on the menu board: each language under its own name, the current one
+// in the primary colours. A choice switches the screen at once and is kept in the preferences
+// (written now, so that it outlasts even a run that ends without its quit notice).
+void buildLanguageChoice(GameObject& frame, Control& c) {
+  ui::text(ui::element(frame, "LanguageCaption", {0.5f, 1.0f}, {0, -715}, {600, 60}),
+           eng::tr("언어"), 36, ui::kInkSoft);
+  eng::Language& lang = Engine::current().services().get<eng::Language>();
+  const std::vector<std::string> codes = lang.available();
+  const float width = 600.0f / static_cast<float>(std::max<size_t>(codes.size(), 1));
+  auto buttons = std::make_shared<std::vector<std::pair<std::string, Button*>>>();
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const std::string code = codes[i];
+    const float x = -300.0f + width * (static_cast<float>(i) + 0.5f);
+    Button& b = ui::textButton(
+        frame, "LanguageBtn_" + code, eng::languageName(code), false, {0.5f, 1.0f}, {x, -810},
+        {width - 20, 100},
+        [code] {
+          eng::Prefs::instance().setString(eng::Language::kPrefsKey, code);
+          eng::Prefs::instance().save();
+          Engine::current().services().get<eng::Language>().set(code);
+        },
+        &c);
+    buttons->emplace_back(code, &b);
+  }
+  auto mark = [buttons](const std::string& current) {
+    for (auto& [code, b] : *buttons) {
+      const bool on = code == current;
+      if (auto* img = b->gameObject().getComponent<Image>())
+        img->setSprite(on ? art::ui::kBtnText : art::ui::kBtnTextAlt);
+      if (GameObject* t = b->gameObject().findChild("Text"))
+        if (auto* text = t->getComponent<Text>()) text->setColor(on ? Color::white() : ui::kInk);
+    }
+  };
+  mark(lang.code());
+  lang.changed().connect(mark, c.lifeToken());
+}
+
 void buildBoards(GameObject& canvas, Control& c) {
   using ui::textButton;
   GameObject* f = nullptr;
 
-  GameObject& menuBd = ui::board(canvas, "menuBd", "메뉴", {860, 900}, &f);
-  textButton(*f, "EventBtn", "크리스마스 선물", true, {0.5f, 1.0f}, {0, -250}, {600, 130},
-             [&c] { c.ShowEventXmasUI(false); }, &c);
-  textButton(*f, "ModelBtn", "모델 룩 보기", false, {0.5f, 1.0f}, {0, -410}, {600, 130},
-             [&c] {
-               c.menuBd->SetActive(false);  // the board would otherwise cover the switch
-               c.ChangeGirl1();
-             },
-             &c);
-  textButton(*f, "ExitBtn", "게임 나가기", false, {0.5f, 1.0f}, {0, -570}, {600, 130},
-             [&c] { c.ShowExitUI(); }, &c);
+  GameObject& menuBd = ui::board(canvas, "menuBd", eng::tr("메뉴"), {860, 1000}, &f);
+  textButton(
+      *f, "EventBtn", eng::tr("크리스마스 선물"), true, {0.5f, 1.0f}, {0, -250}, {600, 130},
+      [&c] { c.ShowEventXmasUI(false); }, &c);
+  textButton(
+      *f, "ModelBtn", eng::tr("모델 룩 보기"), false, {0.5f, 1.0f}, {0, -410}, {600, 130},
+      [&c] {
+        c.menuBd->SetActive(false);  // the board would otherwise cover the switch
+        c.ChangeGirl1();
+      },
+      &c);
+  textButton(
+      *f, "ExitBtn", eng::tr("게임 나가기"), false, {0.5f, 1.0f}, {0, -570}, {600, 130},
+      [&c] { c.ShowExitUI(); }, &c);
+  buildLanguageChoice(*f, c);
   ui::button(*f, "CloseBtn", art::ui::kBtnClose, {1.0f, 1.0f}, {-70, -70}, {110, 110},
              [&c] { c.ShowMenuUI(); }, &c);
   c.menuBd = &menuBd;
 
-  GameObject& exitBd = ui::board(canvas, "exitBd", "나가기", {860, 700}, &f, true);
-  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 90}, {760, 160}), "어디로 갈까요?", 50);
-  textButton(*f, "BackMenuBtn", "메인 메뉴", true, {0.5f, 0.0f}, {-190, 230}, {330, 130},
-             [&c] { c.BackMenu(); }, &c);
-  textButton(*f, "ExitGameBtn", "게임 종료", false, {0.5f, 0.0f}, {190, 230}, {330, 130},
-             [&c] { c.ExitGame(); }, &c);
-  textButton(*f, "CancelBtn", "계속 꾸미기", false, {0.5f, 0.0f}, {0, 90}, {420, 110},
-             [&c] { c.ExitGameBtn(); }, &c);
+  GameObject& exitBd = ui::board(canvas, "exitBd", eng::tr("나가기"), {860, 700}, &f, true);
+  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 90}, {760, 160}), eng::tr("어디로 갈까요?"),
+           50);
+  textButton(
+      *f, "BackMenuBtn", eng::tr("메인 메뉴"), true, {0.5f, 0.0f}, {-190, 230}, {330, 130},
+      [&c] { c.BackMenu(); }, &c);
+  textButton(
+      *f, "ExitGameBtn", eng::tr("게임 종료"), false, {0.5f, 0.0f}, {190, 230}, {330, 130},
+      [&c] { c.ExitGame(); }, &c);
+  textButton(
+      *f, "CancelBtn", eng::tr("계속 꾸미기"), false, {0.5f, 0.0f}, {0, 90}, {420, 110},
+      [&c] { c.ExitGameBtn(); }, &c);
   c.exitBd = &exitBd;
 
-  GameObject& itemBd = ui::board(canvas, "BGItemBd", "스티커 지우기", {860, 620}, &f, true);
-  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 160}), "스티커를 모두 지울까요?", 48);
-  textButton(*f, "OkBtn", "지우기", true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
-             [&c] {
-               c.BGResetBtn_Click();
-               c.ShowItemResetCheckUI(true);
-             },
-             &c);
-  textButton(*f, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
-             [&c] { c.ShowItemResetCheckUI(true); }, &c);
+  GameObject& itemBd =
+      ui::board(canvas, "BGItemBd", eng::tr("스티커 지우기"), {860, 620}, &f, true);
+  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 160}),
+           eng::tr("스티커를 모두 지울까요?"), 48);
+  textButton(
+      *f, "OkBtn", eng::tr("지우기"), true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
+      [&c] {
+        c.BGResetBtn_Click();
+        c.ShowItemResetCheckUI(true);
+      },
+      &c);
+  textButton(
+      *f, "CancelBtn", eng::tr("취소"), false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+      [&c] { c.ShowItemResetCheckUI(true); }, &c);
   c.BGItemBd = &itemBd;
 
   GameObject& xmas = ui::board(canvas, "EventXmasBd", "", {940, 1240}, &f);
   f->getComponent<Image>()->setSprite(art::ui::kEventBoard);
-  ui::text(ui::element(*f, "Title", {0.5f, 1.0f}, {0, -150}, {800, 110}), "크리스마스 선물 상자", 58, ui::kInk,
-           TextAnchor::MiddleCenter, true);
+  ui::text(ui::element(*f, "Title", {0.5f, 1.0f}, {0, -150}, {800, 110}),
+           eng::tr("크리스마스 선물 상자"), 58, ui::kInk, TextAnchor::MiddleCenter, true);
   GameObject& grants = ui::element(*f, "Grants", {0.5f, 0.5f}, {0, -40}, {800, 780});
   for (int i = 0; i < 10; ++i) {
     int col = i % 3, row = i / 3;
@@ -193,22 +251,26 @@ void buildBoards(GameObject& canvas, Control& c) {
 
   GameObject& notice = ui::element(canvas, "modelLookNotice", {0.5f, 0.5f}, {0, 200}, {760, 170});
   ui::image(notice, art::ui::kBoardTitle).raycastTarget = false;
-  ui::label(notice, "모델 룩을 데려오는 중…", 52, Color::white());
+  ui::label(notice, eng::tr("모델 룩을 데려오는 중…"), 52, Color::white());
   notice.SetActive(false);
   c.modelLookNotice = &notice;
 
-  auto confirm = [&](const std::string& name, const std::string& message, void (Control::*toggle)()) {
-    GameObject& bd = ui::board(canvas, name, "색 되돌리기", {860, 620}, &f, true);
+  auto confirm = [&](const std::string& name, const eng::Msg& message, void (Control::*toggle)()) {
+    GameObject& bd = ui::board(canvas, name, eng::tr("색 되돌리기"), {860, 620}, &f, true);
     ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 180}), message, 46);
-    textButton(*f, "OkBtn", "되돌리기", true, {0.5f, 0.0f}, {-190, 120}, {330, 130}, nullptr, &c);
-    textButton(*f, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
-               [&c, toggle] { (c.*toggle)(); }, &c);
+    textButton(*f, "OkBtn", eng::tr("되돌리기"), true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
+               nullptr, &c);
+    textButton(
+        *f, "CancelBtn", eng::tr("취소"), false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+        [&c, toggle] { (c.*toggle)(); }, &c);
     return &bd;
   };
-  c.customHairAccColorResetBd = confirm("customHairAccColorResetBd", "헤어 액세서리 색을\n처음 색으로 돌릴까요?",
-                                        &Control::ShowCustomHairAccColorResetUI);
-  c.customShoesExColorResetBd = confirm("customShoesExColorResetBd", "신발 장식 색을\n처음 색으로 돌릴까요?",
-                                        &Control::ShowCustomShoesExColorResetUI);
+  c.customHairAccColorResetBd =
+      confirm("customHairAccColorResetBd", eng::tr("헤어 액세서리 색을\n처음 색으로 돌릴까요?"),
+              &Control::ShowCustomHairAccColorResetUI);
+  c.customShoesExColorResetBd =
+      confirm("customShoesExColorResetBd", eng::tr("신발 장식 색을\n처음 색으로 돌릴까요?"),
+              &Control::ShowCustomShoesExColorResetUI);
 }
 
 // The choices behind moreBtn in the finished look: save the picture to the camera roll or
@@ -245,10 +307,10 @@ void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBt
              &c);
   // Every choice says what it does under its face.
   for (auto [name, caption] :
-       {std::pair{"captureBtn", "화면 저장"}, std::pair{"albumBtn", "앨범 저장"},
-        std::pair{"shareBtn", "공유하기"}})
+       {std::pair{"captureBtn", eng::trNoop("화면 저장")}, std::pair{"albumBtn", eng::trNoop("앨범 저장")},
+        std::pair{"shareBtn", eng::trNoop("공유하기")}})
     if (GameObject* b = choices.findChild(name))
-      ui::text(ui::element(*b, "Caption", {0.5f, 0.0f}, {0, -30}, {220, 44}), caption, 32, ui::kInk,
+      ui::text(ui::element(*b, "Caption", {0.5f, 0.0f}, {0, -30}, {220, 44}), eng::tr(caption), 32, ui::kInk,
                TextAnchor::MiddleCenter, true)
           .raycastTarget = false;
   choices.SetActive(false);
@@ -299,10 +361,11 @@ SceneBuild buildGameScene(Scene& scene) {
   GameObject& list1 = ui::elementPivot(canvas, "GirlList1", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, 420});
   ui::image(list1, art::ui::kPanel).bleed = Image::kBleedBottom;
   // The caption on top, the button below it with a clear gap.
-  ui::text(ui::element(list1, "Caption", {0.5f, 1.0f}, {0, -50}, {900, 90}), "오늘의 모델 룩", 50, ui::kInk,
-           TextAnchor::MiddleCenter, true);
-  ui::textButton(list1, "DressUpBtn", "나도 꾸며 볼래요", true, {0.5f, 0.0f}, {0, 70}, {560, 140},
-                 [&c] { c.ChangeGirl2(); }, &c);
+  ui::text(ui::element(list1, "Caption", {0.5f, 1.0f}, {0, -50}, {900, 90}),
+           eng::tr("오늘의 모델 룩"), 50, ui::kInk, TextAnchor::MiddleCenter, true);
+  ui::textButton(
+      list1, "DressUpBtn", eng::tr("나도 꾸며 볼래요"), true, {0.5f, 0.0f}, {0, 70}, {560, 140},
+      [&c] { c.ChangeGirl2(); }, &c);
   c.GirlList1 = &list1;
   co_yield 0.6f;
 
@@ -336,7 +399,7 @@ SceneBuild buildGameScene(Scene& scene) {
   // The finished look.
   GameObject& saved = ui::element(canvas, "SAVEDtext", {0.5f, 1.0f}, {0, -105}, BannerPlace::kSize);
   ui::image(saved, art::ui::kBoardTitle).raycastTarget = false;
-  ui::label(saved, "완성!", 76, Color::white());
+  ui::label(saved, eng::tr("완성!"), 76, Color::white());
   saved.SetActive(false);
   saved.addComponent<BannerPlace>();
   c.SAVEDtext = &saved;

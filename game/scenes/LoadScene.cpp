@@ -69,7 +69,7 @@ void buildLoadScene(Scene& scene) {
                                      ui::nativeSize(look, 1.3f, {520, 520}));
   ui::image(portrait, look).preserveAspect = true;
   GameObject& title = ui::element(canvasObj, "Title", {0.5f, 0.5f}, {0, -80}, {900, 90});
-  ui::text(title, Control::theme ? "오늘의 모델 룩이 오고 있어요" : "꾸밀 준비를 하고 있어요", 54,
+  ui::text(title, Control::theme ? eng::tr("오늘의 모델 룩이 오고 있어요") : eng::tr("꾸밀 준비를 하고 있어요"), 54,
            ui::kInk, TextAnchor::MiddleCenter, true);
 
   GameObject& track =
@@ -88,7 +88,7 @@ void buildLoadScene(Scene& scene) {
   ui::image(heart, art::ui::kLoadingIcon).raycastTarget = false;
 
   GameObject& caption = ui::element(canvasObj, "Caption", {0.5f, 0.5f}, {0, -330}, {820, 80});
-  ui::text(caption, "옷장을 여는 중이에요…", 44, ui::kInkSoft);
+  ui::text(caption, eng::tr("옷장을 여는 중이에요…"), 44, ui::kInkSoft);
   GameObject& percent = ui::element(canvasObj, "Percent", {0.5f, 0.5f}, {0, -420}, {300, 70});
 
   auto& loader = scene.createRoot("LoadSc").addComponent<LoadSc>();

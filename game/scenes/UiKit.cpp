@@ -2,6 +2,8 @@
 
 #include <lumidoll/art/ui_sprites.h>
 
+#include <cmath>
+
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
 
@@ -65,10 +67,13 @@ Image& plain(GameObject& obj, Color color) {
   return img;
 }
 
-Text& text(GameObject& obj, const std::string& s, float size, Color color, TextAnchor align, bool bold) {
+Text& text(GameObject& obj, const eng::Msg& s, float size, Color color, TextAnchor align,
+           bool bold) {
   auto& t = obj.addComponent<Text>();
   t.setText(s);
   t.fontSize = size;
+  // Longer words (another language's) shrink to fit their box, wrapping as they go.
+  t.minFontSize = std::floor(size * 0.6f);
   t.setColor(color);
   t.alignment = align;
   t.bold = bold;
@@ -76,7 +81,7 @@ Text& text(GameObject& obj, const std::string& s, float size, Color color, TextA
   return t;
 }
 
-Text& label(GameObject& obj, const std::string& s, float size, Color color, bool bold) {
+Text& label(GameObject& obj, const eng::Msg& s, float size, Color color, bool bold) {
   return text(fill(obj, "Text"), s, size, color, TextAnchor::MiddleCenter, bold);
 }
 
@@ -94,8 +99,9 @@ Button& button(GameObject& parent, const std::string& name, const std::string& s
   return b;
 }
 
-Button& textButton(GameObject& parent, const std::string& name, const std::string& caption, bool primary,
-                   Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> handler, const Component* owner) {
+Button& textButton(GameObject& parent, const std::string& name, const eng::Msg& caption,
+                   bool primary, Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> handler,
+                   const Component* owner) {
   Button& b = button(parent, name, primary ? art::ui::kBtnText : art::ui::kBtnTextAlt, anchor, pos, size,
                      std::move(handler), owner);
   label(b.gameObject(), caption, 46, primary ? Color::white() : kInk);
@@ -118,7 +124,7 @@ Toggle& toggle(GameObject& parent, const std::string& name, const std::string& o
   return t;
 }
 
-GameObject& board(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size,
+GameObject& board(GameObject& canvas, const std::string& name, const eng::Msg& title, Vec2 size,
                   GameObject** frame, bool small) {
   GameObject& dim = fill(canvas, name);
   // A raycast target: presses never reach what lies below. It covers the bars too.

@@ -38,10 +38,10 @@ void backdrop(eng::GameObject& canvas, const std::string& sprite);
 // An image of an atlas sprite; sliced when the sprite has nine-slice borders.
 eng::Image& image(eng::GameObject& obj, const std::string& sprite, eng::Color tint = eng::Color::white());
 eng::Image& plain(eng::GameObject& obj, eng::Color color);
-eng::Text& text(eng::GameObject& obj, const std::string& text, float size, eng::Color color = kInk,
+eng::Text& text(eng::GameObject& obj, const eng::Msg& text, float size, eng::Color color = kInk,
                 eng::TextAnchor align = eng::TextAnchor::MiddleCenter, bool bold = false);
 // A label child filling obj.
-eng::Text& label(eng::GameObject& obj, const std::string& text, float size, eng::Color color = kInk,
+eng::Text& label(eng::GameObject& obj, const eng::Msg& text, float size, eng::Color color = kInk,
                  bool bold = true);
 
 // A button with a sprite face, bound to handler while owner lives (a handler needs an owner).
@@ -49,7 +49,7 @@ eng::Button& button(eng::GameObject& parent, const std::string& name, const std:
                     eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size, std::function<void()> handler,
                     const eng::Component* owner);
 // A wide pill button with a text label.
-eng::Button& textButton(eng::GameObject& parent, const std::string& name, const std::string& caption,
+eng::Button& textButton(eng::GameObject& parent, const std::string& name, const eng::Msg& caption,
                         bool primary, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size,
                         std::function<void()> handler, const eng::Component* owner);
 // A toggle whose background is offSprite and checkmark onSprite.
@@ -59,7 +59,7 @@ eng::Toggle& toggle(eng::GameObject& parent, const std::string& name, const std:
 // A board over the scene: a dim backdrop filling the canvas that swallows presses, and a
 // framed board of the given size in its middle with a title. Returns the board root (the
 // dim object, which the shell shows and hides); content goes in *frame.
-eng::GameObject& board(eng::GameObject& canvas, const std::string& name, const std::string& title,
+eng::GameObject& board(eng::GameObject& canvas, const std::string& name, const eng::Msg& title,
                        eng::Vec2 size, eng::GameObject** frame, bool small = false);
 
 }  // namespace lumi::ui
