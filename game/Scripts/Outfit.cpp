@@ -27,16 +27,21 @@ const std::array<Outfit::ItemField, 20>& Outfit::itemFields() {
 
 const std::array<Outfit::ColorField, 8>& Outfit::colorFields() {
   static const std::array<ColorField, 8> fields{{
-      {"hair", &girl2::hairColorint, &GameData::hairColorint, &GameData::hairColorString},
-      {"shirt", &girl2::shirtColorint, &GameData::shirtColorint, &GameData::shirtColorString},
-      {"skirt", &girl2::skirtColorint, &GameData::skirtColorint, &GameData::skirtColorString},
-      {"outerwear", &girl2::outerColorint, &GameData::outerColorint, &GameData::outerColorString},
-      {"eyes", &girl2::eyesColorint, &GameData::eyesColorint, &GameData::eyesColorString},
-      {"hair accessory", &girl2::hairAccColorint, &GameData::hairAccColorint,
+      {kColorTargetNames[kHair], &girl2::hairColorint, &GameData::hairColorint,
+       &GameData::hairColorString},
+      {kColorTargetNames[kShirt], &girl2::shirtColorint, &GameData::shirtColorint,
+       &GameData::shirtColorString},
+      {kColorTargetNames[kSkirt], &girl2::skirtColorint, &GameData::skirtColorint,
+       &GameData::skirtColorString},
+      {kColorTargetNames[kOuter], &girl2::outerColorint, &GameData::outerColorint,
+       &GameData::outerColorString},
+      {kColorTargetNames[kEyes], &girl2::eyesColorint, &GameData::eyesColorint,
+       &GameData::eyesColorString},
+      {kColorTargetNames[kHairAcc], &girl2::hairAccColorint, &GameData::hairAccColorint,
        &GameData::hairAccColorString},
-      {"background", &girl2::backgroundColorint, &GameData::backgroundColorint,
+      {kColorTargetNames[kBackground], &girl2::backgroundColorint, &GameData::backgroundColorint,
        &GameData::backgroundColorString},
-      {"shoe detail", &girl2::shoesExColorint, &GameData::shoesExColorint,
+      {kColorTargetNames[kShoesEx], &girl2::shoesExColorint, &GameData::shoesExColorint,
        &GameData::shoesExColorString},
   }};
   return fields;

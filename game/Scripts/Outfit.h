@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "game/Scripts/System/ColorText.h"
 #include "game/Scripts/System/GameData.h"
+#include "game/wardrobe/Palette.h"
 
 class girl2;
 
@@ -66,18 +67,6 @@ struct Outfit {
     std::vector<std::string> GameData::*slotText;
   };
   static const std::array<ColorField, 8>& colorFields();
-};
-
-// Colour target numbers.
-enum ColorTarget : int {
-  kHair = 0,
-  kShirt,
-  kSkirt,
-  kOuter,
-  kEyes,
-  kHairAcc,
-  kBackground,
-  kShoesEx
 };
 
 // As ReadColorText, but an unreadable text gives opaque white and one error line with it.

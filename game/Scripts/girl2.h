@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "game/Scripts/Outfit.h"
+#include "game/wardrobe/Palette.h"
 
 namespace eng {
 struct Sprite;
@@ -151,20 +152,21 @@ class girl2 : public eng::Component {
   eng::Image* hairAccColorBoximg = nullptr;
   eng::Image* BGColorBoximg = nullptr;
   eng::Image* ShoesExColorBoximg = nullptr;
-  // Colour indexes with a meaning of their own, and the fixed colours of the targets.
-  static constexpr int kPaletteSize = 43;
-  static constexpr int kCustomColor = -1;
-  static constexpr int kNoEyeColor = 99;
-  static constexpr int kDefaultHairColor = 18;
-  static constexpr int kDefaultShirtColor = 4;
-  static constexpr int kDefaultSkirtColor = 0;
-  static constexpr int kDefaultOuterColor = 19;
-  static constexpr int kDefaultBackgroundColor = 41;
-  static constexpr int kEyebrowAlpha = 190;  // the eyebrows show the hair colour at this alpha
-  static constexpr eng::Color kHairAccDefaultColor = eng::Color::fromBytes(246, 236, 228);
-  static constexpr eng::Color kShoesExDefaultColor = eng::Color::fromBytes(249, 244, 238);
-  static constexpr eng::Color kCustomHairGlare = eng::Color::fromBytes(255, 244, 233, 160);
-  static constexpr eng::Color kNoEyeHighlight = eng::Color::fromBytes(255, 255, 255, 0);
+  // Colour indexes with a meaning of their own, and the fixed colours of the targets
+  // (game/wardrobe/Palette.h holds them; these are the dressing room's names for them).
+  static constexpr int kPaletteSize = lumi::palette::kSize;
+  static constexpr int kCustomColor = lumi::palette::kCustomColor;
+  static constexpr int kNoEyeColor = lumi::palette::kNoEyeColor;
+  static constexpr int kDefaultHairColor = lumi::palette::kDefaultHairColor;
+  static constexpr int kDefaultShirtColor = lumi::palette::kDefaultShirtColor;
+  static constexpr int kDefaultSkirtColor = lumi::palette::kDefaultSkirtColor;
+  static constexpr int kDefaultOuterColor = lumi::palette::kDefaultOuterColor;
+  static constexpr int kDefaultBackgroundColor = lumi::palette::kDefaultBackgroundColor;
+  static constexpr int kEyebrowAlpha = lumi::palette::kEyebrowAlpha;
+  static constexpr eng::Color kHairAccDefaultColor = lumi::palette::kHairAccDefaultColor;
+  static constexpr eng::Color kShoesExDefaultColor = lumi::palette::kShoesExDefaultColor;
+  static constexpr eng::Color kCustomHairGlare = lumi::palette::kCustomHairGlare;
+  static constexpr eng::Color kNoEyeHighlight = lumi::palette::kNoEyeHighlight;
 
   // ---- start-up and catalogues (girl2_dressing.cpp) ----
   void Start() override;

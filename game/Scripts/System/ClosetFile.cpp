@@ -11,16 +11,14 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr int kPaletteSize = 43;         // palette numbers 0 to 42
-constexpr int kCustomColor = -1;         // the look's own colour, held as colour text
-constexpr int kNoEyeColor = 99;          // eyes drawn without colour
+using palette::kCustomColor;  // the look's own colour, held as colour text
+using palette::kNoEyeColor;
+constexpr int kPaletteSize = palette::kSize;
 constexpr int kMaxNesting = 8;           // deeper than any file of ours
 constexpr double kMaxCoordinate = 1000;  // world units; the picture is about 20 tall
 
 // The colour targets' keys, in target-number order.
-constexpr std::array<const char*, 8> kColorKeys{
-    "hair", "shirt", "skirt", "outerwear", "eyes", "hair accessory", "background", "shoe detail"};
-
+constexpr const auto& kColorKeys = kColorTargetNames;
 
 bool validDate(const std::string& d) {
   if (d.size() != 8 || d[2] != '/' || d[5] != '/') return false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Scripts/girl2.h"
+#include "game/wardrobe/Palette.h"
 
 namespace lumi::dice {
 namespace {
@@ -30,7 +30,7 @@ struct Hsv {
 };
 
 Hsv hsvOf(int index) {
-  eng::Color c = girl2::paletteEntry(index);
+  eng::Color c = palette::entry(index);
   double mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b}), d = mx - mn;
   Hsv o;
   o.v = mx;
@@ -52,7 +52,7 @@ double hueGap(double a, double b) {
 }
 
 // The palette without its transparent entry, which no look should wear.
-constexpr int kWearableColors = girl2::kPaletteSize - 1;
+constexpr int kWearableColors = palette::kSize - 1;
 
 bool chromatic(const Hsv& c) {
   return c.s >= 0.18 && c.v >= 0.25;
@@ -126,15 +126,15 @@ void rollColors(GameRandom& rng, Look& look, const Look& now,
                                    return c.v >= 0.85 && c.s <= 0.35 &&
                                           (c.s < 0.1 || hueGap(c.h, hue) <= 60);
                                  }),
-                                 girl2::kDefaultBackgroundColor));
+                                 palette::kDefaultBackgroundColor));
   set(kEyesColor,
       rng.chance(kNoEyeColorChance)
-          ? girl2::kNoEyeColor
+          ? palette::kNoEyeColor
           : pickFrom(rng, colorsWhere([](const Hsv& c) { return chromatic(c) && c.v >= 0.35; }),
                      14));
   set(kHairColor,
       pickFrom(rng, rng.chance(kFantasyHairChance) ? fantasyHairColors() : naturalHairColors(),
-               girl2::kDefaultHairColor));
+               palette::kDefaultHairColor));
 }
 
 }  // namespace

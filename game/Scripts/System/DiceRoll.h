@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/Scripts/System/GameRandom.h"
+#include "game/wardrobe/Palette.h"
 
 namespace lumi::dice {
 
@@ -40,18 +41,14 @@ std::string_view categoryName(int category);
 // The category of an item index field name, or -1.
 int categoryOf(std::string_view name);
 
-// Colour targets, numbered as the picker boards: 0 hair … 7 shoe detail.
-inline constexpr int kTargetCount = 8;
-enum Target : int {
-  kHairColor,
-  kShirtColor,
-  kSkirtColor,
-  kOuterColor,
-  kEyesColor,
-  kHairAccColor,
-  kBackgroundColor,
-  kShoesExColor
-};
+// Colour targets, numbered as the picker boards: 0 hair … 7 shoe detail (game/wardrobe/Palette.h;
+// the dice's own names for them).
+inline constexpr int kTargetCount = kColorTargetCount;
+using Target = ColorTarget;
+inline constexpr Target kHairColor = kHair, kShirtColor = ColorTarget::kShirt,
+                        kSkirtColor = ColorTarget::kSkirt, kOuterColor = kOuter,
+                        kEyesColor = ColorTarget::kEyes, kHairAccColor = kHairAcc,
+                        kBackgroundColor = kBackground, kShoesExColor = kShoesEx;
 // The colour target whose colour a locked category keeps (the four hair categories keep the
 // hair and hair-accessory colours), or -1 when the category has none.
 std::vector<int> colorTargetsOf(int category);
