@@ -126,10 +126,9 @@ void girl2::HideColorList() {
 // ---- palette selections ----
 
 void girl2::applyHairColor(Color c) {
-  for (SpriteRenderer* layer : {spriteHairF, spriteHairB, spriteHairS, spriteHairEx})
-    tint(layer, c);
-  tint(Eyebrows2, Color{c.r, c.g, c.b, kEyebrowAlpha / 255.0f});
-  tint(EyesColor2, c);
+  auto renderer = [](GameObject* o) { return o ? o->getComponent<SpriteRenderer>() : nullptr; };
+  tintHair(c, {spriteHairF, spriteHairB, spriteHairS, spriteHairEx}, renderer(Eyebrows2),
+           renderer(EyesColor2));
 }
 
 void girl2::paletteSelection(SpriteRenderer* layer, int& index) {

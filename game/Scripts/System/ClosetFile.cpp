@@ -184,28 +184,13 @@ bool JsonNestsDeeper(std::string_view text, int limit) {
 }
 
 const std::array<ClosetItemKey, 20>& closetItemKeys() {
-  static const std::array<ClosetItemKey, 20> keys{{
-      {"hairFint", &Outfit::hairFint, "Hair_F"},
-      {"hairBint", &Outfit::hairBint, "Hair_B"},
-      {"hairSint", &Outfit::hairSint, "Hair_S"},
-      {"hairEint", &Outfit::hairEint, "Hair_Ex"},
-      {"dressint", &Outfit::dressint, "Dresses"},
-      {"shoesint", &Outfit::shoesint, "Shoes"},
-      {"earsint", &Outfit::earsint, "Ears"},
-      {"bagint", &Outfit::bagint, "Purses"},
-      {"necksint", &Outfit::necksint, "Necks"},
-      {"socksint", &Outfit::socksint, "Socks"},
-      {"mouthint", &Outfit::mouthint, "Mouth"},
-      {"shirtint", &Outfit::shirtint, "Shirt"},
-      {"eyesint", &Outfit::eyesint, "Eyes"},
-      {"blushint", &Outfit::blushint, "Blush"},
-      {"skirtint", &Outfit::skirtint, "Skirt"},
-      {"BGpatternint", &Outfit::BGpatternint, "Patterns"},
-      {"hatint", &Outfit::hatint, "Hat"},
-      {"eyebrowsint", &Outfit::eyebrowsint, "Eyebrows"},
-      {"outerwearint", &Outfit::outerwearint, "OuterWear"},
-      {"glassesint", &Outfit::glassesint, "Glasses"},
-  }};
+  // The wardrobe's rows: each category's key and the catalogue its items are named from.
+  static const std::array<ClosetItemKey, 20> keys = [] {
+    std::array<ClosetItemKey, 20> k{};
+    for (size_t c = 0; c < k.size(); ++c)
+      k[c] = {wardrobe::kRows[c].key, Outfit::itemFields()[c].outfit, wardrobe::kRows[c].names};
+    return k;
+  }();
   return keys;
 }
 

@@ -8,11 +8,6 @@
 namespace lumi::dice {
 namespace {
 
-constexpr std::array<std::string_view, kCategoryCount> kNames{
-    "hairFint", "hairBint",     "hairSint", "hairEint",    "dressint",     "shoesint",  "earsint",
-    "bagint",   "necksint",     "socksint", "mouthint",    "shirtint",     "eyesint",   "blushint",
-    "skirtint", "BGpatternint", "hatint",   "eyebrowsint", "outerwearint", "glassesint"};
-
 // How often a category that has a "nothing" item 0 wears something.
 struct Wear {
   Category category;
@@ -140,38 +135,20 @@ void rollColors(GameRandom& rng, Look& look, const Look& now,
 }  // namespace
 
 std::string_view categoryName(int category) {
-  return category >= 0 && category < kCategoryCount ? kNames[static_cast<size_t>(category)]
+  return category >= 0 && category < kCategoryCount ? wardrobe::row(category).key
                                                     : std::string_view{};
 }
 
 int categoryOf(std::string_view name) {
-  for (int i = 0; i < kCategoryCount; ++i)
-    if (kNames[static_cast<size_t>(i)] == name) return i;
-  return -1;
+  return wardrobe::categoryOf(name);
 }
 
 std::vector<int> colorTargetsOf(int category) {
-  switch (category) {
-    case kHairF:
-    case kHairB:
-    case kHairS:
-    case kHairE:
-      return {kHairColor, kHairAccColor};
-    case kShirt:
-      return {kShirtColor};
-    case kSkirt:
-      return {kSkirtColor};
-    case kOuterwear:
-      return {kOuterColor};
-    case kEyes:
-      return {kEyesColor};
-    case kShoes:
-      return {kShoesExColor};
-    case kBGpattern:
-      return {kBackgroundColor};
-    default:
-      return {};
-  }
+  std::vector<int> out;
+  if (category < 0 || category >= kCategoryCount) return out;
+  for (int t : wardrobe::row(category).keeps)
+    if (t != wardrobe::kNoTarget) out.push_back(t);
+  return out;
 }
 
 const std::vector<int>& naturalHairColors() {
