@@ -89,6 +89,10 @@ void girl2::reloadItem() {
   swatches(outercolorList, alloutercolor);
 }
 
+// The item grids are laid out in the list frame's units: a row of five cells is 356 high
+// (DressingRoom's kRowPitch, cell and spacing) and the frame 750 (its kGridFrameHeight). The
+// grid's bottom offset is the frame's height less its rows' height, so that each row past
+// the second reaches further below the frame, which scrolls.
 void girl2::GridLayoutSizeChange(const SpriteArray& sprite, GameObject* Goj) {
   int n = static_cast<int>(sprite.size());
   Log::info(std::to_string(n));
@@ -107,7 +111,7 @@ void girl2::GridLayoutSizeChange(const SpriteArray& sprite, GameObject* Goj) {
 
 namespace {
 // Lets a grid that its grant does not size reach at least `cells` cells (five to a row, 356
-// units a row); it never shrinks.
+// units a row below the 750-unit frame, as in GridLayoutSizeChange); it never shrinks.
 void growGridTo(GameObject& grid, int cells) {
   auto* rt = grid.getComponent<RectTransform>();
   if (!rt) return;
@@ -171,6 +175,9 @@ void girl2::Christmas_ItemGet(int i) {
     case 3:
     case 7:
     case 8: {
+      // Indexed by grant number: the -1 places belong to grants that give no dress and are
+      // never read. Grant 1 reads place 0, which grant 0 (a hat) leaves free, so place 1 is
+      // a gap too; the other dress grants read their own number.
       static constexpr int dress[] = {1, -1, -1, 3, -1, -1, -1, 6, 7};
       static constexpr int extra[] = {9, -1, -1, 10, -1, -1, -1, 11, 12};
       static constexpr int icon[] = {1, -1, -1, 3, -1, -1, -1, 15, 16};
