@@ -1,6 +1,7 @@
 #include "game/Scripts/Outfit.h"
 
 #include "engine/platform/Log.h"
+#include "game/Scripts/System/GameData.h"
 #include "game/Scripts/System/vectorJson.h"
 
 using eng::Color;

@@ -11,11 +11,12 @@
 
 #include "engine/core/Math.h"
 #include "game/Scripts/System/ColorText.h"
-#include "game/Scripts/System/GameData.h"
 #include "game/wardrobe/Palette.h"
 #include "game/wardrobe/Wardrobe.h"
 
 namespace lumi {
+
+struct GameData;
 
 // One colour target's choice: a palette index (0 to 42), -1 for the custom colour, 99 for
 // eyes without colour. The custom colour counts only when the index is -1; its alpha is 1.

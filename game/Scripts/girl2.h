@@ -16,9 +16,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "game/Scripts/Outfit.h"
 #include "game/wardrobe/Palette.h"
 
+namespace lumi {
+struct Outfit;
+}  // namespace lumi
 namespace eng {
 struct Sprite;
 class SpriteRenderer;

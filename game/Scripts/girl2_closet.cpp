@@ -15,6 +15,7 @@
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/System/Helpers.h"
 #include "game/Scripts/Toast.h"
+#include "game/Scripts/Outfit.h"
 #include "game/Scripts/girl2.h"
 #include "game/wardrobe/Wardrobe.h"
 

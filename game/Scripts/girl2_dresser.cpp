@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/Outfit.h"
 #include "game/Scripts/girl2.h"
 #include "game/wardrobe/Wardrobe.h"
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Compat.h"
+#include "game/Scripts/System/GameData.h"
 
 namespace lumi {
 namespace {
