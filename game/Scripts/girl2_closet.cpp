@@ -12,10 +12,10 @@
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/ColorSlider.h"
 #include "game/Scripts/Control.h"
-#include "game/Scripts/System/DataController.h"
-#include "game/Scripts/System/Helpers.h"
-#include "game/Scripts/Toast.h"
 #include "game/Scripts/Outfit.h"
+#include "game/Scripts/System/DataController.h"
+#include "game/Scripts/System/ShowClickDate.h"
+#include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
 #include "game/wardrobe/Wardrobe.h"
 

@@ -10,8 +10,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/Control.h"
-#include "game/Scripts/System/Helpers.h"
 #include "game/Scripts/Outfit.h"
+#include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/girl2.h"
 #include "game/wardrobe/Wardrobe.h"
 

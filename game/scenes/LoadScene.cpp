@@ -5,8 +5,8 @@
 #include "engine/render/WindowBackdrop.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/LoadSc.h"
-#include "game/scenes/SceneParts.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/SceneBuilders.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;

@@ -1,4 +1,4 @@
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 #include <lumidoll/art/ui_sprites.h>
 
@@ -16,8 +16,8 @@ Vec2 nativeSize(const std::string& sprite, float scale, Vec2 fallback) {
   return {s->rect.w * k, s->rect.h * k};
 }
 
-GameObject& elementPivot(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 pos,
-                         Vec2 size) {
+GameObject& elementPivot(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot,
+                         Vec2 pos, Vec2 size) {
   GameObject& o = parent.addChild(name);
   auto& rt = o.addComponent<RectTransform>();
   rt.place(anchor, pos, size, pivot);
@@ -42,7 +42,8 @@ Image& image(GameObject& obj, const std::string& sprite, Color tint) {
   img.setSprite(sprite);
   img.setColor(tint);
   if (const Sprite* s = img.sprite())
-    if (s->border[0] + s->border[1] + s->border[2] + s->border[3] > 0) img.type = Image::Type::Sliced;
+    if (s->border[0] + s->border[1] + s->border[2] + s->border[3] > 0)
+      img.type = Image::Type::Sliced;
   return img;
 }
 
@@ -52,7 +53,8 @@ Image& plain(GameObject& obj, Color color) {
   return img;
 }
 
-Text& text(GameObject& obj, const std::string& s, float size, Color color, TextAnchor align, bool bold) {
+Text& text(GameObject& obj, const std::string& s, float size, Color color, TextAnchor align,
+           bool bold) {
   auto& t = obj.addComponent<Text>();
   t.setText(s);
   t.fontSize = size;
@@ -67,8 +69,8 @@ Text& label(GameObject& obj, const std::string& s, float size, Color color, bool
   return text(fill(obj, "Text"), s, size, color, TextAnchor::MiddleCenter, bold);
 }
 
-Button& button(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 pos,
-               Vec2 size, std::function<void()> handler, const Component* owner) {
+Button& button(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 anchor,
+               Vec2 pos, Vec2 size, std::function<void()> handler, const Component* owner) {
   GameObject& o = element(parent, name, anchor, pos, size);
   auto& img = image(o, sprite);
   img.preserveAspect = img.type == Image::Type::Simple;
@@ -81,10 +83,11 @@ Button& button(GameObject& parent, const std::string& name, const std::string& s
   return b;
 }
 
-Button& textButton(GameObject& parent, const std::string& name, const std::string& caption, bool primary,
-                   Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> handler, const Component* owner) {
-  Button& b = button(parent, name, primary ? art::ui::kBtnText : art::ui::kBtnTextAlt, anchor, pos, size,
-                     std::move(handler), owner);
+Button& textButton(GameObject& parent, const std::string& name, const std::string& caption,
+                   bool primary, Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> handler,
+                   const Component* owner) {
+  Button& b = button(parent, name, primary ? art::ui::kBtnText : art::ui::kBtnTextAlt, anchor, pos,
+                     size, std::move(handler), owner);
   label(b.gameObject(), caption, 46, primary ? Color::white() : kInk);
   return b;
 }

@@ -54,5 +54,5 @@ Routine Control::ImgShare1() {
   shareSheet().open(request);
   std::error_code ec;
   Toast::Say(std::filesystem::exists(shareImagePath(), ec) ? "공유할 그림을 보냈어요"
-                                                            : "공유할 그림이 아직 없어요");
+                                                           : "공유할 그림이 아직 없어요");
 }
