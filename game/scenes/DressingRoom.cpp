@@ -48,25 +48,7 @@ SpriteArray catalogue(const std::string& name) {
 }
 
 void fillCatalogues(girl2& g) {
-  struct Entry {
-    SpriteArray girl2::*field;
-    const char* name;
-  };
-  static const Entry entries[] = {
-      {&girl2::Hair_F, "Hair_F"},       {&girl2::Hair_F_Acc, "Hair_F_Acc"}, {&girl2::Hairglare, "Hairglare"},
-      {&girl2::Hair_S, "Hair_S"},       {&girl2::Hair_S_Acc, "Hair_S_Acc"}, {&girl2::Hair_B, "Hair_B"},
-      {&girl2::Hair_B_Acc, "Hair_B_Acc"}, {&girl2::Hair_Ex, "Hair_Ex"},   {&girl2::Hair_Ex_Acc, "Hair_Ex_Acc"},
-      {&girl2::Dresses, "Dresses"},     {&girl2::DressEx, "DressEx"},       {&girl2::Shoes, "Shoes"},
-      {&girl2::ShoesEx, "ShoesEx"},     {&girl2::Ears, "Ears"},             {&girl2::Purses, "Purses"},
-      {&girl2::Necks, "Necks"},         {&girl2::Socks, "Socks"},           {&girl2::Mouth, "Mouth"},
-      {&girl2::Shirt, "Shirt"},         {&girl2::Shirtextra, "Shirtextra"}, {&girl2::Eyes, "Eyes"},
-      {&girl2::EyesColor, "EyesColor"}, {&girl2::EyesHighLight, "EyesHighLight"}, {&girl2::Blush, "Blush"},
-      {&girl2::Skirt, "Skirt"},         {&girl2::Skirtextra, "Skirtextra"}, {&girl2::Hat, "Hat"},
-      {&girl2::Eyebrows, "Eyebrows"},   {&girl2::OuterWear, "OuterWear"},   {&girl2::OuterExtra, "OuterExtra"},
-      {&girl2::Glasses, "Glasses"},     {&girl2::Sticker, "Sticker"},
-      {&girl2::Event_Christmas_Sprite, "Event_Christmas_Sprite"},
-  };
-  for (const Entry& e : entries) g.*(e.field) = catalogue(e.name);
+  for (const girl2::CatalogueField& c : girl2::catalogueFields()) g.*(c.field) = catalogue(c.name);
 }
 
 void fillFigureFields(Scene& scene, girl2& g) {
