@@ -279,6 +279,8 @@ class girl2 : public eng::Component {
   int& colorIndex(int target);
   int colorIndex(int target) const;
   const ToggleArray& itemToggles(int category) const;
+  // Every category's toggles, taken again from its list (reloadItem).
+  void collectItemToggles();
   // Items the player can choose now in a category: its toggles, bounded by its catalogues.
   int itemsOffered(int category) const;
   // Whether item k is in every catalogue of the category (for the pattern: in BGpattern).

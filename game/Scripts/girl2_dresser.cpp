@@ -232,6 +232,11 @@ const ToggleArray& girl2::itemToggles(int category) const {
   return this->*kFields[static_cast<size_t>(category)].toggles;
 }
 
+void girl2::collectItemToggles() {
+  for (const CategoryFields& f : kFields)
+    if (GameObject* list = this->*f.list) this->*f.toggles = Toggle::collect(*list);
+}
+
 int girl2::itemsOffered(int category) const {
   const wardrobe::Row& r = wardrobe::row(category);
   size_t n = itemToggles(category).size();

@@ -56,26 +56,7 @@ void girl2::reloadItem() {
     if (list) into = Toggle::collect(*list);
   };
   collect(menuList, menuTgle);
-  collect(hair_F_List, allhair_F);
-  collect(hair_B_List, allhair_B);
-  collect(hair_S_List, allhair_S);
-  collect(hair_Ex_List, allhair_Ex);
-  collect(dressList, alldresses);
-  collect(shoeList, allshoes);
-  collect(blushList, allblush);
-  collect(earList, allears);
-  collect(neckList, allnecks);
-  collect(purseList, allbags);
-  collect(socksList, allsocks);
-  collect(mouthList, allmouth);
-  collect(eyesList, alleyes);
-  collect(shirtList, allshirt);
-  collect(skirtList, allskirt);
-  collect(BGcList, allBGc);
-  collect(hatList, allhat);
-  collect(eyebrowsList, alleyebrows);
-  collect(outerwearList, allouterwear);
-  collect(glassesList, allglasses);
+  collectItemToggles();
   collect(stickerList, allsticker);
   // Every swatch of a palette list, shown or not: the lists are often closed when this runs
   // again (after a Christmas grant), and a load sets the eye list's first swatch.
