@@ -28,6 +28,18 @@
 #include "game/scenes/Scenes.h"
 #include "lumidoll/art/figure_layout.h"
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// In a browser the game goes on in the browser's frames once main() is left, and leaving
+// unwinds main's stack with its destructors: what the game lives on is kept for the page's
+// life instead (keep<T>(...) below; on the desktop, plain locals).
+template <typename T, typename... A>
+T& keep(std::type_identity<T>, A&&... a) {
+  return *new T(std::forward<A>(a)...);
+}
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
   std::string error;
   auto opts = lumi::parseOptions(argc, argv, &error);
@@ -89,13 +101,7 @@ int main(int argc, char** argv) {
       eng::setRemoteConfig(nullptr);
     }
   };
-  // In a browser the game goes on in the browser's frames once main() is left, and leaving
-  // unwinds main's stack with its destructors: what the game lives on is kept for the
-  // page's life instead (keep<T>(...) below; on the desktop, plain locals).
 #ifdef __EMSCRIPTEN__
-  auto keep = []<typename T, typename... A>(std::type_identity<T>, A&&... a) -> T& {
-    return *new T(std::forward<A>(a)...);
-  };
   [[maybe_unused]] NetServices& netServices = keep(std::type_identity<NetServices>{});
 #else
   NetServices netServices;
@@ -132,79 +138,100 @@ int main(int argc, char** argv) {
     return 1;
   }
 #ifdef __EMSCRIPTEN__
-  eng::web::installServices(engine);
+  eng::web::mark("windowMade");
 #endif
-  if (opts->headless)
-    engine.services().set<eng::FileChooser>(
-        eng::makeNoFileChooser("a headless run shows no file dialog"));
+  // The rest of the start (the platform's services, the presentation, the scenes and the
+  // first scene), then the frames. A browser runs it as a task of its own: making the window
+  // and the rest in one would freeze the page for longer than it should ever freeze.
+  auto rest = [e = &engine, p = &platform, opts, art]() -> int {
+    eng::Engine& engine = *e;
+    std::unique_ptr<eng::SdlPlatform>& platform = *p;
 #ifdef __EMSCRIPTEN__
-  [[maybe_unused]] eng::Presentation& presentation = keep(
-      std::type_identity<eng::Presentation>{}, engine, *platform,
-      eng::PresentationOptions{.assetDir = *art.dir});
+    eng::web::installServices(engine);
+#endif
+    if (opts->headless)
+      engine.services().set<eng::FileChooser>(
+          eng::makeNoFileChooser("a headless run shows no file dialog"));
+#ifdef __EMSCRIPTEN__
+    [[maybe_unused]] eng::Presentation& presentation =
+        keep(std::type_identity<eng::Presentation>{}, engine, *platform,
+             eng::PresentationOptions{.assetDir = *art.dir});
 #else
-  eng::Presentation presentation(engine, *platform, {.assetDir = *art.dir});
+    eng::Presentation presentation(engine, *platform, {.assetDir = *art.dir});
 #endif
 #ifdef __EMSCRIPTEN__
-  eng::web::installNetServices();
+    eng::web::installNetServices();
+    eng::web::mark("presentationMade");
 #endif
 
-  lumi::registerScenes();
-  eng::registerSampleScene();
-  // A look to offer: read now, against the art just loaded, so that a code that cannot be
-  // worn stops the start with the reason rather than a message nobody asked for.
-  if (opts->look) {
-    lumi::LookCodeRead read = lumi::ReadLookText(*opts->look, lumi::LookCataloguesFromAtlas());
-    if (!read.ok) {
-      std::cerr << "lumidoll: --look: " << read.error << "\n";
+    lumi::registerScenes();
+    eng::registerSampleScene();
+    // A look to offer: read now, against the art just loaded, so that a code that cannot be
+    // worn stops the start with the reason rather than a message nobody asked for.
+    if (opts->look) {
+      lumi::LookCodeRead read = lumi::ReadLookText(*opts->look, lumi::LookCataloguesFromAtlas());
+      if (!read.ok) {
+        std::cerr << "lumidoll: --look: " << read.error << "\n";
+        return 2;
+      }
+      eng::linkInbox().hand(*opts->look);
+    }
+    // With a look handed over (by --look, or in a browser by the page's address) the game
+    // starts in the dressing room, which offers it.
+    std::string first = opts->scene                 ? *opts->scene
+                        : !eng::linkInbox().empty() ? std::string("LoadScene")
+                                                    : lumi::firstScene();
+    if (!engine.hasScene(first)) {
+      std::cerr << "lumidoll: there is no scene '" << first << "'\n";
       return 2;
     }
-    eng::linkInbox().hand(*opts->look);
-  }
-  // With a look handed over (by --look, or in a browser by the page's address) the game
-  // starts in the dressing room, which offers it.
-  std::string first = opts->scene                     ? *opts->scene
-                      : !eng::linkInbox().empty() ? std::string("LoadScene")
-                                                  : lumi::firstScene();
-  if (!engine.hasScene(first)) {
-    std::cerr << "lumidoll: there is no scene '" << first << "'\n";
-    return 2;
-  }
 
 #ifdef __EMSCRIPTEN__
-  eng::ScriptRunner& script = keep(std::type_identity<eng::ScriptRunner>{});
+    eng::ScriptRunner& script = keep(std::type_identity<eng::ScriptRunner>{});
 #else
-  eng::ScriptRunner script;
+    eng::ScriptRunner script;
 #endif
-  if (opts->script) {
-    if (!script.load(*opts->script, &error)) {
-      std::cerr << "lumidoll: cannot read the script: " << error << "\n";
-      return 2;
+    if (opts->script) {
+      std::string why;
+      if (!script.load(*opts->script, &why)) {
+        std::cerr << "lumidoll: cannot read the script: " << why << "\n";
+        return 2;
+      }
+      script.setSettleBackgroundWork(opts->headless);
     }
-    script.setSettleBackgroundWork(opts->headless);
-  }
 
-  try {
-    engine.loadSceneNow(first);
-    if (opts->script) engine.startEngineRoutine(script.run(opts->headless));
-#ifdef __EMSCRIPTEN__
-    // The browser drives the frames; this call does not come back.
-    eng::web::runMainLoop(engine, [](bool) { eng::Prefs::instance().save(); });
-#else
-    engine.run();
-#endif
-  } catch (const std::exception& e) {
-    // A fault in the game's own code: say what it was, and keep what the player made (the
-    // pause notice saves the record) before leaving.
-    eng::Log::error(std::string("the game stopped after an internal error: ") + e.what());
     try {
-      engine.notifyPause(true);
-    } catch (...) {
+      engine.loadSceneNow(first);
+#ifdef __EMSCRIPTEN__
+      eng::web::mark("firstSceneLoaded");
+#endif
+      if (opts->script) engine.startEngineRoutine(script.run(opts->headless));
+#ifdef __EMSCRIPTEN__
+      // The browser drives the frames; this call does not come back.
+      eng::web::runMainLoop(engine, [](bool) { eng::Prefs::instance().save(); });
+#else
+      engine.run();
+#endif
+    } catch (const std::exception& e) {
+      // A fault in the game's own code: say what it was, and keep what the player made (the
+      // pause notice saves the record) before leaving.
+      eng::Log::error(std::string("the game stopped after an internal error: ") + e.what());
+      try {
+        engine.notifyPause(true);
+      } catch (...) {
+      }
+      eng::Prefs::instance().save();
+      return 1;
     }
     eng::Prefs::instance().save();
-    return 1;
-  }
-  eng::Prefs::instance().save();
-  if (script.failed())
-    std::cerr << "lumidoll: the script stopped at line " << script.currentLine() << "\n";
-  return script.exitCode();
+    if (script.failed())
+      std::cerr << "lumidoll: the script stopped at line " << script.currentLine() << "\n";
+    return script.exitCode();
+  };
+#ifdef __EMSCRIPTEN__
+  eng::web::runSoon([rest] { rest(); });
+  return 0;
+#else
+  return rest();
+#endif
 }

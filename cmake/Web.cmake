@@ -1,8 +1,8 @@
 # The browser build (emcmake cmake, driven by tools/build-web). The libraries come from the
 # prefix tools/build-web fills from Debian's sources; they are passed by path, because a
 # -lSDL2_mixer style flag would switch on emscripten's downloading ports. The art is the
-# native build's (LUMI_WEB_ASSETS), packed into lumidoll.data; so are the web app's icons
-# (LUMI_WEB_ICONS).
+# native build's (LUMI_WEB_ASSETS), split by cmake/WebArt.cmake; the web app's icons are the native
+# build's too (LUMI_WEB_ICONS).
 set(LUMI_WEB_PREFIX "" CACHE PATH "Prefix holding the libraries built for the web")
 set(LUMI_WEB_ASSETS "" CACHE PATH "The native build's asset folder (build/assets)")
 set(LUMI_WEB_ICONS "" CACHE PATH "The native build's web app icons (build/icons/web)")

@@ -1,6 +1,7 @@
 // The page's side of offline play (sw.js): registers the service worker once the game has
-// started, so that the worker's first download of the build does not compete with the game's
-// own, and hands over to a newly installed build when this page needs nothing more.
+// started and its art has all come, so that the worker's first download of the build does not
+// compete with the game's own, and hands over to a newly installed build when this page needs
+// nothing more.
 (function () {
   'use strict';
   if (!('serviceWorker' in navigator)) return;
@@ -40,9 +41,20 @@
     });
   }
 
-  // After the game's start (emscripten's postRun), or at once when it has already started.
+  // Once the game has started (emscripten's postRun) and the art it fetches after its menu has
+  // all come (late_art.js): the worker then takes every file from the browser's HTTP cache
+  // rather than download one the page is still fetching, and this page, needing nothing more
+  // from the server, may hand over to a newer build.
   var game = window.Module;
-  if (game && game.calledRun) register();
-  else if (game) game.postRun = [].concat(game.postRun || [], register);
+  function artIn() {
+    var web = game && game.lumiWeb;
+    return !web || !web.lateArt || web.lateArt.done;
+  }
+  function afterStart() {
+    if (artIn()) register();
+    else window.addEventListener('lumidoll-art-complete', register);
+  }
+  if (game && game.calledRun) afterStart();
+  else if (game) game.postRun = [].concat(game.postRun || [], afterStart);
   else window.addEventListener('load', register);
 })();

@@ -48,20 +48,21 @@ static int heightOf(const Placed& p) {
   return cairo_image_surface_get_height(p.drawn.surface.get());
 }
 
-std::vector<std::pair<int, int>> pack(std::vector<Placed>& sprites) {
-  std::vector<Placed*> order;
-  for (auto& s : sprites) order.push_back(&s);
+namespace {
+
+// Shelf packing of one group of sprites onto pages of their own, numbered from the pages
+// already used. Every open shelf of the group's pages can take a sprite that fits into its
+// remaining width and height, which fills the short ends of shelves.
+void packGroup(std::vector<Placed*> order, std::vector<int>& pageUsed) {
   std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) {
     if (heightOf(*a) != heightOf(*b)) return heightOf(*a) > heightOf(*b);
     return a->name < b->name;
   });
-  // Shelf packing. Every open shelf of every page can take a sprite that fits
-  // into its remaining width and height, which fills the short ends of shelves.
   struct Shelf {
     int page, y, h, x;
   };
+  const int firstPage = int(pageUsed.size());
   std::vector<Shelf> shelves;
-  std::vector<int> pageUsed;  // height used on each page
   for (Placed* p : order) {
     int w = widthOf(*p), h = heightOf(*p);
     if (w > kPageSize || h > kPageSize) throw std::runtime_error("sprite larger than a page: " + p->name);
@@ -70,7 +71,7 @@ std::vector<std::pair<int, int>> pack(std::vector<Placed>& sprites) {
       if (s.x + w <= kPageSize && h <= s.h && (!best || s.h < best->h)) best = &s;
     if (!best) {
       int page = -1;
-      for (int i = 0; i < int(pageUsed.size()); ++i)
+      for (int i = firstPage; i < int(pageUsed.size()); ++i)
         if (pageUsed[i] + h <= kPageSize) {
           page = i;
           break;
@@ -88,10 +89,21 @@ std::vector<std::pair<int, int>> pack(std::vector<Placed>& sprites) {
     p->y = best->y;
     best->x += w + kGap;
   }
-  std::vector<std::pair<int, int>> pages;
+}
+
+}  // namespace
+
+Pages pack(std::vector<Placed>& sprites, const std::set<std::string>& first) {
+  std::vector<Placed*> ahead, rest;
+  for (auto& s : sprites) (first.count(s.name) ? ahead : rest).push_back(&s);
+  std::vector<int> pageUsed;  // height used on each page
+  packGroup(ahead, pageUsed);
+  Pages pages;
+  pages.startPages = int(pageUsed.size());
+  packGroup(rest, pageUsed);
   for (int used : pageUsed) {
     int h = std::min(kPageSize, (used + 3) / 4 * 4);
-    pages.push_back({kPageSize, h});
+    pages.sizes.push_back({kPageSize, h});
   }
   return pages;
 }
@@ -141,13 +153,15 @@ static std::array<int, 3> toneOf(cairo_surface_t* surface) {
 }
 
 long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,
-                     const std::vector<std::pair<int, int>>& pages,
+                     const Pages& pages,
                      const std::map<std::string, std::vector<std::string>>& catalogues) {
   long long bytes = 0;
   nlohmann::ordered_json m;
   m["pages"] = nlohmann::ordered_json::array();
-  for (size_t i = 0; i < pages.size(); ++i) {
-    auto [pw, ph] = pages[i];
+  // The first screens draw from these pages alone (the web build sends them first).
+  m["startPages"] = pages.startPages;
+  for (size_t i = 0; i < pages.sizes.size(); ++i) {
+    auto [pw, ph] = pages.sizes[i];
     Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
     cairo_t* cr = cairo_create(page.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,18 @@ struct Placed {
 
 // Crops transparent margins, keeping kPadding pixels; moves the pivot along.
 void trimTransparent(Drawn& d);
-// Places every sprite on pages of kPageSize, tallest first; returns page sizes.
-std::vector<std::pair<int, int>> pack(std::vector<Placed>& sprites);
+// The pages of a packing: their sizes, and how many of the first ones hold the sprites
+// packed ahead of the others.
+struct Pages {
+  std::vector<std::pair<int, int>> sizes;
+  int startPages = 0;
+};
+// Places every sprite on pages of kPageSize, tallest first. The sprites named in `first` go
+// onto pages of their own ahead of the others (none when it is empty).
+Pages pack(std::vector<Placed>& sprites, const std::set<std::string>& first = {});
 // Writes atlasN.png and manifest.json. Returns the total texture bytes (RGBA).
 long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,
-                     const std::vector<std::pair<int, int>>& pages,
+                     const Pages& pages,
                      const std::map<std::string, std::vector<std::string>>& catalogues);
 
 }  // namespace artgen

@@ -4,12 +4,17 @@
 //
 //   lumi_artgen OUTPUT_DIR [--fonts FONT_DIR] [--threads N] [--icons DIR --icon-name NAME]
 //               [--web-icons DIR]
+#include <lumidoll/art/ui_sprites.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,7 +91,13 @@ int main(int argc, char** argv) {
       if (!e.empty()) std::fprintf(stderr, "lumi_artgen: %s\n", e.c_str()), ++failed;
     if (failed) return 1;
 
-    auto pages = pack(placed);
+    const std::set<std::string> first(lumi::art::ui::kFirstScreens.begin(),
+                                      lumi::art::ui::kFirstScreens.end());
+    for (const std::string& name : first)
+      if (std::none_of(placed.begin(), placed.end(),
+                       [&](const Placed& p) { return p.name == name; }))
+        throw std::runtime_error("a sprite of the first screens is not drawn: " + name);
+    Pages pages = pack(placed, first);
     long long bytes = writeAtlas(out, placed, pages, reg.catalogues());
     copyFonts(fontDir, out);
     writeClickWav(out / "click.wav");
@@ -95,8 +106,10 @@ int main(int argc, char** argv) {
     if (!webIconDir.empty()) writeWebIcons(reg, webIconDir);
     double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("lumi_artgen: %zu sprites on %zu pages, %.1f MB of RGBA texture, %.1f s\n",
-                placed.size(), pages.size(), bytes / 1048576.0, secs);
+    std::printf(
+        "lumi_artgen: %zu sprites on %zu pages (%d for the first screens), %.1f MB of RGBA "
+        "texture, %.1f s\n",
+        placed.size(), pages.sizes.size(), pages.startPages, bytes / 1048576.0, secs);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumi_artgen: %s\n", e.what());
     return 1;

@@ -1,8 +1,9 @@
 // The web build on a phone-sized screen (390 x 844, three device pixels per CSS pixel, touch)
 // in headless Chromium, served from 127.0.0.1 with the compressed copies as a host serves them:
-//   - bytes the server sent before the menu plays, on a first visit (fresh profile), and on a
-//     repeat visit (the same profile, the page opened again);
-//   - the first menu frame, ms after navigation;
+//   - bytes the server sent for what the page asked for before the menu played, on a first
+//     visit (fresh profile) and on a repeat visit (the same profile, the page opened again);
+//     what it fetches once the menu plays (the rest of the art) is not counted;
+//   - the first menu frame, ms after navigation, with the start's steps before it;
 //   - the longest main-thread task of the start, and the longest after the downloads ended;
 //   - CPU of the whole browser (every process of it) over a still stretch on the menu and in
 //     the dressing room, as a share of one core.
@@ -47,39 +48,45 @@ function treeTicks(root) {
 }
 const hz = 100;  // Linux's USER_HZ
 
-// Bytes the server has sent so far, headers included, on every connection it has had.
-function sentBytes(server) {
-  let sum = server.lumiClosedBytes || 0;
-  for (const s of server.lumiSockets) sum += s.bytesWritten;
-  return sum;
-}
+// Every response the server sends: when its request came (wall-clock ms) and its bytes on
+// the wire, headers included (what its connection wrote while answering it).
 function countBytes(server) {
-  server.lumiSockets = new Set();
-  server.lumiClosedBytes = 0;
-  server.on('connection', (s) => {
-    server.lumiSockets.add(s);
-    s.on('close', () => { server.lumiClosedBytes += s.bytesWritten; server.lumiSockets.delete(s); });
+  server.lumiResponses = [];
+  server.on('request', (req, res) => {
+    const sock = req.socket, r = { url: req.url, at: Date.now(), bytes: 0 }, from = sock.bytesWritten;
+    server.lumiResponses.push(r);
+    const done = () => { r.bytes = sock.bytesWritten - from; };
+    res.on('finish', done);
+    res.on('close', done);
   });
+}
+// Bytes of the responses to requests that came before the moment (wall-clock ms): what the
+// page asked for before its menu played, whatever else it fetched once it did.
+function bytesAskedBefore(server, since, moment) {
+  return server.lumiResponses.filter((r) => r.at >= since && r.at <= moment).reduce((n, r) => n + r.bytes, 0);
 }
 
 async function visit(page, server, url, reload) {
-  const before = sentBytes(server);
+  const since = Date.now();
   if (reload) await page.reload(); else await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.lumiWeb && Module.lumiWeb.sceneTimes.MenuScene,
                              null, { timeout: 60000, polling: 10 });
-  const bytes = sentBytes(server) - before;
+  await sleep(500);  // the responses asked for before the menu have been written whole
+  const menuAt = await page.evaluate(() => performance.timeOrigin + Module.lumiWeb.sceneTimes.MenuScene);
+  const bytes = bytesAskedBefore(server, since, menuAt);
   const t = await page.evaluate(() => {
     const downloads = performance.getEntriesByType('resource').filter((e) => /lumidoll[^/]*\.(js|wasm|data)$/.test(e.name));
     const downloaded = Math.max(0, ...downloads.map((e) => e.responseEnd));
     const tasks = (window.lumiLongTasks || []);
     return {
+      marks: Module.lumiWeb.marks || {},
       menu: Module.lumiWeb.sceneTimes.MenuScene,
       downloaded,
       longest: Math.max(0, ...tasks.map((e) => e.duration)),
       longestAfter: Math.max(0, ...tasks.filter((e) => e.startTime >= downloaded).map((e) => e.duration)),
     };
   });
-  return { bytes, ...t };
+  return { bytes, menuAt, ...t };
 }
 
 async function idleCpu(page, seconds) {
@@ -112,13 +119,34 @@ async function main() {
     });
     const page = context.pages()[0] || await context.newPage();
     const first = await visit(page, server, url, false);
-    await sleep(2000);  // what comes after the menu (the rest of a first visit) settles
+    // The rest of the art, fetched once the menu plays: when it was all in, and the longest
+    // task from the menu until a second after that (the pages being made, the fonts replaced).
+    await page.waitForFunction(() => !Module.lumiWeb.lateArt || Module.lumiWeb.lateArt.done, null, { timeout: 120000 });
+    await sleep(1000);
+    const rest = await page.evaluate(() => {
+      const la = Module.lumiWeb.lateArt, menu = Module.lumiWeb.sceneTimes.MenuScene;
+      return { done: la && la.marks.done, longest: Math.max(0, ...(window.lumiLongTasks || [])
+        .filter((e) => e.startTime >= menu).map((e) => e.duration)) };
+    });
+    // The late files under the names the page asks for them (their content's, on the site).
+    const lateUrls = new Set(await page.evaluate(() => (Module.lumiWeb.lateArt ? Module.lumiWeb.lateArt.files : [])
+      .map((f) => '/' + Module.lumiWeb.lateArt.url(f))));
+    rest.bytes = server.lumiResponses.filter((r) => r.at > first.menuAt && lateUrls.has(r.url))
+      .reduce((n, r) => n + r.bytes, 0);
+    await sleep(1000);  // what comes after the menu settles
     const again = await visit(page, server, url, true);
     const kb = (b) => (b / 1024).toFixed(0) + ' KiB';
     console.log('phone (390 x 844 at 3x), one fresh profile on disk:');
     console.log(`  first visit: ${kb(first.bytes)} before the menu plays, first menu frame ${first.menu.toFixed(0)} ms`);
+    // The start's steps (lumidoll_web.js and the game mark them), ms after navigation.
+    const steps = Object.entries(first.marks).sort((a, b) => a[1] - b[1]).map(([k, v]) => `${k} ${v.toFixed(0)}`);
+    if (steps.length) console.log(`               start: ${steps.join(', ')}`);
     console.log(`               downloads done at ${first.downloaded.toFixed(0)} ms; longest task ${first.longest.toFixed(0)} ms, ` +
                 `longest after the downloads ${first.longestAfter.toFixed(0)} ms`);
+    if (rest.done) {
+      console.log(`               the rest of the art (${kb(rest.bytes)}) in at ${rest.done.toFixed(0)} ms; ` +
+                  `longest task from the menu until a second after ${rest.longest.toFixed(0)} ms`);
+    }
     console.log(`  repeat visit: ${kb(again.bytes)} before the menu plays, first menu frame ${again.menu.toFixed(0)} ms, ` +
                 `longest task ${again.longest.toFixed(0)} ms`);
     const menuCpu = await idleCpu(page, idleSeconds);

@@ -1,20 +1,21 @@
 #include "engine/core/Engine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
-#include <unistd.h>
-
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
+#include "engine/render/LateArt.h"
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -149,8 +150,22 @@ std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(const std::string& name) 
   building_ = std::make_unique<Scene>(name);
   buildTask_ = builders_[name](*building_);  // suspended at its start: nothing built yet
   buildFinished_ = false;
+  // Art still on its way (a browser fetching the rest after the menu) is most of the wait:
+  // the scene becomes active only once it is all there.
+  const LateArt* late = services_.find<LateArt>();
+  artShare_ = late && !late->complete() ? 0.9f : 0.0f;
   asyncOp_ = op;
   return op;
+}
+
+float Engine::asyncProgress() const {
+  const LateArt* late = services_.find<LateArt>();
+  const bool artThere = !late || late->complete();
+  if (buildFinished_ && artThere) return 0.9f;
+  float built = buildFinished_ ? 1.0f : std::clamp(buildTask_.progress(), 0.0f, 1.0f);
+  float art = artThere ? 1.0f : late->progress();
+  // Short of 0.9 until both are done: 0.9 means that only the activation is left.
+  return std::min(0.9f * ((1 - artShare_) * built + artShare_ * art), artThere ? 0.9f : 0.899f);
 }
 void Engine::loadSceneNow(const std::string& name) {
   pendingLoad_ = name;
@@ -200,12 +215,14 @@ void Engine::applySceneChange() {
       throw;
     }
     buildingNow_ = false;
-    asyncOp_->progress = 0.9f * std::clamp(buildTask_.progress(), 0.0f, 1.0f);
-    if (buildTask_.done()) {
-      buildFinished_ = true;
-      asyncOp_->progress = 0.9f;
-    }
+    if (buildTask_.done()) buildFinished_ = true;
+    asyncOp_->progress = asyncProgress();
     return;  // activation comes at the earliest in the next frame
+  }
+  if (asyncOp_->progress < 0.9f) {
+    // Built, and waiting for the art: activation comes in the frame after the last file.
+    asyncOp_->progress = asyncProgress();
+    return;
   }
   if (!asyncOp_->allowSceneActivation) return;
   auto op = std::move(asyncOp_);

@@ -113,6 +113,8 @@ class Engine {
   void destroyTree(GameObject& obj);
   void applySceneChange();
   void activate(std::unique_ptr<Scene> scene);
+  // A background load's progress: its building, and the art still arriving when it began.
+  float asyncProgress() const;
   void pollRoutines(bool endOfFrame);
   void deliverQuit();
 
@@ -126,6 +128,7 @@ class Engine {
   SceneBuild buildTask_;
   std::shared_ptr<AsyncOperation> asyncOp_;
   bool buildFinished_ = false;
+  float artShare_ = 0;  // of a background load's progress: the late art's arrival
   std::string pendingLoad_;
   std::vector<std::pair<GameObject*, std::weak_ptr<void>>> pendingDestroy_;
   bool buildingNow_ = false;

@@ -298,6 +298,24 @@ TEST_F(Manifest, InterfaceSpritesNamedInTheHeaderExist) {
   EXPECT_EQ(catalogue("MenuIcons").size(), art::kMenuPanels.size());
 }
 
+// The menu and the loading scene draw from the start pages alone, and those pages hold
+// nothing else: a browser sends them with the first screens and the others after.
+TEST_F(Manifest, FirstScreensHaveTheStartPagesToThemselves) {
+  ASSERT_TRUE(m_.contains("startPages"));
+  const int start = m_["startPages"].get<int>();
+  EXPECT_GE(start, 1);
+  EXPECT_LT(start, int(pages_.size())) << "the first screens would take every page";
+  const std::set<std::string> first(art::ui::kFirstScreens.begin(), art::ui::kFirstScreens.end());
+  for (const auto& [name, s] : m_["sprites"].items()) {
+    const bool onStart = s["page"].get<int>() < start;
+    EXPECT_EQ(onStart, first.count(name) == 1) << name << " on page " << s["page"];
+  }
+  // Small enough to come first: together well under one full page.
+  long long area = 0;
+  for (int i = 0; i < start; ++i) area += (long long)pages_[size_t(i)].w * pages_[size_t(i)].h;
+  EXPECT_LE(area, 2048LL * 1024) << "the start pages have grown past half a page";
+}
+
 TEST_F(Manifest, AssetFolderHoldsFontsAndClick) {
   for (auto f : {art::kFontFile, art::kFontBoldFile, art::kFontRoundFile})
     EXPECT_GT(fs::file_size(kAssets / f), 100000u) << f;

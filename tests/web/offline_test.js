@@ -13,9 +13,10 @@
 //   the visit after runs the new build, each page with the files of its own build only;
 // - a worker whose build the server does not hold whole (a site half replaced) does not
 //   install, and the build that runs stays.
-// Usage: node offline_test.js SITE_DIR OUT_DIR GAME_DIR PAGE_DIR ICON_DIR
-//   GAME_DIR  the game's lumidoll.js, .wasm and .data as emscripten wrote them; with PAGE_DIR
-//             and ICON_DIR the inputs of the site, from which a second build is made
+// Usage: node offline_test.js SITE_DIR OUT_DIR GAME_DIR PAGE_DIR ICON_DIR LATE_ART_DIR
+//   GAME_DIR  the game's lumidoll.js, .wasm and .data as emscripten wrote them; with PAGE_DIR,
+//             ICON_DIR and LATE_ART_DIR (the art fetched after the menu) the inputs of the
+//             site, from which a second build is made
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -26,9 +27,9 @@ const { chromium } = require('playwright-core');
 const { serve, HASHED } = require('../../tools/web/serve.js');
 const { buildSite, readBuild } = require('../../tools/web/site.js');
 
-const [site, out, gameDir, pageDir, iconDir] = process.argv.slice(2);
-if (!site || !out || !gameDir || !pageDir || !iconDir) {
-  console.error('usage: node offline_test.js SITE_DIR OUT_DIR GAME_DIR PAGE_DIR ICON_DIR');
+const [site, out, gameDir, pageDir, iconDir, lateDir] = process.argv.slice(2);
+if (!site || !out || !gameDir || !pageDir || !iconDir || !lateDir) {
+  console.error('usage: node offline_test.js SITE_DIR OUT_DIR GAME_DIR PAGE_DIR ICON_DIR LATE_ART_DIR');
   process.exit(2);
 }
 fs.mkdirSync(out, { recursive: true });  // beside the other browser test's screenshots
@@ -73,8 +74,8 @@ async function checkServer(url, build) {
   check(kept === immutable, 'and is sent to be kept a year, unchanging (Cache-Control immutable)');
   const kinds = build.files.map((f) => f.name.replace(/\.[0-9a-f]{12}\./, '.'));
   check(['lumidoll.js', 'lumidoll.wasm', 'lumidoll.data', 'install.js', 'icon-192.png', 'icon-512.png',
-         'icon-maskable-512.png', 'index.html', 'manifest.webmanifest'].every((k) => kinds.includes(k)),
-        'the build has the game, the page, its script, the manifest and the icons: ' + kinds.join(' '));
+         'icon-maskable-512.png', 'index.html', 'manifest.webmanifest', 'font.ttf', 'font_bold.ttf'].every((k) => kinds.includes(k)),
+        'the build has the game, the art after the menu, the page, its script, the manifest and the icons: ' + kinds.join(' '));
 
   // The files asked for on every visit: validators, and 304 while they hold.
   for (const name of ['', 'sw.js', 'manifest.webmanifest']) {
@@ -176,7 +177,7 @@ function anotherBuild(dir, more) {
     return path.join(game, n);
   });
   fs.appendFileSync(files[0], more);
-  return buildSite(path.join(dir, 'www'), pageDir, files.concat([iconDir]));
+  return buildSite(path.join(dir, 'www'), pageDir, files.concat([iconDir, lateDir]));
 }
 
 async function main() {
@@ -272,8 +273,12 @@ async function main() {
     await shot(page, 'offline-2-menu-offline');
     await tap(page, 'Canvas/PlayBtn');
     await waitScene(page, 'GameScene');
+    // The art that comes after the menu comes from the worker too: every picture and the fonts.
+    await until(page, () => Module.lumiWeb.lateArt.done, null, 'the art after the menu, offline');
+    await sleep(300);
     await shot(page, 'offline-3-dressing-room-offline');
-    check(true, 'with the server stopped a reload starts the game, and Play reaches the dressing room');
+    check(await page.evaluate(() => Module.lumiWeb.lateArt.failures === 0 && Module.lumiWeb.lateArt.files.length >= 3),
+          'with the server stopped a reload starts the game, and Play reaches the dressing room with all its art');
     const failed = log.filter((l) => /Failed to load|NetworkError|page error/.test(l));
     check(failed.length === 0, 'nothing failed to load offline: ' + JSON.stringify(failed));
 

@@ -20,6 +20,8 @@ const types = {
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
+  '.ttf': 'font/ttf',
+  '.wav': 'audio/wav',
 };
 
 // The names tools/web/site.js gives: name.<12 hex digits>.ext.

@@ -1,5 +1,9 @@
 #include "engine/backend/sdl/Presentation.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlFrame.h"
@@ -32,7 +36,15 @@ struct Presentation::Impl {
   std::unique_ptr<SdlFrame> frame;
   std::unique_ptr<SdlAudioDevice> audio;
   std::vector<int> systems;
+  bool audioAsked = false;  // a browser's device: opened after the first frame
 };
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// The presentation (its Impl) whose sound device is still to be opened; none once it is gone.
+void* g_audioPending = nullptr;
+}  // namespace
+#endif
 
 Presentation::Presentation(Engine& engine, SdlPlatform& platform, PresentationOptions options)
     : impl_(new Impl{engine, nullptr, nullptr, {}}) {
@@ -43,8 +55,32 @@ Presentation::Presentation(Engine& engine, SdlPlatform& platform, PresentationOp
 
   Viewport::setWindowSize(platform.width(), platform.height());
   impl_->frame = std::make_unique<SdlFrame>(engine, platform, dir);
+#ifdef __EMSCRIPTEN__
+  // A browser's sound device (an AudioContext, about a tenth of a second to make) is opened in
+  // a task of its own once the first frame has been drawn: the start is shorter by that much, and
+  // nothing sounds before the player's first touch anyway. Until then no device is installed.
+  AudioDevice::install(nullptr);
+  if (options.audio && !platform.headless()) {
+    Impl* impl = impl_.get();
+    impl_->systems.push_back(engine.addSystem(Phase::EndOfFrame, [impl] {
+      if (impl->audioAsked || impl->frame->stats().drawn == 0) return;
+      impl->audioAsked = true;
+      g_audioPending = impl;
+      emscripten_async_call(
+          [](void*) {
+            auto* pending = static_cast<Impl*>(g_audioPending);
+            g_audioPending = nullptr;
+            if (!pending) return;
+            pending->audio = SdlAudioDevice::open();
+            AudioDevice::install(pending->audio.get());
+          },
+          nullptr, 0);
+    }));
+  }
+#else
   if (options.audio && !platform.headless()) impl_->audio = SdlAudioDevice::open();
   AudioDevice::install(impl_->audio.get());
+#endif
 
   // The UI layer lays out and handles events before anything is drawn.
   installUiSystems(engine);
@@ -52,9 +88,12 @@ Presentation::Presentation(Engine& engine, SdlPlatform& platform, PresentationOp
   SdlFrame* frame = impl_->frame.get();
   impl_->systems.push_back(engine.addSystem(Phase::Render, [frame] { frame->render(); }));
   impl_->systems.push_back(engine.addSystem(Phase::Present, [frame] { frame->present(); }));
-  if (SdlAudioDevice* audio = impl_->audio.get())
-    impl_->systems.push_back(engine.addSystem(
-        Phase::EndOfFrame, [audio] { audio->setMasterVolume(AudioListener::volume()); }));
+  if (options.audio && !platform.headless()) {
+    Impl* impl = impl_.get();
+    impl_->systems.push_back(engine.addSystem(Phase::EndOfFrame, [impl] {
+      if (impl->audio) impl->audio->setMasterVolume(AudioListener::volume());
+    }));
+  }
   registerCaptureCommands();
 }
 
@@ -64,6 +103,9 @@ Presentation::~Presentation() {
     uninstallPhysics(impl_->engine);
     uninstallUiSystems(impl_->engine);
   }
+#ifdef __EMSCRIPTEN__
+  if (g_audioPending == impl_.get()) g_audioPending = nullptr;
+#endif
   AudioDevice::install(nullptr);
   impl_->audio.reset();
   impl_->frame.reset();

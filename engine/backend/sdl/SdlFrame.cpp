@@ -39,6 +39,9 @@ SdlFrame::SdlFrame(Engine& engine, SdlPlatform& platform, const std::filesystem:
       renderer_(std::make_unique<SdlRenderer2D>(platform.renderer(), assetDir / "font.ttf",
                                                 assetDir / "font_bold.ttf")) {
   g_frame = this;
+#ifdef __EMSCRIPTEN__
+  renderer_->setLoadPagesWhileDrawing(false);  // render() makes them, one a frame
+#endif
   lastFrameStart_ = SDL_GetPerformanceCounter();
   engine_.services().set<FrameReader>(std::make_unique<SdlFrameReader>(*this));
   engine_.services().set<OffscreenTarget>(makeSdlOffscreen());
@@ -56,6 +59,26 @@ void SdlFrame::render() {
   SDL_Renderer* r = platform_.renderer();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r, &w, &h);
+  // Art that arrived since the last frame (a browser's late pages and full fonts) is taken
+  // up before the frame is recorded: texts are measured with the fonts they will be drawn in.
+  renderer_->takeArrivals();
+#ifdef __EMSCRIPTEN__
+  // A browser's page must never freeze for long: the atlas pages are decoded one a frame,
+  // and the first drawing waits for every page there is (none of those still on their way),
+  // in a frame of its own after the last of them was made. Later pages are drawn from the
+  // frame after they are made.
+  const uint64_t generation = renderer_->artGeneration();
+  bool pagesMade = renderer_->loadNextPage();
+  if (!haveOnScreen_ && (!pagesMade || renderer_->artGeneration() != generation)) {
+    drawnThisFrame_ = false;
+    lastFrameDrawn_ = false;
+    return;
+  }
+#else
+  renderer_->loadPages();  // all at once, decoded side by side, before the first drawing
+#endif
+  // A page made or the fonts replaced change what the same recording draws.
+  if (renderer_->artGeneration() != drawnArtGeneration_) forceDraw_ = true;
   FrameRenderer::record(engine_, recording_, w, h, renderer_.get());
   uint64_t hash = recording_.hash();
   bool redraw = platform_.consumeRedrawRequest();
@@ -70,17 +93,9 @@ void SdlFrame::render() {
     return;
   }
   idleFrames_ = 0;
-#ifdef __EMSCRIPTEN__
-  // A browser's page must never freeze for long: the atlas pages are decoded one a frame
-  // before the first drawing, which waits for the last of them.
-  if (!renderer_->loadNextPage()) {
-    drawnThisFrame_ = false;
-    return;
-  }
-#else
-  renderer_->loadPages();  // all at once, decoded side by side, before the first drawing
-#endif
+  drawnArtGeneration_ = renderer_->artGeneration();
   renderer_->beginFrame();
+  renderer_->takeMissedArt();
   std::vector<Rect> areas;
   if (!whole) {
     areas = recording_.changedAreas(onScreen_);
@@ -97,6 +112,10 @@ void SdlFrame::render() {
       recording_.replayArea(*renderer_, area);
     }
   }
+  // A frame drawn whole tells afresh whether art is missing from the screen; one drawn in
+  // part can only add to it.
+  bool missed = renderer_->takeMissedArt();
+  missingArt_ = whole ? missed : (missingArt_ || missed);
   onScreen_.swap(recording_);
   onScreenHash_ = hash;
   haveOnScreen_ = true;

@@ -49,6 +49,9 @@ class SdlFrame {
   SdlPlatform& platform() { return platform_; }
   // Forces the next frame to be drawn even when it looks the same.
   void invalidate() { forceDraw_ = true; }
+  // The screen lacks sprites whose atlas page has not arrived yet (LateArt): the platform
+  // can show that the pictures are still loading.
+  bool missingArt() const { return missingArt_; }
 
  private:
   bool keepsPixels() const;
@@ -63,6 +66,8 @@ class SdlFrame {
   bool drawnThisFrame_ = false;
   bool lastFrameDrawn_ = false;
   bool forceDraw_ = true;
+  bool missingArt_ = false;
+  uint64_t drawnArtGeneration_ = 0;
   FrameStats stats_;
   long long idleFrames_ = 0;  // frames skipped in a row
   uint64_t lastFrameStart_ = 0;

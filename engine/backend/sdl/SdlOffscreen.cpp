@@ -53,6 +53,7 @@ class SdlOffscreen final : public OffscreenTarget {
       Log::error(std::string("the picture cannot be drawn: ") + SDL_GetError());
     } else {
       SdlRenderer2D& r2d = frame->renderer2D();
+      r2d.loadPages();  // a picture has every page there is, made or not yet
       r2d.beginFrame();
       SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
       SDL_RenderClear(r);

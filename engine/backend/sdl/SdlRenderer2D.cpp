@@ -13,6 +13,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/LateArt.h"
 #include "engine/render/TextLayout.h"
 
 namespace eng {
@@ -72,21 +73,10 @@ SDL_Rect sourcePixels(const Rect& src) {
 
 SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontRegular,
                              std::filesystem::path fontBold)
-    : renderer_(renderer) {
+    : renderer_(renderer), fontFile_{std::move(fontRegular), std::move(fontBold)} {
   if (!TTF_WasInit() && TTF_Init() != 0)
     Log::error(std::string("SDL_ttf could not start: ") + TTF_GetError());
-  std::string error;
-  // Mapped, not read: FreeType reads only the tables and glyphs it needs out of the fonts'
-  // megabytes, and every size opened shares the one mapping.
-  if (auto file = files::MappedFile::open(fontRegular, &error))
-    fontFiles_[0] = std::move(*file);
-  else
-    Log::error("the font could not be read: " + error);
-  if (auto file = files::MappedFile::open(fontBold, &error)) {
-    fontFiles_[1] = std::move(*file);
-  } else {
-    fontSynthBold_ = true;  // the regular font, made bold
-  }
+  readFonts();
   SDL_GetRendererOutputSize(renderer_, &width_, &height_);
   // Which of SDL's renderers draws decides how the atlas pages are loaded (and what a
   // report of a drawing fault needs to say first).
@@ -102,11 +92,82 @@ SdlRenderer2D::~SdlRenderer2D() {
   if (TTF_WasInit()) TTF_Quit();
 }
 
+void SdlRenderer2D::readFonts() {
+  // A font still on its way is the part of it the first screens need (a browser sends that
+  // first); it is opened again when the whole font has come (takeArrivals). Mapped, not read:
+  // FreeType reads only the tables and glyphs it needs out of the fonts' megabytes, and every
+  // size opened shares the one mapping.
+  std::string error;
+  fontSynthBold_ = false;
+  fontFiles_[0].reset();
+  fontFiles_[1].reset();
+  if (auto file = files::MappedFile::open(fontFile_[0], &error))
+    fontFiles_[0] = std::move(*file);
+  else
+    Log::error("the font could not be read: " + error);
+  if (auto file = files::MappedFile::open(fontFile_[1], &error))
+    fontFiles_[1] = std::move(*file);
+  else
+    fontSynthBold_ = true;  // the regular font, made bold
+}
+
+void SdlRenderer2D::dropTextCaches() {
+  for (auto& [k, t] : runTextures_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  runTextures_.clear();
+  textureBytes_ = 0;
+  layouts_.clear();
+  layoutBytes_ = 0;
+}
+
 void SdlRenderer2D::releasePages() {
   for (SDL_Texture* t : pages_)
     if (t) SDL_DestroyTexture(t);
   pages_.clear();
-  pageFailed_.clear();
+  pageState_.clear();
+}
+
+void SdlRenderer2D::trackPages() {
+  const auto& files = Atlas::instance().pages();
+  if (pages_.size() < files.size()) {
+    pages_.resize(files.size(), nullptr);
+    pageState_.resize(files.size(), PageState::Unmade);
+  }
+  const LateArt* late = LateArt::find();
+  if (!late || late->complete()) return;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (pageState_[i] == PageState::Unmade && late->pending(files[i]))
+      pageState_[i] = PageState::Late;
+}
+
+bool SdlRenderer2D::takeArrivals() {
+  const LateArt* late = LateArt::find();
+  if (!late || late->arrivals() == arrivalsSeen_) return false;
+  arrivalsSeen_ = late->arrivals();
+  bool changed = false;
+  const auto& files = Atlas::instance().pages();
+  for (size_t i = 0; i < pageState_.size() && i < files.size(); ++i)
+    if (pageState_[i] == PageState::Late && !late->pending(files[i])) {
+      pageState_[i] = PageState::Unmade;
+      changed = true;
+    }
+  bool fontCame = false;
+  for (int i = 0; i < 2; ++i)
+    if (!fontTaken_[i] && late->cameLate(fontFile_[i].filename().string())) {
+      fontTaken_[i] = true;
+      fontCame = true;
+    }
+  if (fontCame) {
+    // Every text is laid out and drawn again with the whole font: no glyph the part lacked
+    // stays missing in a cached text.
+    dropTextCaches();
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    readFonts();
+    ++artGeneration_;
+    changed = true;
+  }
+  return changed;
 }
 
 void SdlRenderer2D::beginFrame() {
@@ -120,44 +181,49 @@ void SdlRenderer2D::beginFrame() {
 
 SDL_Texture* SdlRenderer2D::pageTexture(int page) {
   if (page < 0) return nullptr;
-  if (size_t(page) >= pages_.size()) {
-    pages_.resize(page + 1, nullptr);
-    pageFailed_.resize(page + 1, false);
+  if (size_t(page) >= pageState_.size()) {
+    trackPages();
+    if (size_t(page) >= pageState_.size()) {
+      pages_.resize(page + 1, nullptr);
+      pageState_.resize(page + 1, PageState::Failed);
+      Log::error("the atlas has no page " + std::to_string(page));
+      return nullptr;
+    }
   }
-  if (pages_[page] || pageFailed_[page]) return pages_[page];
-  if (size_t(page) >= Atlas::instance().pages().size()) {
-    pageFailed_[page] = true;
-    Log::error("the atlas has no page " + std::to_string(page));
-    return nullptr;
+  switch (pageState_[size_t(page)]) {
+    case PageState::Made:
+      return pages_[size_t(page)];
+    case PageState::Failed:
+      return nullptr;
+    case PageState::Late:
+      missedArt_ = true;
+      return nullptr;
+    case PageState::Unmade:
+      break;
+  }
+  trackPages();  // it may be one still on its way
+  if (pageState_[size_t(page)] != PageState::Unmade || !loadWhileDrawing_) {
+    missedArt_ = missedArt_ || pageState_[size_t(page)] != PageState::Failed;
+    return pages_[size_t(page)];
   }
   loadPageTextures({page});
-  return pages_[page];
+  return pages_[size_t(page)];
 }
 
 void SdlRenderer2D::loadPages() {
+  trackPages();
   std::vector<int> todo;
-  for (size_t i = 0; i < Atlas::instance().pages().size(); ++i) {
-    if (i >= pages_.size()) {
-      pages_.resize(i + 1, nullptr);
-      pageFailed_.resize(i + 1, false);
-    }
-    if (!pages_[i] && !pageFailed_[i]) todo.push_back(int(i));
-  }
+  for (size_t i = 0; i < pageState_.size(); ++i)
+    if (pageState_[i] == PageState::Unmade) todo.push_back(int(i));
   if (!todo.empty()) loadPageTextures(todo);
 }
 
 bool SdlRenderer2D::loadNextPage() {
-  size_t count = Atlas::instance().pages().size();
-  if (pages_.size() < count) {
-    pages_.resize(count, nullptr);
-    pageFailed_.resize(count, false);
-  }
-  for (size_t i = 0; i < count; ++i)
-    if (!pages_[i] && !pageFailed_[i]) {
-      loadPageTextures({int(i)});
-      return i + 1 == count;
-    }
-  return true;
+  trackPages();
+  auto unmade = std::find(pageState_.begin(), pageState_.end(), PageState::Unmade);
+  if (unmade == pageState_.end()) return true;
+  loadPageTextures({int(unmade - pageState_.begin())});
+  return std::find(unmade, pageState_.end(), PageState::Unmade) == pageState_.end();
 }
 
 namespace {
@@ -290,12 +356,14 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     }
     if (!j.ok) {
       if (j.texture) SDL_DestroyTexture(j.texture);
-      pageFailed_[size_t(j.page)] = true;
+      pageState_[size_t(j.page)] = PageState::Failed;
       Log::error("the atlas page " + j.path.string() + " could not be loaded: " + j.error);
       return;
     }
     SDL_SetTextureBlendMode(j.texture, SDL_BLENDMODE_BLEND);
     pages_[size_t(j.page)] = j.texture;
+    pageState_[size_t(j.page)] = PageState::Made;
+    ++artGeneration_;
   };
   // A page decoded into a buffer holds a whole page of memory until it is uploaded: only a
   // few are decoded side by side, so that the start-up peak stays near what the textures

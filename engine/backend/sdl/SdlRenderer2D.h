@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Files.h"
@@ -36,10 +37,24 @@ class SdlRenderer2D final : public Renderer2D {
   // Drops the page textures (after the atlas was reloaded).
   void releasePages();
   // Makes the textures of every atlas page not made yet, decoding the pages side by side.
+  // Pages still on their way (LateArt) are left for when they arrive.
   void loadPages();
-  // Makes the texture of one atlas page not made yet; true when every page is made (a page
-  // that cannot be loaded counts as done: it has said why).
+  // Makes the texture of one atlas page not made yet; true when every page there is made (a
+  // page that cannot be loaded counts as done: it has said why; one still on its way does
+  // not count).
   bool loadNextPage();
+  // Off: a page not made yet is not made while drawing (it is left to loadNextPage, one a
+  // frame) and its sprites are not drawn meanwhile. On by default.
+  void setLoadPagesWhileDrawing(bool on) { loadWhileDrawing_ = on; }
+  // Takes up the art that has arrived since the last look (LateArt): pages that came are
+  // made from now on, fonts that came replace the ones in use (every cached text goes).
+  // True when anything changed.
+  bool takeArrivals();
+  // Changes whenever a page is made or the fonts are replaced: what is on screen is stale.
+  uint64_t artGeneration() const { return artGeneration_; }
+  // Sprites were left out since the last call because their page has not arrived (or has
+  // not been made yet); clears the note.
+  bool takeMissedArt() { return std::exchange(missedArt_, false); }
   // Pages are decoded straight into their textures on the software renderer, whose textures
   // are plain memory, and into buffers uploaded afterwards on every other renderer; true
   // takes the buffered way on the software renderer too (for tests, which draw in software).
@@ -79,8 +94,14 @@ class SdlRenderer2D final : public Renderer2D {
     size_t bytes = 0;
   };
 
+  // An atlas page's texture: not made yet, made, failed (it has said why), or on its way.
+  enum class PageState : uint8_t { Unmade, Made, Failed, Late };
   SDL_Texture* pageTexture(int page);
+  // Sizes the page tables to the atlas; a page still on its way is marked so.
+  void trackPages();
   void loadPageTextures(const std::vector<int>& pages);
+  void readFonts();
+  void dropTextCaches();
   void copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Color tint);
   void applyClip();
   TTF_Font* font(bool bold, int size);
@@ -91,8 +112,12 @@ class SdlRenderer2D final : public Renderer2D {
   SDL_Renderer* renderer_;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Texture*> pages_;
-  std::vector<bool> pageFailed_;
+  std::vector<PageState> pageState_;
   bool alwaysBuffered_ = false;
+  bool loadWhileDrawing_ = true;
+  bool missedArt_ = false;
+  uint64_t artGeneration_ = 0;
+  uint64_t arrivalsSeen_ = 0;
   std::vector<Rect> clips_;
   bool clipEmpty_ = false;
 
@@ -100,8 +125,10 @@ class SdlRenderer2D final : public Renderer2D {
     const auto& file = fontFiles_[bold ? 1 : 0];
     return file ? file->bytes() : std::string_view();
   }
+  std::filesystem::path fontFile_[2];  // regular, bold
   // Regular and bold, mapped for as long as any size of them is open.
   std::optional<files::MappedFile> fontFiles_[2];
+  bool fontTaken_[2] = {false, false};  // the whole font that came late has been read
   bool fontSynthBold_ = false;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Layout> layouts_;

@@ -58,6 +58,7 @@ EM_JS(void, lumi_js_running, (int running), {
   LumiWeb.running = !!running;
   if (running) LumiWeb.mark('loopStarted');
 });
+EM_JS(void, lumi_js_mark, (const char* name), { LumiWeb.mark(UTF8ToString(name)); });
 EM_JS(void, lumi_js_stopped, (int failed), { LumiWeb.stopped(!!failed); });
 EM_JS(void, lumi_js_scene_drawn, (const char* name), { LumiWeb.sceneDrawn(UTF8ToString(name)); });
 EM_JS(void, lumi_js_sleep, (double seconds), { LumiWeb.sleep(seconds); });
@@ -356,6 +357,7 @@ void frameCallback() {
     SdlFrame* frame = SdlFrame::current();
     bool drawn = frame && frame->lastFrameDrawn();
     lumi_js_frame_ran(drawn);
+    reportMissingArt();
     // Told when the scene is really on screen (the first frames may still be loading art).
     if (drawn && scene != g_loop.sceneShown) {
       g_loop.sceneShown = scene;
@@ -391,6 +393,7 @@ class PageTextInput final : public TextInput {
 }  // namespace
 
 void installServices(Engine& engine) {
+  installLateArt(engine);
   engine.services().set<TextInput>(std::make_unique<PageTextInput>());
   engine.services().set<UrlOpener>(std::make_unique<TabUrlOpener>());
   engine.services().set<Gallery>(std::make_unique<DownloadGallery>());
@@ -420,6 +423,19 @@ void runMainLoop(Engine& engine, std::function<void(bool failed)> finished) {
   lumi_js_running(1);
   // 0: the browser's animation frames pace the loop, so nothing waits inside a frame.
   emscripten_set_main_loop(frameCallback, 0, 1);
+}
+
+void mark(const char* name) {
+  lumi_js_mark(name);
+}
+
+void runSoon(std::function<void()> fn) {
+  emscripten_async_call(
+      [](void* arg) {
+        std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(arg));
+        (*f)();
+      },
+      new std::function<void()>(std::move(fn)), 0);
 }
 
 void startTextInput(const Rect& where) {

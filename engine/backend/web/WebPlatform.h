@@ -21,6 +21,12 @@ inline constexpr const char* kAssetDir = "/assets";
 // through the browser's file input, outside pages in a new tab, and the storage sync.
 void installServices(Engine& engine);
 
+// The art still to come (the first package's late.json), fetched by the page once the menu
+// plays (late_art.js); without the list every file came with the program.
+void installLateArt(Engine& engine);
+// Tells the page, when it changes, whether the screen lacks pictures still on their way.
+void reportMissingArt();
+
 // The remote settings through the browser's fetch and a messaging client that says a page
 // receives no push messages. Needs the art folder (the bundled settings file lies there).
 void installNetServices();
@@ -29,6 +35,13 @@ void installNetServices();
 // calls finished (with true after an internal error). Never returns to the caller: main's
 // locals stay alive for the whole game.
 void runMainLoop(Engine& engine, std::function<void(bool failed)> finished);
+
+// Runs fn as a task of the browser's own, after the one running now.
+void runSoon(std::function<void()> fn);
+
+// A named moment of the start, in ms since the page began (LumiWeb.marks; the phone
+// benchmark reports them).
+void mark(const char* name);
 
 // The hidden HTML text field that takes the typing (input methods included) while the
 // text-entry keyboard is open. where: the text bar in window pixels.

@@ -110,4 +110,13 @@ inline constexpr const char* kDateTag = "ui_date_tag";            // 9-slice lab
 inline constexpr const char* kDeleteBox = "ui_delete_box";        // shown while dragging
 inline constexpr const char* kDeleteBoxOn = "ui_delete_box_on";   // the item touches it
 
+// Everything the title menu and the loading scene draw, the menu's boards (update prompts,
+// exit board) included. The generator packs these onto pages of their own, the first ones
+// (the manifest's "startPages"), so that the menu and the loading scene can be shown from
+// those pages alone while a browser is still fetching the others.
+inline constexpr std::array<const char*, 15> kFirstScreens{
+    {kMenuBackground, kTitleLogo, kBtnPlay, kBtnGirl1, kBtnGirl2, kBtnSoundOn, kBtnSoundOff,
+     kBtnText, kBtnTextAlt, kBoardSmall, kBoardTitle, kLoadingBackground, kLoadingIcon,
+     kLoadingBarTrack, kLoadingBarFill}};
+
 }  // namespace lumi::art::ui

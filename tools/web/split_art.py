@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Splits the game's art folder for the web build into what the first screens need and the rest.
+
+  split_art.py ASSETS SOURCE_ROOT FIRST_DIR LATE_DIR
+
+FIRST_DIR gets what the page loads before the game starts (packed into lumidoll.data): the
+manifest, the settings, the click, the window icon, the atlas's start pages (the manifest's
+"startPages": what the title menu and the loading scene draw) and, under the full fonts' own
+names, subsets of the fonts that hold every character of the game's own texts and printable
+ASCII. It also gets late.json, the list of the files still to come, in the order they are
+fetched (the pages first, then the fonts), with their sizes and SHA-256 hashes: the site names
+each file by its hash (tools/web/site.js), and the page asks for it under that name.
+
+LATE_DIR gets those files (the other atlas pages and the full fonts), which the site serves and
+the page fetches once the menu plays (engine/backend/web/late_art.js) and writes over the
+subsets.
+
+The game's texts are every character beyond ASCII in the sources of game/, engine/ and app/
+(their string literals: the interface's captions, boards and messages). Needs pyftsubset
+(Debian's fonttools).
+"""
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+FONTS = ["font.ttf", "font_bold.ttf"]
+# Drawn into the atlas pages by the generator; the game never reads it.
+NOT_SHIPPED = {"font_round.ttf"}
+TEXT_FOLDERS = ["game", "engine", "app"]
+TEXT_SUFFIXES = {".cpp", ".h"}
+
+
+def game_text(source_root: Path) -> str:
+    chars = {chr(c) for c in range(0x20, 0x7F)}
+    for folder in TEXT_FOLDERS:
+        for path in sorted((source_root / folder).rglob("*")):
+            if path.suffix in TEXT_SUFFIXES and path.is_file():
+                chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
+    # Line breaks and other controls are not drawn.
+    return "".join(sorted(c for c in chars if c.isprintable()))
+
+
+def subset(font: Path, text_file: Path, out: Path) -> None:
+    cmd = ["pyftsubset", str(font), f"--text-file={text_file}", f"--output-file={out}",
+           "--layout-features=*", "--notdef-outline"]
+    try:
+        subprocess.run(cmd, check=True, capture_output=True, text=True)
+    except FileNotFoundError:
+        sys.exit("split_art: pyftsubset is missing (Debian's package fonttools)")
+    except subprocess.CalledProcessError as e:
+        sys.exit(f"split_art: pyftsubset failed on {font}: {e.stderr.strip()}")
+
+
+def main() -> None:
+    if len(sys.argv) != 5:
+        sys.exit(__doc__.strip().splitlines()[2].strip())
+    assets, source_root, first, late = (Path(a) for a in sys.argv[1:])
+    manifest = json.loads((assets / "manifest.json").read_text(encoding="utf-8"))
+    pages = manifest["pages"]
+    start = int(manifest.get("startPages", len(pages)))
+    later_pages = pages[start:]
+    for d in (first, late):
+        shutil.rmtree(d, ignore_errors=True)
+        d.mkdir(parents=True)
+
+    coming = later_pages + FONTS
+    for entry in sorted(assets.iterdir()):
+        if entry.name in NOT_SHIPPED or entry.name in coming:
+            continue
+        if entry.is_dir():
+            shutil.copytree(entry, first / entry.name)
+        else:
+            shutil.copy2(entry, first / entry.name)
+    for name in coming:
+        shutil.copy2(assets / name, late / name)
+
+    text_file = first.parent / (first.name + "-text.txt")
+    text_file.write_text(game_text(source_root), encoding="utf-8")
+    for name in FONTS:
+        subset(assets / name, text_file, first / name)
+
+    files = [{"name": n, "bytes": (late / n).stat().st_size,
+              "sha256": hashlib.sha256((late / n).read_bytes()).hexdigest()} for n in coming]
+    (first / "late.json").write_text(json.dumps({"files": files}, indent=1) + "\n", encoding="utf-8")
+    size = lambda d: sum(p.stat().st_size for p in d.rglob("*") if p.is_file())
+    print(f"split_art: first {size(first) / 1e6:.2f} MB ({start} of {len(pages)} pages, font subsets "
+          f"of {len(text_file.read_text(encoding='utf-8'))} characters), later {size(late) / 1e6:.2f} MB")
+
+
+if __name__ == "__main__":
+    main()
