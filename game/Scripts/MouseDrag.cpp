@@ -83,3 +83,7 @@ void MouseDrag::OnTriggerStay2D(TriggerArea& other) {
 void MouseDrag::OnTriggerExit2D(TriggerArea& other) {
   if (deletebox::isBox(other)) deletebox::left(isDelete);
 }
+
+std::string_view MouseDrag::contactTag() const {
+  return deletebox::kTag;
+}

@@ -47,6 +47,19 @@ struct DressingTest : lumi::test::ShellTest {
     press(g->menuTgle[menu]);
     app->frames(1);
   }
+  // The screen as the last frames left it, against the whole frame drawn afresh.
+  void expectSameAsWholeFrame(const std::string& what) {
+    auto* frame = SdlFrame::current();
+    ASSERT_TRUE(frame);
+    CapturedImage partial = app->capture();
+    frame->invalidate();
+    app->frames(1);
+    CapturedImage whole = app->capture();
+    ASSERT_EQ(partial.rgb.size(), whole.rgb.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.rgb.size(); ++i) differing += partial.rgb[i] != whole.rgb[i];
+    EXPECT_EQ(differing, 0u) << what;
+  }
 };
 
 }  // namespace
@@ -587,22 +600,102 @@ TEST_F(DressingTest, PartialRedrawsLeaveTheSamePixelsAsWholeFrames) {
       "Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item3",
       "Canvas/GirlList2/menuBar/menuList/menu21",
       "Canvas/GirlList2/itemList/panel21/BGcList/BGcGrid/item2",
+      "Canvas/GirlList2/closetBtn",
+      "ClosetCanvas/closetBd/Frame/closetRightArrow",
+      "ClosetCanvas/closetBd/Frame/closetRightArrow",
+      "ClosetCanvas/closetBd/Frame/closetLeftArrow",
   };
-  auto* frame = SdlFrame::current();
-  ASSERT_TRUE(frame);
   for (const char* step : steps) {
     long long drawn = app->frameStats().drawn;
     click(step);
     app->frames(1);
     ASSERT_GT(app->frameStats().drawn, drawn) << step;
-    CapturedImage partial = app->capture();
-    frame->invalidate();
+    expectSameAsWholeFrame(std::string("after ") + step);
+  }
+}
+
+// A sticker pressed on the figure, carried across it and let go: each frame draws again only
+// about the sticker's old and new places (the figure's stretched layers cut where they meet
+// them), and leaves the same pixels as the whole frame drawn afresh, at every window size.
+TEST_F(DressingTest, DragsOverTheFigureRedrawOnlyAboutTheStickerWithTheSamePixels) {
+  const struct {
+    int width, height;
+  } sizes[] = {{540, 960}, {720, 1280}, {1080, 1920}, {601, 1079}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    restartAt(size.width, size.height);
+    open("GameScene");
+    g = GameObject::Find("GameManager")->getComponent<girl2>();
+    ASSERT_TRUE(g);
+    showPanel(19);
+    press(g->allsticker[3]);
+    app->frames(2);
+    GameObject* sticker = g->stickerParent->child(g->stickerParent->childCount() - 1);
+    Rect box = sticker->getComponent<SpriteRenderer>()->windowRect();
+    const double stickerPixels = double(box.w) * box.h;
+    // The sticker is carried from where the list put it to the middle of the figure first.
+    Rect figure;
+    for (auto& part : find("Girl2")->children())
+      if (auto* r = part->getComponent<SpriteRenderer>(); r && part->activeSelf()) {
+        Rect w = r->windowRect();
+        if (w.w <= 0) continue;
+        if (figure.w <= 0) figure = w;
+        float x1 = std::max(figure.x + figure.w, w.x + w.w),
+              y1 = std::max(figure.y + figure.h, w.y + w.h);
+        figure.x = std::min(figure.x, w.x);
+        figure.y = std::min(figure.y, w.y);
+        figure.w = x1 - figure.x;
+        figure.h = y1 - figure.y;
+      }
+    const Vec2 start = Viewport::windowToCanvas(figure.center());
+    const Vec2 placed = Viewport::worldToCanvas({0, 0});
+    app->pointerMove(placed);
     app->frames(1);
-    CapturedImage whole = app->capture();
-    ASSERT_EQ(partial.rgb.size(), whole.rgb.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < whole.rgb.size(); ++i) differing += partial.rgb[i] != whole.rgb[i];
-    EXPECT_EQ(differing, 0u) << "after " << step;
+    app->pointerDown(placed);
+    app->frames(1);
+    for (int k = 1; k <= 4; ++k) {
+      app->pointerMove(placed + (start - placed) * (float(k) / 4));
+      app->frames(1);
+    }
+    app->pointerUp(start);
+    app->frames(2);
+    int layersUnder = 0;  // the figure's layers under the place the sticker is pressed
+    for (auto& part : find("Girl2")->children())
+      if (auto* r = part->getComponent<SpriteRenderer>())
+        layersUnder +=
+            part->activeSelf() && r->windowRect().contains(Viewport::canvasToWindow(start));
+    ASSERT_GE(layersUnder, 3);
+    auto step = [&](const std::string& what, auto input) {
+      long long drawn = app->frameStats().drawn;
+      input();
+      app->frames(1);
+      if (app->frameStats().drawn > drawn) {  // a frame that changed nothing draws nothing
+        EXPECT_LE(double(app->frameStats().lastPixels), 4 * stickerPixels + 4000) << what;
+      }
+      expectSameAsWholeFrame(what);
+    };
+    step("the press", [&] { app->pointerDown(start); });
+    // Odd steps, so that the sticker and the figure's layers meet at fractional places.
+    for (int k = 1; k <= 6; ++k)
+      step("drag frame " + std::to_string(k), [&] {
+        app->pointerMove({start.x - 37.3f * float(k), start.y + 11.7f * float(k)});
+      });
+    const Vec2 end{start.x - 37.3f * 6, start.y + 11.7f * 6};
+    step("the release", [&] { app->pointerUp(end); });
+    EXPECT_NE(sticker->transform().position().x, 0.0f);
+    // The figure changes under the sticker; the next drag shows the new figure about it.
+    press(g->allhair_F[2]);
+    app->frames(1);
+    expectSameAsWholeFrame("another front hair");
+    app->pointerDown(end);
+    app->frames(1);
+    for (int k = 1; k <= 3; ++k) {
+      app->pointerMove({end.x + 29.1f * float(k), end.y});
+      app->frames(1);
+      expectSameAsWholeFrame("after the hair, drag frame " + std::to_string(k));
+    }
+    app->pointerUp({end.x + 29.1f * 3, end.y});
+    app->frames(1);
   }
 }
 
