@@ -9,11 +9,11 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/KeptLook.h"
-#include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/Toast.h"
 
 using namespace eng;

@@ -12,7 +12,7 @@
 #include "game/Scripts/Control.h"
 #include "game/Scripts/OutfitHistory.h"
 #include "game/Scripts/System/ClosetFile.h"
-#include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
 

@@ -10,7 +10,7 @@
 #include "game/Scripts/Control.h"
 #include "game/Scripts/girl2.h"
 #include "game/scenes/FigureRig.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;

@@ -17,7 +17,7 @@
 #include "game/Scripts/Control.h"
 #include "game/Scripts/girl2.h"
 #include "game/scenes/StickerContent.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;
@@ -57,25 +57,7 @@ SpriteArray catalogue(const std::string& name) {
 }
 
 void fillCatalogues(girl2& g) {
-  struct Entry {
-    SpriteArray girl2::*field;
-    const char* name;
-  };
-  static const Entry entries[] = {
-      {&girl2::Hair_F, "Hair_F"},       {&girl2::Hair_F_Acc, "Hair_F_Acc"}, {&girl2::Hairglare, "Hairglare"},
-      {&girl2::Hair_S, "Hair_S"},       {&girl2::Hair_S_Acc, "Hair_S_Acc"}, {&girl2::Hair_B, "Hair_B"},
-      {&girl2::Hair_B_Acc, "Hair_B_Acc"}, {&girl2::Hair_Ex, "Hair_Ex"},   {&girl2::Hair_Ex_Acc, "Hair_Ex_Acc"},
-      {&girl2::Dresses, "Dresses"},     {&girl2::DressEx, "DressEx"},       {&girl2::Shoes, "Shoes"},
-      {&girl2::ShoesEx, "ShoesEx"},     {&girl2::Ears, "Ears"},             {&girl2::Purses, "Purses"},
-      {&girl2::Necks, "Necks"},         {&girl2::Socks, "Socks"},           {&girl2::Mouth, "Mouth"},
-      {&girl2::Shirt, "Shirt"},         {&girl2::Shirtextra, "Shirtextra"}, {&girl2::Eyes, "Eyes"},
-      {&girl2::EyesColor, "EyesColor"}, {&girl2::EyesHighLight, "EyesHighLight"}, {&girl2::Blush, "Blush"},
-      {&girl2::Skirt, "Skirt"},         {&girl2::Skirtextra, "Skirtextra"}, {&girl2::Hat, "Hat"},
-      {&girl2::Eyebrows, "Eyebrows"},   {&girl2::OuterWear, "OuterWear"},   {&girl2::OuterExtra, "OuterExtra"},
-      {&girl2::Glasses, "Glasses"},     {&girl2::Sticker, "Sticker"},
-      {&girl2::Event_Christmas_Sprite, "Event_Christmas_Sprite"},
-  };
-  for (const Entry& e : entries) g.*(e.field) = catalogue(e.name);
+  for (const girl2::CatalogueField& c : girl2::catalogueFields()) g.*(c.field) = catalogue(c.name);
 }
 
 void fillFigureFields(Scene& scene, girl2& g) {
@@ -449,35 +431,34 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   const Color hair = rgb(209, 167, 155), skirt = rgb(249, 244, 238), none = Color::white();
   const Color white = Color::white(), patternCell = rgb(236, 214, 226);
   constexpr int all = kWholeCatalogue;
-  using G = girl2;
   // clang-format off
   const std::vector<Category> categories = {
       // panel, list, grid, list field, grid field, pictures, tint, worn in, handler, on any change,
       // named by number, items, first chosen, cell tint, right reserve
-      {0, "hair_F_List", "HairFGrid", &G::hair_F_List, nullptr, {"Hair_F"}, hair, "HairFront2", &G::HairOn, nullptr, true, all, true, white, 0},
-      {1, "hair_S_List", "HairSGrid", &G::hair_S_List, nullptr, {"Hair_S"}, hair, "HairFront2", &G::HairSOn, nullptr, true, all, true, white, 0},
-      {2, "hair_B_List", "HairBGrid", &G::hair_B_List, nullptr, {"Hair_B"}, hair, "HairFront2", &G::HairBOn, nullptr, true, all, true, white, 0},
-      {3, "hair_Ex_List", "HairExGrid", &G::hair_Ex_List, nullptr, {"Hair_Ex"}, hair, "HairFront2", &G::HairExOn, nullptr, true, all, true, white, 0},
-      {4, "eyebrowsList", "EyebrowsGrid", &G::eyebrowsList, nullptr, {"Icon_Eyebrows", "Eyebrows"}, hair, "Eyebrows2", &G::EyebrowsOn, nullptr, false, all, true, white, 0},
-      {5, "eyesList", "EyesGrid", &G::eyesList, nullptr, {"Eyes"}, none, nullptr, &G::EyesOn, nullptr, false, all, true, white, 0},
-      {6, "mouthList", "MouthGrid", &G::mouthList, nullptr, {"Icon_Mouth", "Mouth"}, none, nullptr, &G::MouthOn, nullptr, false, all, true, white, 0},
-      {7, "blushList", "BlushGrid", &G::blushList, nullptr, {"Icon_Blush", "Blush"}, none, nullptr, &G::BlushOn, nullptr, false, all, true, white, 0},
-      {8, "shirtList", "ShirtGrid", &G::shirtList, nullptr, {"Shirt", "Shirtextra"}, rgb(255, 191, 198), "Shirt2", &G::ShirtOn, nullptr, false, all, true, white, 0},
-      {9, "skirtList", "SkirtGrid", &G::skirtList, nullptr, {"Skirt", "Skirtextra"}, skirt, "Skirt2", &G::SkirtOn, nullptr, false, all, true, white, 0},
-      {10, "outerwearList", "OuterGrid", &G::outerwearList, nullptr, {"OuterWear", "OuterExtra"}, rgb(182, 116, 107), "OuterWear2", &G::OuterOn, nullptr, false, all, true, white, 0},
-      {11, "dressList", "DressGrid", &G::dressList, &G::DressGrid, {"Dresses", "DressEx"}, none, nullptr, &G::DressOn, nullptr, false, all, true, white, 0},
-      {12, "socksList", "SocksGrid", &G::socksList, nullptr, {"Socks"}, none, nullptr, &G::SocksOn, nullptr, false, all, true, white, 0},
-      {13, "shoeList", "ShoeGrid", &G::shoeList, nullptr, {"Shoes"}, none, nullptr, &G::ShoeOn, nullptr, false, art::kRegularShoes, true, white, 0},
-      {14, "hatList", "HatGrid", &G::hatList, nullptr, {"Hat"}, none, nullptr, &G::HatOn, nullptr, false, all, true, white, 0},
-      {15, "glassesList", "GlassesGrid", &G::glassesList, nullptr, {"Glasses"}, none, nullptr, &G::GlassesOn, nullptr, false, all, true, white, 0},
-      {16, "earList", "EarGrid", &G::earList, nullptr, {"Icon_Ears", "Ears"}, none, nullptr, &G::EarsOn, nullptr, false, all, true, white, 0},
-      {17, "neckList", "NeckGrid", &G::neckList, &G::NeckGrid, {"Necks"}, none, nullptr, &G::NeckOn, nullptr, false, all, true, white, 0},
-      {18, "purseList", "PurseGrid", &G::purseList, nullptr, {"Purses"}, none, nullptr, &G::PurseOn, nullptr, false, all, true, white, 0},
+      {0, "hair_F_List", "HairFGrid", &girl2::hair_F_List, nullptr, {"Hair_F"}, hair, "HairFront2", &girl2::HairOn, nullptr, true, all, true, white, 0},
+      {1, "hair_S_List", "HairSGrid", &girl2::hair_S_List, nullptr, {"Hair_S"}, hair, "HairFront2", &girl2::HairSOn, nullptr, true, all, true, white, 0},
+      {2, "hair_B_List", "HairBGrid", &girl2::hair_B_List, nullptr, {"Hair_B"}, hair, "HairFront2", &girl2::HairBOn, nullptr, true, all, true, white, 0},
+      {3, "hair_Ex_List", "HairExGrid", &girl2::hair_Ex_List, nullptr, {"Hair_Ex"}, hair, "HairFront2", &girl2::HairExOn, nullptr, true, all, true, white, 0},
+      {4, "eyebrowsList", "EyebrowsGrid", &girl2::eyebrowsList, nullptr, {"Icon_Eyebrows", "Eyebrows"}, hair, "Eyebrows2", &girl2::EyebrowsOn, nullptr, false, all, true, white, 0},
+      {5, "eyesList", "EyesGrid", &girl2::eyesList, nullptr, {"Eyes"}, none, nullptr, &girl2::EyesOn, nullptr, false, all, true, white, 0},
+      {6, "mouthList", "MouthGrid", &girl2::mouthList, nullptr, {"Icon_Mouth", "Mouth"}, none, nullptr, &girl2::MouthOn, nullptr, false, all, true, white, 0},
+      {7, "blushList", "BlushGrid", &girl2::blushList, nullptr, {"Icon_Blush", "Blush"}, none, nullptr, &girl2::BlushOn, nullptr, false, all, true, white, 0},
+      {8, "shirtList", "ShirtGrid", &girl2::shirtList, nullptr, {"Shirt", "Shirtextra"}, rgb(255, 191, 198), "Shirt2", &girl2::ShirtOn, nullptr, false, all, true, white, 0},
+      {9, "skirtList", "SkirtGrid", &girl2::skirtList, nullptr, {"Skirt", "Skirtextra"}, skirt, "Skirt2", &girl2::SkirtOn, nullptr, false, all, true, white, 0},
+      {10, "outerwearList", "OuterGrid", &girl2::outerwearList, nullptr, {"OuterWear", "OuterExtra"}, rgb(182, 116, 107), "OuterWear2", &girl2::OuterOn, nullptr, false, all, true, white, 0},
+      {11, "dressList", "DressGrid", &girl2::dressList, &girl2::DressGrid, {"Dresses", "DressEx"}, none, nullptr, &girl2::DressOn, nullptr, false, all, true, white, 0},
+      {12, "socksList", "SocksGrid", &girl2::socksList, nullptr, {"Socks"}, none, nullptr, &girl2::SocksOn, nullptr, false, all, true, white, 0},
+      {13, "shoeList", "ShoeGrid", &girl2::shoeList, nullptr, {"Shoes"}, none, nullptr, &girl2::ShoeOn, nullptr, false, art::kRegularShoes, true, white, 0},
+      {14, "hatList", "HatGrid", &girl2::hatList, nullptr, {"Hat"}, none, nullptr, &girl2::HatOn, nullptr, false, all, true, white, 0},
+      {15, "glassesList", "GlassesGrid", &girl2::glassesList, nullptr, {"Glasses"}, none, nullptr, &girl2::GlassesOn, nullptr, false, all, true, white, 0},
+      {16, "earList", "EarGrid", &girl2::earList, nullptr, {"Icon_Ears", "Ears"}, none, nullptr, &girl2::EarsOn, nullptr, false, all, true, white, 0},
+      {17, "neckList", "NeckGrid", &girl2::neckList, &girl2::NeckGrid, {"Necks"}, none, nullptr, &girl2::NeckOn, nullptr, false, all, true, white, 0},
+      {18, "purseList", "PurseGrid", &girl2::purseList, nullptr, {"Purses"}, none, nullptr, &girl2::PurseOn, nullptr, false, all, true, white, 0},
       // The sticker grid keeps a strip free on the right for the reset button.
-      {19, "stickerList", "StickerGrid", &G::stickerList, &G::StickerGrid, {"Sticker"}, none, nullptr, nullptr, nullptr, false, all, false, white, 200},
+      {19, "stickerList", "StickerGrid", &girl2::stickerList, &girl2::StickerGrid, {"Sticker"}, none, nullptr, nullptr, nullptr, false, all, false, white, 200},
       {20, "balloonList", "BalloonGrid", nullptr, nullptr, {"Balloons"}, none, nullptr, nullptr, nullptr, false, all, false, white, 0},
       // The event pattern (the last entry) has an event toggle of its own.
-      {21, "BGcList", "BGcGrid", &G::BGcList, nullptr, {"Patterns"}, none, nullptr, nullptr, &G::BGcOn, false, art::kPatternEventItem, true, patternCell, 0},
+      {21, "BGcList", "BGcGrid", &girl2::BGcList, nullptr, {"Patterns"}, none, nullptr, nullptr, &girl2::BGcOn, false, art::kPatternEventItem, true, patternCell, 0},
   };
   // clang-format on
   // Event toggles, hidden until granted: (list panel, icon number, entry, its picture).

@@ -28,10 +28,10 @@
 #include "game/scenes/FigureRig.h"
 #include "game/scenes/LookLinkBoard.h"
 #include "game/scenes/LookPictureBoard.h"
-#include "game/scenes/OutfitTools.h"
 #include "game/scenes/PaletteContent.h"
-#include "game/scenes/SceneParts.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/SceneBuilders.h"
+#include "game/scenes/UiLayout.h"
+#include "game/scenes/UndoAndDice.h"
 
 using namespace eng;
 namespace art = lumi::art;

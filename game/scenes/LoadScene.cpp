@@ -9,8 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/LoadSc.h"
-#include "game/scenes/SceneParts.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/SceneBuilders.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;

@@ -6,7 +6,7 @@
 #include "game/Scripts/LookLink.h"
 #include "game/Scripts/OutfitHistory.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 

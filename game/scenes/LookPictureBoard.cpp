@@ -9,7 +9,7 @@
 #include "game/Scripts/LookPicture.h"
 #include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;

@@ -11,8 +11,8 @@
 #include "game/Scripts/System/FB_remote_config.h"
 #include "game/Scripts/System/FirebaseManager.h"
 #include "game/scenes/LookPictureBoard.h"
-#include "game/scenes/SceneParts.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/SceneBuilders.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;

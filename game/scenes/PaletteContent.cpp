@@ -11,7 +11,7 @@
 #include "game/Scripts/ColorSlider.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;

@@ -17,7 +17,7 @@
 #include "game/Scripts/MouseDragBalloon.h"
 #include "game/Scripts/System/TextInput.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/Scripts/girl2.h"
+#include "game/wardrobe/Wardrobe.h"
 #include "tests/shell/ShellFixture.h"
 
 using namespace eng;
@@ -113,6 +114,14 @@ TEST_F(DressingTest, EveryListWearsItsItemOnEachOfItsLayers) {
       {&girl2::allbags, &girl2::bagint, {{"Bag2", &girl2::Purses}}, false},
   };
   // clang-format on
+  // Every category with item layers has its case here: a category added to the wardrobe
+  // without one is caught.
+  for (int cat = 0; cat < lumi::wardrobe::kCategoryCount; ++cat) {
+    if (lumi::wardrobe::row(cat).layerCount() == 0) continue;  // the pattern: its own test
+    bool covered = false;
+    for (const Case& c : cases) covered = covered || &(g->*c.index) == &g->itemIndex(cat);
+    EXPECT_TRUE(covered) << lumi::wardrobe::row(cat).key << " has no case";
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layers.front().first);
     const int k = 2;
@@ -125,6 +134,30 @@ TEST_F(DressingTest, EveryListWearsItsItemOnEachOfItsLayers) {
       EXPECT_EQ(part(name)->sprite, (g->*catalogue)[k]);
     }
     EXPECT_TRUE(log.contains(c.hair ? "지금 선택된 헤어는2번째 자식입니다" : "2번째 자식입니다"));
+  }
+}
+
+// The wardrobe's rows name the figure's parts and the art's catalogues by their names: each
+// name must be a part of the live figure and of every slot's preview figure (which has no
+// shoe detail), and a catalogue the art holds, or that layer is never drawn.
+TEST_F(DressingTest, EveryWardrobeRowNamesPartsTheFiguresHave) {
+  GameObject* preview = find("ClosetCanvas/closetBd/Frame/ClosetSlotP0/slotObj0/slotAvatar0");
+  ASSERT_TRUE(preview);
+  for (const lumi::wardrobe::Row& r : lumi::wardrobe::kRows) {
+    SCOPED_TRACE(r.key);
+    for (size_t l = 0; l < r.layerCount(); ++l) {
+      const lumi::wardrobe::Layer& layer = r.layers[l];
+      SCOPED_TRACE(layer.part);
+      EXPECT_TRUE(part(layer.part));
+      if (std::string_view(layer.part) != "ShoeEx2") {
+        EXPECT_TRUE(preview->findChild(layer.part)) << "not on the preview figure";
+      }
+      ASSERT_TRUE(g->catalogueNamed(layer.catalogue));
+      EXPECT_FALSE(g->catalogueNamed(layer.catalogue)->empty()) << layer.catalogue;
+    }
+    if (r.body.part) {
+      EXPECT_TRUE(find(std::string("Girl2/") + r.body.part)) << r.body.part;
+    }
   }
 }
 

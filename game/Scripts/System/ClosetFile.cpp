@@ -5,22 +5,21 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Compat.h"
+#include "game/Scripts/System/GameData.h"
 
 namespace lumi {
 namespace {
 
 using nlohmann::ordered_json;
 
-constexpr int kPaletteSize = 43;         // palette numbers 0 to 42
-constexpr int kCustomColor = -1;         // the look's own colour, held as colour text
-constexpr int kNoEyeColor = 99;          // eyes drawn without colour
+using palette::kCustomColor;  // the look's own colour, held as colour text
+using palette::kNoEyeColor;
+constexpr int kPaletteSize = palette::kSize;
 constexpr int kMaxNesting = 8;           // deeper than any file of ours
 constexpr double kMaxCoordinate = 1000;  // world units; the picture is about 20 tall
 
 // The colour targets' keys, in target-number order.
-constexpr std::array<const char*, 8> kColorKeys{
-    "hair", "shirt", "skirt", "outerwear", "eyes", "hair accessory", "background", "shoe detail"};
-
+constexpr const auto& kColorKeys = kColorTargetNames;
 
 bool validDate(const std::string& d) {
   if (d.size() != 8 || d[2] != '/' || d[5] != '/') return false;
@@ -189,28 +188,13 @@ bool JsonNestsDeeper(std::string_view text, int limit) {
 }
 
 const std::array<ClosetItemKey, 20>& closetItemKeys() {
-  static const std::array<ClosetItemKey, 20> keys{{
-      {"hairFint", &Outfit::hairFint, "Hair_F"},
-      {"hairBint", &Outfit::hairBint, "Hair_B"},
-      {"hairSint", &Outfit::hairSint, "Hair_S"},
-      {"hairEint", &Outfit::hairEint, "Hair_Ex"},
-      {"dressint", &Outfit::dressint, "Dresses"},
-      {"shoesint", &Outfit::shoesint, "Shoes"},
-      {"earsint", &Outfit::earsint, "Ears"},
-      {"bagint", &Outfit::bagint, "Purses"},
-      {"necksint", &Outfit::necksint, "Necks"},
-      {"socksint", &Outfit::socksint, "Socks"},
-      {"mouthint", &Outfit::mouthint, "Mouth"},
-      {"shirtint", &Outfit::shirtint, "Shirt"},
-      {"eyesint", &Outfit::eyesint, "Eyes"},
-      {"blushint", &Outfit::blushint, "Blush"},
-      {"skirtint", &Outfit::skirtint, "Skirt"},
-      {"BGpatternint", &Outfit::BGpatternint, "Patterns"},
-      {"hatint", &Outfit::hatint, "Hat"},
-      {"eyebrowsint", &Outfit::eyebrowsint, "Eyebrows"},
-      {"outerwearint", &Outfit::outerwearint, "OuterWear"},
-      {"glassesint", &Outfit::glassesint, "Glasses"},
-  }};
+  // The wardrobe's rows: each category's key and the catalogue its items are named from.
+  static const std::array<ClosetItemKey, 20> keys = [] {
+    std::array<ClosetItemKey, 20> k{};
+    for (size_t c = 0; c < k.size(); ++c)
+      k[c] = {wardrobe::kRows[c].key, Outfit::itemFields()[c].outfit, wardrobe::kRows[c].names};
+    return k;
+  }();
   return keys;
 }
 

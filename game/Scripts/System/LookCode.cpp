@@ -10,9 +10,9 @@
 namespace lumi {
 namespace {
 
-constexpr int kPaletteSize = 43;      // palette numbers 0 to 42
-constexpr int kCustomColor = -1;      // the look's own colour
-constexpr int kNoEyeColor = 99;       // eyes drawn without colour
+constexpr int kPaletteSize = palette::kSize;
+using palette::kCustomColor;  // the look's own colour
+using palette::kNoEyeColor;
 constexpr uint8_t kCustomTag = 0xFF;  // a colour byte: a custom colour follows
 constexpr uint8_t kSkirtOverTop = 1;  // the flags byte
 constexpr int kSkirtOverTopOrder = 35, kSkirtUnderTopOrder = 30;

@@ -1,4 +1,4 @@
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 #include <lumidoll/art/ui_sprites.h>
 
@@ -18,8 +18,8 @@ Vec2 nativeSize(const std::string& sprite, float scale, Vec2 fallback) {
   return {s->rect.w * k, s->rect.h * k};
 }
 
-GameObject& elementPivot(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 pos,
-                         Vec2 size) {
+GameObject& elementPivot(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot,
+                         Vec2 pos, Vec2 size) {
   GameObject& o = parent.addChild(name);
   auto& rt = o.addComponent<RectTransform>();
   rt.place(anchor, pos, size, pivot);
@@ -44,7 +44,8 @@ Image& image(GameObject& obj, const std::string& sprite, Color tint) {
   img.setSprite(sprite);
   img.setColor(tint);
   if (const Sprite* s = img.sprite())
-    if (s->border[0] + s->border[1] + s->border[2] + s->border[3] > 0) img.type = Image::Type::Sliced;
+    if (s->border[0] + s->border[1] + s->border[2] + s->border[3] > 0)
+      img.type = Image::Type::Sliced;
   return img;
 }
 
@@ -85,8 +86,8 @@ Text& label(GameObject& obj, const eng::Msg& s, float size, Color color, bool bo
   return text(fill(obj, "Text"), s, size, color, TextAnchor::MiddleCenter, bold);
 }
 
-Button& button(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 pos,
-               Vec2 size, std::function<void()> handler, const Component* owner) {
+Button& button(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 anchor,
+               Vec2 pos, Vec2 size, std::function<void()> handler, const Component* owner) {
   GameObject& o = element(parent, name, anchor, pos, size);
   auto& img = image(o, sprite);
   img.preserveAspect = img.type == Image::Type::Simple;
