@@ -439,6 +439,13 @@ uint64_t DrawList::prefixHash(size_t n) const {
   return h.h;
 }
 
+std::vector<int> DrawList::pages() const {
+  std::vector<int> out;
+  for (const Command& c : commands_)
+    if (c.sprite && std::find(out.begin(), out.end(), c.sprite->page) == out.end()) out.push_back(c.sprite->page);
+  return out;
+}
+
 uint64_t DrawList::hash() const {
   Hasher h;
   h.word((uint64_t(uint32_t(width_)) << 32) | uint32_t(height_));

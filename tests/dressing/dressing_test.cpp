@@ -1,12 +1,15 @@
 // The dressing room, driven through the real game scene built headless.
 #include <lumidoll/art/figure_layout.h>
 
+#include <functional>
+
 #include "engine/backend/sdl/SdlFrame.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/Scripts/girl2.h"
+#include "game/wardrobe/Wardrobe.h"
 #include "tests/shell/ShellFixture.h"
 
 using namespace eng;
@@ -111,6 +114,14 @@ TEST_F(DressingTest, EveryListWearsItsItemOnEachOfItsLayers) {
       {&girl2::allbags, &girl2::bagint, {{"Bag2", &girl2::Purses}}, false},
   };
   // clang-format on
+  // Every category with item layers has its case here: a category added to the wardrobe
+  // without one is caught.
+  for (int cat = 0; cat < lumi::wardrobe::kCategoryCount; ++cat) {
+    if (lumi::wardrobe::row(cat).layerCount() == 0) continue;  // the pattern: its own test
+    bool covered = false;
+    for (const Case& c : cases) covered = covered || &(g->*c.index) == &g->itemIndex(cat);
+    EXPECT_TRUE(covered) << lumi::wardrobe::row(cat).key << " has no case";
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layers.front().first);
     const int k = 2;
@@ -123,6 +134,30 @@ TEST_F(DressingTest, EveryListWearsItsItemOnEachOfItsLayers) {
       EXPECT_EQ(part(name)->sprite, (g->*catalogue)[k]);
     }
     EXPECT_TRUE(log.contains(c.hair ? "지금 선택된 헤어는2번째 자식입니다" : "2번째 자식입니다"));
+  }
+}
+
+// The wardrobe's rows name the figure's parts and the art's catalogues by their names: each
+// name must be a part of the live figure and of every slot's preview figure (which has no
+// shoe detail), and a catalogue the art holds, or that layer is never drawn.
+TEST_F(DressingTest, EveryWardrobeRowNamesPartsTheFiguresHave) {
+  GameObject* preview = find("ClosetCanvas/closetBd/Frame/ClosetSlotP0/slotObj0/slotAvatar0");
+  ASSERT_TRUE(preview);
+  for (const lumi::wardrobe::Row& r : lumi::wardrobe::kRows) {
+    SCOPED_TRACE(r.key);
+    for (size_t l = 0; l < r.layerCount(); ++l) {
+      const lumi::wardrobe::Layer& layer = r.layers[l];
+      SCOPED_TRACE(layer.part);
+      EXPECT_TRUE(part(layer.part));
+      if (std::string_view(layer.part) != "ShoeEx2") {
+        EXPECT_TRUE(preview->findChild(layer.part)) << "not on the preview figure";
+      }
+      ASSERT_TRUE(g->catalogueNamed(layer.catalogue));
+      EXPECT_FALSE(g->catalogueNamed(layer.catalogue)->empty()) << layer.catalogue;
+    }
+    if (r.body.part) {
+      EXPECT_TRUE(find(std::string("Girl2/") + r.body.part)) << r.body.part;
+    }
   }
 }
 
@@ -496,7 +531,8 @@ TEST_F(DressingTest, NothingCoversAnItemCell) {
   }
 }
 
-// Opening a gift box shows what it gave for a moment, and the box stays marked as opened.
+// Opening a gift box shows what it gave, by name and with the tab it is found in, until the
+// card is closed; the box stays marked as opened.
 TEST_F(DressingTest, AnOpenedGiftBoxShowsItsGiftAndLooksOpened) {
   Control& c = *Control::instance();
   c.ShowEventXmasUI(false);
@@ -504,19 +540,61 @@ TEST_F(DressingTest, AnOpenedGiftBoxShowsItsGiftAndLooksOpened) {
   struct Case {
     int grant;
     const Sprite* picture;
+    const char* name;
+    const char* where;
   };
-  for (Case k : {Case{1, g->Event_Christmas_Sprite[1]}, Case{4, g->Event_Christmas_Sprite[13]}}) {
+  auto said = [](GameObject* card, const char* child) {
+    return card->findChild(child)->getComponent<Text>()->text();
+  };
+  for (Case k : {Case{1, g->Event_Christmas_Sprite[1], "산타 원피스", "'원피스' 탭에 들어 있어요"},
+                 Case{4, g->Event_Christmas_Sprite[13], "크리스마스 스티커 8개",
+                      "'스티커' 탭에 들어 있어요"}}) {
     SCOPED_TRACE(k.grant);
     click("//EventXmasBd/Frame/Grants/GrantBtn" + std::to_string(k.grant));
     GameObject* card = find("//EventXmasBd/Frame/GiftCard");
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->activeInHierarchy());
     EXPECT_EQ(card->findChild("Picture/Icon")->getComponent<Image>()->sprite(), k.picture);
+    EXPECT_EQ(said(card, "Name"), k.name);
+    EXPECT_EQ(said(card, "Where"), k.where);
     EXPECT_TRUE(find("//EventXmasBd/Frame/Grants/GrantBtn" + std::to_string(k.grant) + "/Opened"));
-    app->seconds(2.0);
+    app->seconds(3.0);
+    EXPECT_TRUE(card->activeSelf()) << "the card waits for the player";
+    click("//EventXmasBd/Frame/GiftCard/CloseBtn");
     EXPECT_FALSE(card->activeSelf());
+    EXPECT_TRUE(c.EventXmasBd->activeSelf()) << "closing the card leaves the boxes open";
   }
   EXPECT_FALSE(GameObject::Find("GrantBtn0")->findChild("Opened"));
+}
+
+// The card's wear button puts the gift on as the player would: the boards close, the gift's
+// tab opens and its item is chosen there.
+TEST_F(DressingTest, AGiftCanBeWornFromItsCard) {
+  Control& c = *Control::instance();
+  struct Case {
+    int grant;
+    size_t tab;
+    std::function<bool()> worn;
+  };
+  const Case cases[] = {
+      {0, 14, [&] { return g->hatint == static_cast<int>(g->Hat.size()) - 1; }},
+      {1, 11, [&] { return g->dressint == static_cast<int>(g->Dresses.size()) - 1; }},
+      {9, 21, [&] { return g->BGpatternint == art::kPatternEventItem; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.grant);
+    c.ShowMenuUI();
+    c.ShowEventXmasUI(false);
+    app->frames(1);
+    click("//EventXmasBd/Frame/Grants/GrantBtn" + std::to_string(k.grant));
+    ASSERT_FALSE(k.worn());
+    click("//EventXmasBd/Frame/GiftCard/WearBtn");
+    app->frames(1);
+    EXPECT_TRUE(k.worn());
+    EXPECT_FALSE(c.EventXmasBd->activeSelf());
+    EXPECT_FALSE(c.menuBd->activeSelf());
+    EXPECT_TRUE(g->menuTgle[k.tab]->isOn());
+  }
 }
 
 // The category tabs are comfortable targets with a name each, in a bar that a drag scrolls:

@@ -96,6 +96,10 @@ void SdlFrame::render() {
     return;
   }
   idleFrames_ = 0;
+#ifndef __EMSCRIPTEN__
+  // The on-demand pages this frame draws from, side by side, rather than in turn while drawing.
+  renderer_->loadPages(recording_.pages());
+#endif
   drawnArtGeneration_ = renderer_->artGeneration();
   renderer_->beginFrame();
   renderer_->takeMissedArt();

@@ -128,6 +128,29 @@ void SdlRenderer2D::releasePages() {
     if (t) SDL_DestroyTexture(t);
   pages_.clear();
   pageState_.clear();
+  pageUsed_.clear();
+  pageBytes_.clear();
+  pageWanted_.clear();
+  onDemandBytes_ = 0;
+}
+
+void SdlRenderer2D::releaseIdlePages() {
+  // The least recently drawn on-demand pages go while they hold more than the budget; a page
+  // drawn in the last few frames stays. A page let go is made again when it is next drawn.
+  const Atlas& atlas = Atlas::instance();
+  while (onDemandBytes_ > onDemandBudget_) {
+    int oldest = -1;
+    for (size_t i = 0; i < pages_.size(); ++i)
+      if (pageState_[i] == PageState::Made && atlas.onDemand(int(i)) && pageUsed_[i] + kOnDemandKeepFrames < frame_ &&
+          (oldest < 0 || pageUsed_[i] < pageUsed_[size_t(oldest)]))
+        oldest = int(i);
+    if (oldest < 0) return;
+    SDL_DestroyTexture(pages_[size_t(oldest)]);
+    pages_[size_t(oldest)] = nullptr;
+    pageState_[size_t(oldest)] = PageState::Unmade;
+    pageWanted_[size_t(oldest)] = false;
+    onDemandBytes_ -= pageBytes_[size_t(oldest)];
+  }
 }
 
 void SdlRenderer2D::trackPages() {
@@ -136,6 +159,9 @@ void SdlRenderer2D::trackPages() {
     pages_.resize(files.size(), nullptr);
     pageState_.resize(files.size(), PageState::Unmade);
   }
+  pageUsed_.resize(pages_.size(), 0);
+  pageBytes_.resize(pages_.size(), 0);
+  pageWanted_.resize(pages_.size(), false);
   const LateArt* late = LateArt::find();
   if (!late || late->complete()) return;
   for (size_t i = 0; i < files.size(); ++i)
@@ -180,6 +206,7 @@ void SdlRenderer2D::beginFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   ++frame_;
   trimCaches();
+  releaseIdlePages();
 }
 
 SDL_Texture* SdlRenderer2D::pageTexture(int page) {
@@ -189,10 +216,12 @@ SDL_Texture* SdlRenderer2D::pageTexture(int page) {
     if (size_t(page) >= pageState_.size()) {
       pages_.resize(page + 1, nullptr);
       pageState_.resize(page + 1, PageState::Failed);
+      trackPages();
       Log::error("the atlas has no page " + std::to_string(page));
       return nullptr;
     }
   }
+  pageUsed_[size_t(page)] = frame_;
   switch (pageState_[size_t(page)]) {
     case PageState::Made:
       return pages_[size_t(page)];
@@ -207,6 +236,7 @@ SDL_Texture* SdlRenderer2D::pageTexture(int page) {
   trackPages();  // it may be one still on its way
   if (pageState_[size_t(page)] != PageState::Unmade || !loadWhileDrawing_) {
     missedArt_ = missedArt_ || pageState_[size_t(page)] != PageState::Failed;
+    if (pageState_[size_t(page)] == PageState::Unmade) pageWanted_[size_t(page)] = true;
     return pages_[size_t(page)];
   }
   loadPageTextures({page});
@@ -216,17 +246,39 @@ SDL_Texture* SdlRenderer2D::pageTexture(int page) {
 void SdlRenderer2D::loadPages() {
   trackPages();
   std::vector<int> todo;
+  const Atlas& atlas = Atlas::instance();
   for (size_t i = 0; i < pageState_.size(); ++i)
-    if (pageState_[i] == PageState::Unmade) todo.push_back(int(i));
+    if (pageState_[i] == PageState::Unmade && !atlas.onDemand(int(i))) todo.push_back(int(i));
+  if (!todo.empty()) loadPageTextures(todo);
+}
+
+void SdlRenderer2D::loadPages(const std::vector<int>& pages) {
+  trackPages();
+  std::vector<int> todo;
+  for (int p : pages)
+    if (p >= 0 && size_t(p) < pageState_.size() && pageState_[size_t(p)] == PageState::Unmade) todo.push_back(p);
   if (!todo.empty()) loadPageTextures(todo);
 }
 
 bool SdlRenderer2D::loadNextPage() {
+  // Every page but the on-demand ones, then the on-demand pages drawn from meanwhile.
   trackPages();
-  auto unmade = std::find(pageState_.begin(), pageState_.end(), PageState::Unmade);
-  if (unmade == pageState_.end()) return true;
-  loadPageTextures({int(unmade - pageState_.begin())});
-  return std::find(unmade, pageState_.end(), PageState::Unmade) == pageState_.end();
+  const Atlas& atlas = Atlas::instance();
+  int next = -1, wanted = -1;
+  size_t left = 0;  // pages not on demand still to make
+  for (size_t i = 0; i < pageState_.size(); ++i) {
+    if (pageState_[i] != PageState::Unmade) continue;
+    if (!atlas.onDemand(int(i))) {
+      if (next < 0) next = int(i);
+      ++left;
+    } else if (pageWanted_[i] && wanted < 0) {
+      wanted = int(i);
+    }
+  }
+  if (next < 0) next = wanted;
+  if (next < 0) return true;
+  loadPageTextures({next});
+  return left <= 1;
 }
 
 namespace {
@@ -369,6 +421,8 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     SDL_SetTextureBlendMode(j.texture, SDL_BLENDMODE_BLEND);
     pages_[size_t(j.page)] = j.texture;
     pageState_[size_t(j.page)] = PageState::Made;
+    pageBytes_[size_t(j.page)] = size_t(j.w) * size_t(j.h) * 4;
+    if (Atlas::instance().onDemand(j.page)) onDemandBytes_ += pageBytes_[size_t(j.page)];
     ++artGeneration_;
   };
   // A page decoded into a buffer holds a whole page of memory until it is uploaded: only a

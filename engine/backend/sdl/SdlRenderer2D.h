@@ -43,6 +43,17 @@ class SdlRenderer2D final : public Renderer2D {
   // page that cannot be loaded counts as done: it has said why; one still on its way does
   // not count).
   bool loadNextPage();
+  // Makes the textures of the listed pages not made yet (on-demand pages a frame is about to
+  // draw from), decoding them side by side.
+  void loadPages(const std::vector<int>& pages);
+  // Pixel bytes held by the on-demand atlas pages now made, and the bound on them: beyond it
+  // the least recently drawn go, to be made again when next drawn, but never one drawn in the
+  // last kOnDemandKeepFrames drawn frames (pages a frame keeps drawing stay, whatever they
+  // hold). Every other page is made before the first drawing and stays.
+  size_t onDemandPageBytes() const { return onDemandBytes_; }
+  static constexpr size_t kOnDemandPageBytes = size_t{12} << 20;
+  static constexpr uint64_t kOnDemandKeepFrames = 8;
+  void limitOnDemandPages(size_t bytes) { onDemandBudget_ = bytes; }
   // Off: a page not made yet is not made while drawing (it is left to loadNextPage, one a
   // frame) and its sprites are not drawn meanwhile. On by default.
   void setLoadPagesWhileDrawing(bool on) { loadWhileDrawing_ = on; }
@@ -140,11 +151,17 @@ class SdlRenderer2D final : public Renderer2D {
   const Layout& layout(const TextParams& p, float wrapWidth);
   RunTexture* runTexture(const Run& run, int size);
   void trimCaches();
+  void releaseIdlePages();
 
   SDL_Renderer* renderer_;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Texture*> pages_;
   std::vector<PageState> pageState_;
+  std::vector<uint64_t> pageUsed_;  // the frame that last drew from each page
+  std::vector<size_t> pageBytes_;
+  std::vector<bool> pageWanted_;  // an on-demand page drawn from while pages are not made then
+  size_t onDemandBytes_ = 0;
+  size_t onDemandBudget_ = kOnDemandPageBytes;
   bool alwaysBuffered_ = false;
   bool scaledPictures_ = false;
   std::unordered_map<ScaledKey, ScaledPicture, ScaledKeyHash> scaled_;
