@@ -1,9 +1,12 @@
 // lumidoll: options, the platform backend, the scene registry and the frame loop.
 #include <lumidoll/settings.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "Options.h"
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -15,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/FileChooser.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Messaging.h"
 #include "engine/platform/Net.h"
@@ -123,9 +127,27 @@ int main(int argc, char** argv) {
 #else
   std::unique_ptr<eng::SdlPlatform> platform;
 #endif
+  // The interface's language: the player's choice kept in the preferences, else the system's
+  // (the browser's), else Korean.
+  eng::Language& language = engine.services().get<eng::Language>();
+  language.loadDir(*art.dir / "locale");
+#ifdef __EMSCRIPTEN__
+  const std::vector<std::string> systemLocales = eng::web::browserLanguages();
+#else
+  const std::vector<std::string> systemLocales =
+      eng::systemLocales([](const char* n) { return std::getenv(n); });
+#endif
+  language.set(
+      language.choose(eng::Prefs::instance().getString(eng::Language::kPrefsKey), systemLocales));
+
 #ifdef __EMSCRIPTEN__
   // The window's title becomes the page's (and the tab's): the game's Korean name with it.
-  const std::string title = std::string("루미돌 ") + lumi::settings::kProductName;
+  // The page's title and lang follow the language.
+  auto pageTitle = [] { return eng::tr("루미돌 {0}", lumi::settings::kProductName).str(); };
+  const std::string title = pageTitle();
+  eng::web::setPageLanguage(language.code(), title);
+  static eng::Connection pageLanguage = language.changed().connect(
+      [pageTitle](const std::string& code) { eng::web::setPageLanguage(code, pageTitle()); });
 #else
   const std::string title = lumi::settings::kProductName;
 #endif

@@ -20,7 +20,7 @@ function(lumi_web_art target)
   file(GLOB_RECURSE texts CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/game/*.cpp ${PROJECT_SOURCE_DIR}/game/*.h
        ${PROJECT_SOURCE_DIR}/engine/*.cpp ${PROJECT_SOURCE_DIR}/engine/*.h
-       ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h)
+       ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h ${PROJECT_SOURCE_DIR}/po/*.po)
   file(GLOB_RECURSE art CONFIGURE_DEPENDS ${LUMI_WEB_ASSETS}/*)
   add_custom_command(
     OUTPUT ${stamp}

@@ -23,6 +23,7 @@
 
 #include "lumidoll/art/figure_layout.h"
 #include "lumidoll/art/likeness.h"
+#include "lumidoll/art/list_cell.h"
 
 namespace fs = std::filesystem;
 using lumi::art::Tint;
@@ -245,7 +246,7 @@ static void drawOutfit(const Atlas& atlas, cairo_t* cr, const Outfit& o, double 
 }
 
 static void outfitSheet(const Atlas& atlas, const fs::path& out) {
-  std::vector<Outfit> outfits(6);
+  std::vector<Outfit> outfits(8);
   outfits[0] = {{}, {}, false, 0, "defaults"};
   outfits[1] = {{{"Hair_F", 5}, {"Hair_S", 3}, {"Hair_B", 22}, {"Hair_Ex", 0}, {"Shirt", 2},
                  {"Skirt", 3}, {"Shoes", 4}, {"Socks", 3}, {"Eyes", 2}, {"Mouth", 2},
@@ -276,12 +277,22 @@ static void outfitSheet(const Atlas& atlas, const fs::path& out) {
                 {{Tint::Hair, c255(107, 229, 207)}, {Tint::Shirt, c255(47, 60, 105)},
                  {Tint::Skirt, c255(255, 191, 198)}},
                 true, 10, "extra hair 40 behind, hat 25 behind, skirt over"};
+  // The game's model look (its boots over socks), and a cowlick and a shine under a hat.
+  outfits[6] = {{{"Hair_F", 4}, {"Hair_S", 3}, {"Hair_B", 7}, {"Dresses", 5}, {"Shoes", 3}, {"Eyes", 2},
+                 {"Mouth", 3}, {"Blush", 2}, {"Hat", 6}, {"Necks", 2}, {"Socks", 2}, {"Eyebrows", 1}},
+                {{Tint::Hair, c255(250, 214, 140)}, {Tint::HairGlare, c255(255, 246, 220)},
+                 {Tint::Eyes, c255(120, 200, 160)}, {Tint::ShoeEx, c255(255, 170, 190)}},
+                false, 0, "model look"};
+  outfits[7] = {{{"Hair_F", 3}, {"Hair_S", 1}, {"Hair_B", 2}, {"Shirt", 4}, {"Skirt", 2}, {"Shoes", 2},
+                 {"Hat", 1}},
+                {{Tint::Hair, c255(90, 60, 50)}, {Tint::HairGlare, c255(255, 203, 131)}},
+                false, 0, "cowlick and shine under a beret"};
   const double scale = 1.0;
   const double fw = 560, fh = 700;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(fw * 3), int(fh * 2));
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(fw * 4), int(fh * 2));
   cairo_t* cr = cairo_create(s);
-  for (int i = 0; i < 6; ++i) {
-    double x = (i % 3) * fw, y = (i / 3) * fh;
+  for (int i = 0; i < 8; ++i) {
+    double x = (i % 4) * fw, y = (i / 4) * fh;
     const Outfit& o = outfits[i];
     cairo_save(cr);
     cairo_rectangle(cr, x, y, fw, fh);
@@ -398,6 +409,57 @@ static lumi::art::SpriteView viewOf(const Atlas& atlas, const std::string& name)
           s["w"], s["h"], s["pivot"][0].get<double>(), s["pivot"][1].get<double>()};
 }
 
+// The picture the dressing room's list shows for item k of a category: its list icon, else
+// the first of the category's sprites that draws something; "" when it draws nothing.
+static std::string listPicture(const Atlas& atlas, const std::string& first, int k) {
+  std::vector<std::string> cats{"Icon_" + first};
+  for (const auto& o : lumi::art::kCatalogues)
+    if (first == o.first) cats.push_back(o.name);
+  for (const auto& c : cats) {
+    auto e = atlas.entries(c);
+    if (k < int(e.size()) && atlas.has(e[size_t(k)])) return e[size_t(k)];
+  }
+  return "";
+}
+
+// Fill of the list cells per category (see lumidoll/art/list_cell.h): the least, the mean
+// and the icons under the least a cell needs.
+static std::string listFillReport(const Atlas& atlas) {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "\nList icon fill per category: bounding box of the visible pixels as the list cell\n"
+                "shows the icon, over the cell's area. Icons under %.2f are listed as slivers.\n\n",
+                lumi::art::kListMinFill);
+  std::string text = line;
+  std::vector<std::string> cats(lumi::art::kListIconCatalogues.begin(), lumi::art::kListIconCatalogues.end());
+  for (const char* c : {"Sticker", "Balloons", "Patterns"}) cats.push_back(c);
+  for (const auto& c : cats) {
+    int n = int(atlas.entries(c).size()), shown = 0;
+    double least = 2, sum = 0;
+    int worst = -1;
+    std::string slivers;
+    for (int k = 0; k < n; ++k) {
+      std::string pic = listPicture(atlas, c, k);
+      if (pic.empty()) continue;
+      lumi::art::SpriteView v = viewOf(atlas, pic);
+      double f = lumi::art::listCellFill(v.data + size_t(v.y) * size_t(v.stride) + size_t(v.x) * 4, v.stride,
+                                         v.w, v.h);
+      ++shown, sum += f;
+      if (f < least) least = f, worst = k;
+      if (f < lumi::art::kListMinFill) {
+        std::snprintf(line, sizeof line, " %d %.2f;", k, f);
+        slivers += line;
+      }
+    }
+    if (!shown) continue;
+    std::snprintf(line, sizeof line, "%-24s %3d shown  fill least %.2f (item %d), mean %.2f\n", c.c_str(), shown,
+                  least, worst, sum / shown);
+    text += line;
+    if (!slivers.empty()) text += "    slivers:" + slivers + "\n";
+  }
+  return text;
+}
+
 static void distinctnessReport(const Atlas& atlas, const fs::path& out) {
   char line[256];
   std::snprintf(line, sizeof line,
@@ -445,6 +507,7 @@ static void distinctnessReport(const Atlas& atlas, const fs::path& out) {
     text += line;
     if (!near.empty()) text += "    near-copies:" + near + "\n";
   }
+  text += listFillReport(atlas);
   std::ofstream(out / "distinctness.txt") << text;
   std::fputs(text.c_str(), stdout);
 }

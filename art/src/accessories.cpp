@@ -89,8 +89,8 @@ void drawHat(cairo_t* cr, int k) {
     case 17: piece(cr, [](cairo_t* c) { ellipsePath(c, 0, -10.35, 1.2, 0.3); ellipsePath(c, 0, -10.35, 0.95, 0.18); }, inkOf(hex(0xffe89a)), 0.04, 0.03); break;  // halo
     case 18: piece(cr, [](cairo_t* c) { cairo_move_to(c, -2.05, -8.9); cairo_curve_to(c, -2.1, -10.7, 2.1, -10.7, 2.05, -8.9); cairo_close_path(c); }, inkOf(hex(0xc89a78)), kLw, 0.12);  // bear hat
              earsPair(cr, inkOf(hex(0xc89a78)), inkOf(hex(0xf5d6c0)), 2); break;
-    case 19: piece(cr, [](cairo_t* c) { cairo_move_to(c, -2.15, -8.4); cairo_curve_to(c, -2.2, -10.5, 2.2, -10.5, 2.15, -8.4); cairo_curve_to(c, 1.4, -9.35, -1.4, -9.35, -2.15, -8.4); cairo_close_path(c); }, ink, kLw, 0.1);  // kerchief
-             cairo_save(cr); cairo_new_path(cr); cairo_move_to(cr, -2.15, -8.4); cairo_curve_to(cr, -2.2, -10.5, 2.2, -10.5, 2.15, -8.4); cairo_curve_to(cr, 1.4, -9.35, -1.4, -9.35, -2.15, -8.4); cairo_clip(cr);
+    case 19: piece(cr, [](cairo_t* c) { cairo_move_to(c, -2.15, -8.4); cairo_curve_to(c, -2.2, -10.8, 2.2, -10.8, 2.15, -8.4); cairo_curve_to(c, 1.4, -9.35, -1.4, -9.35, -2.15, -8.4); cairo_close_path(c); }, ink, kLw, 0.1);  // kerchief
+             cairo_save(cr); cairo_new_path(cr); cairo_move_to(cr, -2.15, -8.4); cairo_curve_to(cr, -2.2, -10.8, 2.2, -10.8, 2.15, -8.4); cairo_curve_to(cr, 1.4, -9.35, -1.4, -9.35, -2.15, -8.4); cairo_clip(cr);
              for (int i = 0; i < 12; ++i) fillPath(cr, [i](cairo_t* c) { ellipsePath(c, -1.8 + (i % 6) * 0.7, -9.9 + (i / 6) * 0.55, 0.09, 0.09); }, hex(0xffffff), 0.9);
              cairo_restore(cr); break;
     case 20: piece(cr, [](cairo_t* c) { cairo_move_to(c, -2.25, -7.9); cairo_curve_to(c, -2.4, -10.6, 2.4, -10.6, 2.25, -7.9); cairo_curve_to(c, 1.8, -8.6, 1.3, -9.4, 0, -9.45); cairo_curve_to(c, -1.3, -9.4, -1.8, -8.6, -2.25, -7.9); cairo_close_path(c); }, inkOf(hex(0xfff4f8)), kLw, 0.12);  // bonnet

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -93,14 +94,28 @@ void packGroup(std::vector<Placed*> order, std::vector<int>& pageUsed) {
 
 }  // namespace
 
+bool onDemand(const std::string& sprite) { return sprite.rfind("icon_", 0) == 0; }
+
 Pages pack(std::vector<Placed>& sprites, const std::set<std::string>& first) {
+  // The on-demand sprites are packed by the list they belong to ("icon_Hair_F_03": Hair_F),
+  // each list on pages of its own cut to the height it fills, so that an open list needs
+  // only its own.
   std::vector<Placed*> ahead, rest;
-  for (auto& s : sprites) (first.count(s.name) ? ahead : rest).push_back(&s);
+  std::map<std::string, std::vector<Placed*>> later;
+  for (auto& s : sprites) {
+    if (onDemand(s.name) && !first.count(s.name))
+      later[s.name.substr(5, s.name.find_last_of('_') - 5)].push_back(&s);
+    else
+      (first.count(s.name) ? ahead : rest).push_back(&s);
+  }
   std::vector<int> pageUsed;  // height used on each page
   packGroup(ahead, pageUsed);
   Pages pages;
   pages.startPages = int(pageUsed.size());
   packGroup(rest, pageUsed);
+  const int onDemandFrom = int(pageUsed.size());
+  for (auto& [list, group] : later) packGroup(group, pageUsed);
+  for (int i = onDemandFrom; i < int(pageUsed.size()); ++i) pages.onDemand.push_back(i);
   for (int used : pageUsed) {
     int h = std::min(kPageSize, (used + 3) / 4 * 4);
     pages.sizes.push_back({kPageSize, h});
@@ -160,6 +175,7 @@ long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& spri
   m["pages"] = nlohmann::ordered_json::array();
   // The first screens draw from these pages alone (the web build sends them first).
   m["startPages"] = pages.startPages;
+  m["onDemandPages"] = pages.onDemand;
   for (size_t i = 0; i < pages.sizes.size(); ++i) {
     auto [pw, ph] = pages.sizes[i];
     Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
@@ -178,6 +194,12 @@ long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& spri
       throw std::runtime_error("cannot write " + file);
     m["pages"].push_back(file);
     bytes += 4LL * pw * ph;
+  }
+  // Pages left from an earlier run with more of them would be installed and packed as well.
+  for (size_t i = pages.sizes.size();; ++i) {
+    std::filesystem::path stale = dir / ("atlas" + std::to_string(i) + ".png");
+    if (!std::filesystem::exists(stale)) break;
+    std::filesystem::remove(stale);
   }
   std::vector<const Placed*> byName;
   for (auto& s : sprites) byName.push_back(&s);

@@ -23,14 +23,21 @@ struct Placed {
 
 // Crops transparent margins, keeping kPadding pixels; moves the pivot along.
 void trimTransparent(Drawn& d);
-// The pages of a packing: their sizes, and how many of the first ones hold the sprites
-// packed ahead of the others.
+// True for a sprite the game needs only now and then (a list icon, for an open list): such
+// sprites lie on pages of their own after all others, listed in the manifest as
+// "onDemandPages", which the game makes when it first draws from them and lets go when they
+// are no longer drawn.
+bool onDemand(const std::string& sprite);
+// The pages of a packing: their sizes, how many of the first ones hold the sprites packed
+// ahead of the others, and which hold the on-demand sprites.
 struct Pages {
   std::vector<std::pair<int, int>> sizes;
   int startPages = 0;
+  std::vector<int> onDemand;
 };
 // Places every sprite on pages of kPageSize, tallest first. The sprites named in `first` go
-// onto pages of their own ahead of the others (none when it is empty).
+// onto pages of their own ahead of the others (none when it is empty); the on-demand ones
+// after all others, each list's on pages of its own.
 Pages pack(std::vector<Placed>& sprites, const std::set<std::string>& first = {});
 // Writes atlasN.png and manifest.json. Returns the total texture bytes (RGBA).
 long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,

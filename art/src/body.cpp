@@ -49,7 +49,11 @@ void armPoint(double t, double side, double& x, double& y) {
   x *= side;
 }
 
-static double armHalf(double t) { return 0.2 - 0.05 * t; }
+// The arm's half width: full at the shoulder, narrower at the elbow, the forearm's swell,
+// then slender at the wrist.
+static double armHalf(double t) {
+  return 0.195 - 0.07 * t + (t > 0.5 ? 0.018 * std::sin(M_PI * (t - 0.5) / 0.5) : 0.0);
+}
 
 void armPath(cairo_t* cr, double side, double t0, double t1, double grow, double flare) {
   const int n = 16;
@@ -137,6 +141,31 @@ void facePath(cairo_t* cr) {
                 -1.58, -6.78, -1.86, -7.55, -1.84, -8.62, -1.3, -9.62};
   for (int i = 1; i < 24; i += 2) p[i] += kHeadDrop;
   blobPath(cr, p, 12);
+}
+
+void footPath(cairo_t* cr, double side, double grow) {
+  const double g = grow;
+  const double xy[] = {0.30 - g, -0.50 - g, 0.56 + g, -0.50 - g, 0.62 + g, -0.34, 0.66 + g, -0.18,
+                       0.60 + g, -0.09 + g, 0.43, -0.07 + g, 0.26 - g, -0.09 + g, 0.21 - g, -0.18,
+                       0.25 - g, -0.34};
+  double pts[18];
+  for (int i = 0; i < 9; ++i) pts[2 * i] = side * xy[2 * i], pts[2 * i + 1] = xy[2 * i + 1];
+  blobPath(cr, pts, 9);
+}
+
+void handPath(cairo_t* cr, double side) {
+  const double xy[] = {1.27, -3.56, 1.47, -3.55, 1.56, -3.36, 1.54, -3.18, 1.45, -3.07,
+                       1.33, -3.09, 1.27, -3.2,  1.19, -3.27, 1.2,  -3.38};
+  double pts[18];
+  for (int i = 0; i < 9; ++i) pts[2 * i] = side * xy[2 * i], pts[2 * i + 1] = xy[2 * i + 1];
+  blobPath(cr, pts, 9);
+}
+
+void handLines(cairo_t* cr, double side) {
+  cairo_move_to(cr, side * 1.28, -3.4);
+  cairo_curve_to(cr, side * 1.31, -3.33, side * 1.31, -3.27, side * 1.28, -3.22);
+  cairo_move_to(cr, side * 1.45, -3.22);
+  cairo_line_to(cr, side * 1.43, -3.11);
 }
 
 }  // namespace artgen::body

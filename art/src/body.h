@@ -53,5 +53,13 @@ void skirtPath(cairo_t* cr, double y0, double y1, double top, double hem, int wa
                double waveDepth = 0.12);
 // The face outline.
 void facePath(cairo_t* cr);
+// The foot (side +1 right, -1 left) under the ankle, seen from the front: narrow at the
+// ankle, widening to rounded toes, flat underneath; grown by `grow`. Shoes cover it.
+void footPath(cairo_t* cr, double side, double grow);
+// The hand hanging at the wrist (side +1 right, -1 left): a palm with the thumb on the
+// side towards the body, the fingers' ends rounded.
+void handPath(cairo_t* cr, double side);
+// The lines on the hand: the thumb's edge and a parting between the fingers.
+void handLines(cairo_t* cr, double side);
 
 }  // namespace artgen::body

@@ -470,7 +470,7 @@ void shoeOne(cairo_t* cr, const ShoeStyle& s, bool detail, double side) {
 
 // ---------------------------------------------------------------- socks
 void drawSocks(cairo_t* cr, int k) {
-  static const double tops[] = {-0.7, -1.1, -2.05, -2.7, -3.4, -0.9, -1.35, -1.6, -0.45, -3.4, -1.2};
+  static const double tops[] = {-0.7, -1.1, -2.05, -2.7, -3.4, -0.9, -1.35, -1.6, -0.45, -3.4, -1.85};
   double top = tops[(k - 1) % 11];
   RGB base = k % 3 == 0 ? hex(0xffffff) : cloth(k * 5);
   Ink ink = inkOf(base);
@@ -479,15 +479,19 @@ void drawSocks(cairo_t* cr, int k) {
   if (top < -3.3) {  // tights
     patterned(cr, [](cairo_t* c) {
       torsoPath(c, kCrotchY - 0.45, kCrotchY + 0.02, 0.02);
-      for (double s : {1.0, -1.0}) { legPath(c, s, kCrotchY - 0.3, -0.2, 0.02); ellipsePath(c, s * 0.43, -0.22, 0.27, 0.24); }
+      for (double s : {1.0, -1.0}) { legPath(c, s, kCrotchY - 0.3, -0.3, 0.02); footPath(c, s, 0.015); }
     }, inkOf(k % 2 ? hex(0x6d5a80) : hex(0xfbe7ee)), p, pc);
     return;
   }
   for (double s : {1.0, -1.0}) {
-    auto path = [=](cairo_t* c) { legPath(c, s, top, -0.2, 0.025); ellipsePath(c, s * 0.43, -0.22, 0.27, 0.24); };
+    auto path = [=](cairo_t* c) { legPath(c, s, top, -0.3, 0.025); footPath(c, s, 0.015); };
     patterned(cr, path, ink, p, pc);
-    if (k % 5 == 2)  // frill at the top
-      for (int i = 0; i < 4; ++i) piece(cr, [=](cairo_t* c) { ellipsePath(c, s * (legCenter(top) - legHalf(top) + 0.1 + i * legHalf(top) * 0.62), top, 0.1, 0.07); }, inkOf(hex(0xffffff)), 0.02, 0, false);
+    if (k % 5 == 2)  // frill at the top, within the leg's width, so that every boot covers it
+      for (int i = 0; i < 4; ++i)
+        piece(cr, [=](cairo_t* c) {
+          const double r = 0.09, half = legHalf(top) + 0.02;
+          ellipsePath(c, s * (legCenter(top) - half + r + i * (2 * half - 2 * r) / 3), top, r, 0.07);
+        }, inkOf(hex(0xffffff)), 0.02, 0, false);
     else
       piece(cr, [=](cairo_t* c) { legPath(c, s, top - 0.02, top + 0.12, 0.04); }, ink, 0.03, 0.02, false);
   }

@@ -1,11 +1,14 @@
 // Stickers, speech balloons, background pattern tiles, the background colour
 // square and the Christmas event items.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "body.h"
 #include "lumidoll/art/figure_layout.h"
+#include "lumidoll/art/list_cell.h"
 #include "registry.h"
 
 namespace artgen {
@@ -171,6 +174,79 @@ void drawPattern(cairo_t* cr, int k) {
   }
 }
 
+// List icons of the pictures placed on the look, at the list cell's aspect: a sticker or a
+// balloon on a peel-off backing card (a wide one alone is a strip in its cell), a pattern
+// as its tile repeated over the whole icon.
+constexpr int kIconH = 200;
+constexpr int kIconW = int(kIconH * (lumi::art::kListCellWidth - 2 * lumi::art::kListIconInset) /
+                           (lumi::art::kListCellHeight - 2 * lumi::art::kListIconInset));
+
+Drawn iconCanvas(const std::function<void(cairo_t*)>& draw) {
+  Drawn d;
+  d.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kIconW, kIconH));
+  cairo_t* cr = cairo_create(d.surface.get());
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(d.surface.get());
+  d.pivotX = kIconW / 2.0;
+  d.pivotY = kIconH / 2.0;
+  d.ppu = 100;
+  d.trim = false;  // the icon is the cell's shape, drawn to its edges
+  return d;
+}
+
+Drawn cardIcon(const std::function<void(cairo_t*)>& item, double half) {
+  return iconCanvas([&](cairo_t* cr) {
+    auto card = [](cairo_t* c) { roundRect(c, 3, 3, kIconW - 6, kIconH - 6, 20); };
+    fillPath(cr, card, hex(0xfff8fa), 0.9);
+    strokePath(cr, card, hex(0xf2c4d2), 2.5, 0.8);
+    // The item's own bounds, from a drawing at 100 pixels a unit, fill the card's inside.
+    const int side = int(200 * half);
+    Surface probe(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+    cairo_t* p = cairo_create(probe.get());
+    cairo_translate(p, side / 2.0, side / 2.0);
+    cairo_scale(p, 100, 100);
+    item(p);
+    cairo_destroy(p);
+    cairo_surface_flush(probe.get());
+    int x0 = side, y0 = side, x1 = 0, y1 = 0;
+    const unsigned char* data = cairo_image_surface_get_data(probe.get());
+    const int stride = cairo_image_surface_get_stride(probe.get());
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        if (reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24)
+          x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+    if (x1 <= x0) return;
+    const double inset = 16;
+    double scale = std::min((kIconW - 2 * inset) / (x1 - x0), (kIconH - 2 * inset) / (y1 - y0));
+    cairo_translate(cr, kIconW / 2.0, kIconH / 2.0);
+    cairo_scale(cr, scale * 100, scale * 100);
+    cairo_translate(cr, -((x0 + x1) / 2.0 - side / 2.0) / 100, -((y0 + y1) / 2.0 - side / 2.0) / 100);
+    item(cr);
+  });
+}
+
+Drawn patternIcon(int k) {
+  Surface tile(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 256));
+  cairo_t* t = cairo_create(tile.get());
+  drawPattern(t, k);
+  cairo_destroy(t);
+  return iconCanvas([&](cairo_t* cr) {
+    const double scale = 0.4;
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(tile.get());
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 1 / scale, 1 / scale);
+    cairo_matrix_translate(&m, -(kIconW / 2.0 - 128 * scale), -(kIconH / 2.0 - 128 * scale));
+    cairo_pattern_set_matrix(p, &m);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+  });
+}
+
 }  // namespace
 
 void addDecorations(Registry& r) {
@@ -178,17 +254,27 @@ void addDecorations(Registry& r) {
   for (int k = 0; k < 10; ++k) {
     stickers.push_back(itemName("Sticker", k));
     r.item(stickers.back(), 1.2, [k](cairo_t* cr) { drawSticker(cr, k); });
+    r.catalogue("Icon_Sticker").push_back("icon_" + stickers.back());
+    r.add({"icon_" + stickers.back(), [k] { return cardIcon([k](cairo_t* cr) { drawSticker(cr, k); }, 1.2); }});
   }
   auto& balloons = r.catalogue("Balloons");
   for (int k = 0; k < 4; ++k) {
     balloons.push_back(itemName("Balloons", k));
     r.item(balloons.back(), 2.2, [k](cairo_t* cr) { drawBalloon(cr, k); });
+    r.catalogue("Icon_Balloons").push_back("icon_" + balloons.back());
+    r.add({"icon_" + balloons.back(), [k] { return cardIcon([k](cairo_t* cr) { drawBalloon(cr, k); }, 2.2); }});
   }
   auto& patterns = r.catalogue("Patterns");
   patterns.push_back("");
   for (int k = 1; k <= lumi::art::kPatternEventItem; ++k) {
     patterns.push_back(itemName("Patterns", k));
     r.ui(patterns.back(), 256, 256, [k](cairo_t* cr) { drawPattern(cr, k); });
+  }
+  auto& patternIcons = r.catalogue("Icon_Patterns");
+  patternIcons.push_back("");
+  for (int k = 1; k <= lumi::art::kPatternEventItem; ++k) {
+    patternIcons.push_back("icon_" + itemName("Patterns", k));
+    r.add({patternIcons.back(), [k] { return patternIcon(k); }});
   }
   // The background: a white square the background colour tints.
   r.add({lumi::art::kSpriteBackground, [] {

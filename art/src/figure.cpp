@@ -12,7 +12,7 @@ static void drawBody(cairo_t* cr) {
   // Legs with small feet, then the torso, then the arms over its sides.
   mirrored(cr, [&](double) {
     piece(cr, [](cairo_t* c) { legPath(c, 1, kHipY, kAnkleY + 0.05, 0); }, kSkinInk, kLine, 0.09);
-    piece(cr, [](cairo_t* c) { ellipsePath(c, 0.43, -0.22, 0.26, 0.24); }, kSkinInk, kLine, 0.06);
+    piece(cr, [](cairo_t* c) { footPath(c, 1, 0); }, kSkinInk, kLine, 0.06);
   });
   piece(cr, [](cairo_t* c) { torsoPath(c, kNeckBaseY + 0.02, kCrotchY + 0.05, 0); }, kSkinInk,
         kLine, 0.1);
@@ -23,7 +23,10 @@ static void drawBody(cairo_t* cr) {
   }, kSkinLine, kThin);
   mirrored(cr, [&](double) {
     piece(cr, [](cairo_t* c) { armPath(c, 1, 0.05, 1.0, 0); }, kSkinInk, kLine, 0.08);
-    piece(cr, [](cairo_t* c) { ellipsePath(c, 1.40, -3.36, 0.21, 0.24); }, kSkinInk, kLine, 0.06);
+    piece(cr, [](cairo_t* c) { handPath(c, 1); }, kSkinInk, kLine, 0.06);
+    strokePath(cr, [](cairo_t* c) { handLines(c, 1); }, kSkinLine, kThin);
+    // The wrist runs on into the hand: no outline across the joint.
+    fillPath(cr, [](cairo_t* c) { armPath(c, 1, 0.86, 0.995, -0.035); }, kSkin);
   });
 }
 

@@ -19,13 +19,65 @@ constexpr double kCapCY = -7.72, kCapRX = 2.12, kCapRY = 2.1;  // hair volume ov
 constexpr double kLw = 0.05;
 
 
-// Thin strand lines inside a hair piece, from the crown outwards.
+// Clumps of hair inside a hair piece, from the crown outwards: the hair's second, deeper
+// tone towards the ends and in a wedge along every parting between two clumps, a lighter
+// sheen down the middle of each clump, and the parting's thin strand line.
 void strandLines(cairo_t* cr, const PathFn& clip, const std::vector<double>& xs, double y0,
                  double y1, double bend = 0.15) {
   cairo_save(cr);
   cairo_new_path(cr);
   clip(cr);
   cairo_clip(cr);
+  auto at = [&](double x, double t, double& px, double& py) {
+    // The parting's curve (a cubic from the crown to the ends), at t in 0..1.
+    double b = bend * (x > 0 ? 1 : -1);
+    double ax[4] = {x * 0.4, x * 0.8, x + b, x}, ay[4] = {y0, y0 + (y1 - y0) * 0.4, y0 + (y1 - y0) * 0.7, y1};
+    double u = 1 - t;
+    px = u * u * u * ax[0] + 3 * u * u * t * ax[1] + 3 * u * t * t * ax[2] + t * t * t * ax[3];
+    py = u * u * u * ay[0] + 3 * u * u * t * ay[1] + 3 * u * t * t * ay[2] + t * t * t * ay[3];
+  };
+  const double len = std::abs(y1 - y0);
+  // The deeper tone gathers towards the ends.
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0 + (y1 - y0) * 0.45, 0, y1 + (y1 - y0) * 0.1);
+  cairo_pattern_add_color_stop_rgba(g, 0, kTint.shade.r, kTint.shade.g, kTint.shade.b, 0);
+  cairo_pattern_add_color_stop_rgba(g, 1, kTint.shade.r * 0.94, kTint.shade.g * 0.94, kTint.shade.b * 0.94, 0.75);
+  cairo_set_source(cr, g);
+  cairo_paint(cr);
+  cairo_pattern_destroy(g);
+  auto wedge = [&](double x, double width, double from) {
+    // A lens along the curve, widest at its lower end, from `from` (0..1) down.
+    const int n = 12;
+    cairo_new_path(cr);
+    for (int i = 0; i <= n; ++i) {
+      double t = from + (1 - from) * i / n, px, py;
+      at(x, t, px, py);
+      double w = width * std::sin(M_PI * 0.5 * (t - from) / (1 - from));
+      i == 0 ? cairo_move_to(cr, px - w, py) : cairo_line_to(cr, px - w, py);
+    }
+    for (int i = n; i >= 0; --i) {
+      double t = from + (1 - from) * i / n, px, py;
+      at(x, t, px, py);
+      double w = width * std::sin(M_PI * 0.5 * (t - from) / (1 - from));
+      cairo_line_to(cr, px + w, py);
+    }
+    cairo_close_path(cr);
+  };
+  const double w = std::min(0.16, 0.05 + len * 0.025);
+  for (double x : xs) {
+    wedge(x, w, 0.25);
+    setColor(cr, kTintDark.shade, 0.8);
+    cairo_fill(cr);
+  }
+  // The sheen: the middle of every clump between two partings.
+  std::vector<double> sorted = xs;
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+    double mid = (sorted[i] + sorted[i + 1]) / 2;
+    if (std::abs(sorted[i + 1] - sorted[i]) < 0.2) continue;
+    wedge(mid, w * 0.5, 0.15);
+    setColor(cr, kTint.hi, 0.7);
+    cairo_fill(cr);
+  }
   for (double x : xs)
     strokePath(cr, [&](cairo_t* c) {
       cairo_move_to(c, x * 0.4, y0);
@@ -109,7 +161,7 @@ void frontPath(cairo_t* cr, const FrontStyle& f) {
   cairo_save(cr);
   if (f.mirror) cairo_scale(cr, -1, 1);
   const bool quiff = f.bangs == Bangs::Open && f.part == 0;
-  const double top = kCapCY - kCapRY - (quiff ? 0.35 : 0);
+  const double top = kCapCY - kCapRY - (quiff ? 0.12 : 0);  // a quiff low enough for a hat over it
   cairo_new_sub_path(cr);
   // Left temple lock up over the crown to the right temple lock.
   double ex = kCapRX - 0.02;
@@ -228,11 +280,13 @@ void frontPath(cairo_t* cr, const FrontStyle& f) {
   cairo_curve_to(cr, -fx, f.tipY + 0.1, -ex + 0.42, f.sideY - 0.3, -ex + 0.2, f.sideY);
   cairo_close_path(cr);
   if (f.ahoge) {
+    // A cowlick that curls over rather than standing up: low enough that every hat worn over
+    // the crown hides it.
     const double t0 = kCapCY - kCapRY;
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, -0.15, t0 + 0.1);
-    cairo_curve_to(cr, -0.2, t0 - 0.5, 0.5, t0 - 0.7, 0.45, t0 - 0.35);
-    cairo_curve_to(cr, 0.3, t0 - 0.45, 0.0, t0 - 0.3, 0.15, t0 + 0.1);
+    cairo_move_to(cr, -0.2, t0 + 0.12);
+    cairo_curve_to(cr, -0.25, t0 - 0.22, 0.45, t0 - 0.34, 0.55, t0 - 0.08);
+    cairo_curve_to(cr, 0.35, t0 - 0.16, 0.05, t0 - 0.12, 0.15, t0 + 0.12);
     cairo_close_path(cr);
   }
   cairo_restore(cr);
@@ -281,7 +335,12 @@ void drawGlare(cairo_t* cr, const FrontStyle& f, int k) {
   cairo_new_path(cr);
   frontPath(cr, f);
   cairo_clip(cr);
-  double y = kCapCY - kCapRY + 0.75 + 0.05 * (k % 3);
+  // High on the crown, where a hat over the hair covers it whole: a shine below a brim
+  // would be light where the hat casts its shade.
+  double y = kCapCY - kCapRY + 0.22 + 0.04 * (k % 3);
+  cairo_new_path(cr);
+  ellipsePath(cr, 0, -9.55, 1.55, 0.5);
+  cairo_clip(cr);
   int style = k % 5;
   int teeth = 7 + k % 4;
   double band = style == 2 ? 0.7 : 1.0;  // a narrower ring
@@ -1002,8 +1061,10 @@ void drawBack(cairo_t* cr, const BackStyle& b) {
     piece(cr, p, under, kLw, 0.16, false);
     if (b.length <= kCapLen + 0.01) return;  // gathered up: no strands to show
     double w = b.width;
-    strandLines(cr, p, {-w * 0.72, -w * 0.32, w * 0.32, w * 0.72}, kCapCY,
-                std::min(b.length, b.length - b.asym) - 0.1, 0.1);
+    // Long hair falls in more clumps.
+    std::vector<double> xs = {-w * 0.72, -w * 0.32, w * 0.32, w * 0.72};
+    if (b.length > -3.0) xs = {-w * 0.8, -w * 0.52, -w * 0.2, w * 0.2, w * 0.52, w * 0.8};
+    strandLines(cr, p, xs, kCapCY, std::min(b.length, b.length - b.asym) - 0.1, 0.1);
     return;
   }
   drawFrontLocks(cr, b);

@@ -1,12 +1,13 @@
 // The interface: buttons, boards, menu icons, colour controls, closet and
 // loading art, the title logo. Drawn in canvas pixels (ppu 100).
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "draw.h"
 #include "lumidoll/art/figure_layout.h"
 #include "lumidoll/art/ui_sprites.h"
-#include "draw.h"
 #include "registry.h"
 
 namespace artgen {
@@ -150,14 +151,114 @@ void cross(cairo_t* c) { cairo_move_to(c, 25, 25); cairo_line_to(c, 75, 75); cai
 void arrowLeft(cairo_t* c) { cairo_move_to(c, 62, 18); cairo_line_to(c, 30, 50); cairo_line_to(c, 62, 82); }
 void arrowRight(cairo_t* c) { cairo_move_to(c, 38, 18); cairo_line_to(c, 70, 50); cairo_line_to(c, 38, 82); }
 void circleArrow(cairo_t* c) { cairo_arc(c, 50, 52, 30, -M_PI * 0.35, M_PI * 1.45); }
-void girlFace(cairo_t* cr, bool twin) {
-  const Ink skin = inkOf(hex(0xffe6da)), hair = inkOf(twin ? hex(0xf2c46a) : hex(0xa8785e));
-  if (twin) for (double s : {-1.0, 1.0}) piece(cr, [s](cairo_t* c) { ellipsePath(c, 50 + s * 40, 58, 12, 26); }, hair, 3, 3);
-  else piece(cr, [](cairo_t* c) { roundRect(c, 12, 22, 76, 74, 30); }, hair, 3, 3);
-  piece(cr, [](cairo_t* c) { ellipsePath(c, 50, 58, 32, 30); }, skin, 3, 3);
-  piece(cr, [](cairo_t* c) { cairo_move_to(c, 17, 58); cairo_curve_to(c, 14, 12, 86, 12, 83, 58); cairo_line_to(c, 70, 44); cairo_line_to(c, 50, 50); cairo_line_to(c, 30, 44); cairo_close_path(c); }, hair, 3, 3);
-  for (double s : {-1.0, 1.0}) fillPath(cr, [s](cairo_t* c) { ellipsePath(c, 50 + s * 13, 62, 5, 7); }, hex(0x3a2432));
-  for (double s : {-1.0, 1.0}) fillPath(cr, [s](cairo_t* c) { ellipsePath(c, 50 + s * 22, 72, 6, 4); }, hex(0xff9aaa), 0.8);
+// A head-and-shoulders likeness of one of the two characters, in a 100 x 100 box: the
+// dressing room's own girl (long straight light brown hair, brown eyes, a cream slip) or the model
+// look (long wavy golden hair, green eyes, a mint dress, a tiara), in the colours the figure
+// wears them in.
+void girlFace(cairo_t* cr, bool model) {
+  const Ink skin = inkOf(hex(0xffe6da));
+  // The hair colours the two figures start in (the dressing girl's: her starting palette
+  // colour).
+  const Ink hair = inkOf(model ? hex(0xfad68c) : hex(0xd1a79b));
+  const Ink dress = inkOf(model ? hex(0xa8e6c8) : hex(0xfff8ee));
+  const RGB iris = model ? hex(0x3f9e78) : hex(0x6b4636);
+  // The long hair behind the head and shoulders.
+  if (model)
+    piece(
+        cr,
+        [](cairo_t* c) {
+          cairo_move_to(c, 50, 14);
+          cairo_curve_to(c, 84, 14, 90, 40, 88, 58);
+          for (int i = 0; i < 3; ++i)
+            cairo_curve_to(c, 96, 66 + i * 10, 84, 70 + i * 10, 90, 76 + i * 10);
+          cairo_line_to(c, 10, 96);
+          for (int i = 0; i < 3; ++i)
+            cairo_curve_to(c, 16, 86 - i * 10, 4, 80 - i * 10, 12, 76 - i * 10);
+          cairo_curve_to(c, 10, 40, 16, 14, 50, 14);
+          cairo_close_path(c);
+        },
+        hair, 3, 3);
+  else
+    piece(
+        cr, [](cairo_t* c) { roundRect(c, 17, 18, 66, 84, 24); }, hair, 3, 3);
+  // Shoulders and the neckline of the dress.
+  piece(
+      cr, [](cairo_t* c) { ellipsePath(c, 50, 104, 30, 18); }, skin, 3, 3);
+  piece(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, 24, 100);
+        cairo_curve_to(c, 30, 88, 70, 88, 76, 100);
+        cairo_close_path(c);
+      },
+      dress, 2.5, 3);
+  piece(
+      cr, [](cairo_t* c) { ellipsePath(c, 50, 54, 29, 28); }, skin, 3, 3);
+  // Bangs: straight and even, or in soft waves.
+  piece(
+      cr,
+      [model](cairo_t* c) {
+        cairo_move_to(c, 19, 58);
+        cairo_curve_to(c, 14, 10, 86, 10, 81, 58);
+        if (model) {
+          cairo_curve_to(c, 78, 44, 72, 40, 68, 42);
+          cairo_curve_to(c, 62, 36, 56, 44, 50, 40);
+          cairo_curve_to(c, 44, 44, 38, 36, 32, 42);
+          cairo_curve_to(c, 28, 40, 22, 44, 19, 58);
+        } else {
+          cairo_line_to(c, 74, 40);
+          cairo_line_to(c, 62, 44);
+          cairo_line_to(c, 50, 40);
+          cairo_line_to(c, 38, 44);
+          cairo_line_to(c, 26, 40);
+        }
+        cairo_close_path(c);
+      },
+      hair, 3, 3);
+  for (double s : {-1.0, 1.0}) {
+    fillPath(
+        cr, [s](cairo_t* c) { ellipsePath(c, 50 + s * 12, 59, 6.5, 8); }, hex(0xffffff));
+    fillPath(
+        cr, [s](cairo_t* c) { ellipsePath(c, 50 + s * 12, 60, 5, 7); }, iris);
+    fillPath(
+        cr, [s](cairo_t* c) { ellipsePath(c, 50 + s * 12, 61, 2.4, 3.5); }, hex(0x2a1a24));
+    fillPath(
+        cr, [s](cairo_t* c) { ellipsePath(c, 48.5 + s * 12, 57.5, 1.8, 2.2); }, hex(0xffffff));
+    strokePath(
+        cr,
+        [s](cairo_t* c) {
+          cairo_move_to(c, 50 + s * 5, 51);
+          cairo_curve_to(c, 50 + s * 9, 49, 50 + s * 15, 49, 50 + s * 19, 52);
+        },
+        hex(0x3a2432), 2.2);
+    fillPath(
+        cr, [s](cairo_t* c) { ellipsePath(c, 50 + s * 21, 69, 6, 3.6); }, hex(0xff9aaa), 0.75);
+  }
+  strokePath(
+      cr,
+      [](cairo_t* c) {
+        cairo_move_to(c, 45, 72);
+        cairo_curve_to(c, 48, 75, 52, 75, 55, 72);
+      },
+      hex(0xb0505e), 2);
+  if (model) {  // the tiara
+    piece(
+        cr,
+        [](cairo_t* c) {
+          cairo_move_to(c, 28, 24);
+          cairo_curve_to(c, 40, 16, 60, 16, 72, 24);
+          cairo_line_to(c, 70, 28);
+          cairo_curve_to(c, 60, 21, 40, 21, 30, 28);
+          cairo_close_path(c);
+          cairo_move_to(c, 42, 20);
+          cairo_line_to(c, 50, 8);
+          cairo_line_to(c, 58, 20);
+          cairo_close_path(c);
+        },
+        inkOf(hex(0xe8eef8)), 2, 2);
+    fillPath(
+        cr, [](cairo_t* c) { heartPath(c, 50, 16, 3.5); }, hex(0xff8fb0));
+  }
 }
 
 void addButtons(Registry& r) {
@@ -165,12 +266,17 @@ void addButtons(Registry& r) {
   roundButton(r, ui::kBtnSoundOn, kMint, speaker, [](cairo_t* c) { cairo_arc(c, 58, 50, 18, -0.8, 0.8); cairo_new_sub_path(c); cairo_arc(c, 58, 50, 32, -0.8, 0.8); });
   roundButton(r, ui::kBtnSoundOff, hex(0xd8ccd6), speaker, [](cairo_t* c) { cairo_move_to(c, 64, 36); cairo_line_to(c, 90, 64); cairo_move_to(c, 90, 36); cairo_line_to(c, 64, 64); });
   for (int g = 0; g < 2; ++g)
-    r.ui(g ? ui::kBtnGirl2 : ui::kBtnGirl1, 200, 200, [g](cairo_t* cr) {
-      buttonFace(cr, 200, 200, g ? kLilac : kPeach, -1);
+    r.ui(g ? ui::kBtnGirl2 : ui::kBtnGirl1, 400, 400, [g](cairo_t* cr) {
+      // Drawn at twice the button's size: the loading screen shows it large.
+      cairo_scale(cr, 2, 2);
+      // ui_btn_girl1 opens the model look (set-up 1), ui_btn_girl2 the girl one dresses.
+      buttonFace(cr, 200, 200, g ? kPeach : kLilac, -1);
+      roundRect(cr, 14, 12, 172, 162, 80);
+      cairo_clip(cr);
       cairo_save(cr);
-      cairo_translate(cr, 30, 22);
-      cairo_scale(cr, 1.4, 1.4);
-      girlFace(cr, g == 1);
+      cairo_translate(cr, 26, 20);
+      cairo_scale(cr, 1.48, 1.48);
+      girlFace(cr, g == 0);
       cairo_restore(cr);
     });
   roundButton(r, ui::kBtnMenu, kPeach, nullptr, [](cairo_t* c) { for (int i = 0; i < 3; ++i) { cairo_move_to(c, 22, 28 + i * 22); cairo_line_to(c, 78, 28 + i * 22); } });
@@ -470,23 +576,62 @@ void addClosetAndLoading(Registry& r) {
     setColor(cr, kWhite, 0.5);
     cairo_fill(cr);
   }, {30, 0, 30, 0});
-  r.ui(ui::kLoadingIcon, 160, 160, [](cairo_t* cr) { cairo_translate(cr, 20, 14); cairo_scale(cr, 1.2, 1.2); girlFace(cr, true); });
-  auto softBackground = [](cairo_t* cr, double w, double h, RGB top, RGB bottom) {
+  r.ui(ui::kLoadingBarShine, 120, 60, [](cairo_t* cr) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 120, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.75);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+    roundRect(cr, 0, 12, 120, 36, 18);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  });
+  r.ui(ui::kLoadingIcon, 110, 110, [](cairo_t* cr) {
+    fillPath(
+        cr, [](cairo_t* c) { ellipsePath(c, 55, 58, 46, 46); }, kWhite);
+    piece(
+        cr, [](cairo_t* c) { heartPath(c, 55, 58, 30); }, inkOf(kRose), 4, 4);
+    fillPath(
+        cr, [](cairo_t* c) { ellipsePath(c, 44, 44, 7, 5); }, kWhite, 0.7);
+  });
+  // Plain gradients: stretched to any window they stay smooth.
+  auto softBackground = [](cairo_t* cr, double h, RGB top, RGB bottom) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
-    Rng rng(5);
-    for (int i = 0; i < 18; ++i) {
-      double x = rng.range(0, w), y = rng.range(0, h), s = rng.range(6, 14);
-      if (i % 2) fillPath(cr, [=](cairo_t* c) { heartPath(c, x, y, s); }, hex(0xffffff), 0.5);
-      else fillPath(cr, [=](cairo_t* c) { starPath(c, x, y, s, s * 0.45, 5); }, hex(0xffffff), 0.5);
-    }
   };
-  r.ui(ui::kLoadingBackground, 270, 480, [=](cairo_t* cr) { softBackground(cr, 270, 480, hex(0xffe6ee), hex(0xfff3e0)); });
-  r.ui(ui::kMenuBackground, 270, 480, [=](cairo_t* cr) { softBackground(cr, 270, 480, hex(0xdff0ff), hex(0xffe6f0)); });
+  // A linear ramp: a few rows of it stretch to any height exactly.
+  r.ui(ui::kLoadingBackground, 8, 64,
+       [=](cairo_t* cr) { softBackground(cr, 64, hex(0xffe6ee), hex(0xfff3e0)); });
+  r.ui(ui::kMenuBackground, 8, 64,
+       [=](cairo_t* cr) { softBackground(cr, 64, hex(0xdff0ff), hex(0xffe6f0)); });
+  // Hearts and stars on a seamless square: every motif is drawn again at the tile's
+  // neighbours, so one that crosses an edge carries on whole in the next tile.
+  r.ui(ui::kBackdropHearts, 300, 300, [](cairo_t* cr) {
+    const double T = 300;
+    Rng rng(5);
+    struct Motif {
+      double x, y, s;
+      bool heart;
+    };
+    std::vector<Motif> motifs;
+    for (int i = 0; i < 7; ++i)
+      motifs.push_back({rng.range(0, T), rng.range(0, T), rng.range(15, 28), i % 2 == 1});
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        for (const Motif& m : motifs) {
+          double x = m.x + dx * T, y = m.y + dy * T, sz = m.s;
+          if (m.heart)
+            fillPath(
+                cr, [=](cairo_t* c) { heartPath(c, x, y, sz); }, hex(0xffffff), 0.5);
+          else
+            fillPath(
+                cr, [=](cairo_t* c) { starPath(c, x, y, sz, sz * 0.45, 5); }, hex(0xffffff), 0.5);
+        }
+  });
   r.ui(ui::kTitleLogo, 900, 420, [](cairo_t* cr) {
     // A cloud-shaped badge with the name in round letters.
     double q[] = {90, 250, 120, 120, 260, 80, 450, 60, 640, 80, 790, 130, 820, 260, 700, 350, 450, 370, 200, 350};

@@ -1,5 +1,10 @@
 #include "bench/game/BenchApp.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/backend/sdl/SdlFrame.h"
+#include "engine/backend/sdl/SdlRenderer2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "game/Scripts/KeptLook.h"
@@ -12,9 +17,17 @@ namespace bench {
 eng::test::HeadlessApp& app() {
   static auto* a = [] {
     eng::Log::setStderr(false);
-    auto* h = new eng::test::HeadlessApp({.width = 1080, .height = 1920, .assetDir = {}});
+    // LUMI_BENCH_WINDOW=WxH times another window size (the canvas is scaled to it).
+    int w = 1080, h = 1920;
+    if (const char* size = std::getenv("LUMI_BENCH_WINDOW"))
+      if (std::sscanf(size, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) w = 1080, h = 1920;
+    auto* headless = new eng::test::HeadlessApp({.width = w, .height = h, .assetDir = {}});
+    // LUMI_BENCH_DIRECT_STRETCH=1: stretched sprites drawn by SDL as they are copied, not from
+    // pictures at their size (which a redraw may cut), as before those pictures were kept.
+    if (std::getenv("LUMI_BENCH_DIRECT_STRETCH"))
+      eng::SdlFrame::current()->renderer2D().useScaledPictures(false);
     lumi::registerScenes();
-    return h;
+    return headless;
   }();
   return *a;
 }

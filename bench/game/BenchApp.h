@@ -1,7 +1,7 @@
 #pragma once
 // The one headless game of the game benchmarks. An engine is one to a process, so every
-// benchmark of the binary shares this app (the canvas's full 1080 x 1920, the game's scenes,
-// the log kept quiet).
+// benchmark of the binary shares this app (the canvas's full 1080 x 1920, or the window size
+// LUMI_BENCH_WINDOW=WxH names; the game's scenes, the log kept quiet).
 #include "tests/support/HeadlessApp.h"
 
 class girl2;

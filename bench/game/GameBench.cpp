@@ -79,6 +79,70 @@ void BM_GameSceneStartUpWithCloset_Warm(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneStartUpWithCloset_Warm)->Arg(0)->Arg(40)->Unit(benchmark::kMillisecond);
 
+// Turning the pages of a closet of 40 saved slots (each with its preview figure and 20
+// stickers) with the arrows, as the player taps them: press_ms the frame of the press,
+// turn_ms the frame of the release that shows the next page; each page turned to once
+// before the measuring (its previews drawn once), then right to the end and back.
+void BM_ClosetPageTurn(benchmark::State& state) {
+  auto& a = app();
+  bench::forgetEarlierRooms();
+  lumi::DataController& store = lumi::DataController::Instance();
+  lumi::GameData& data = store.gameData();
+  for (int i = 0; i < 40; ++i) {
+    lumi::Outfit o;
+    o.hairFint = o.hairBint = o.dressint = o.skirtint = i % 5;
+    o.hatint = o.eyesint = i % 4;
+    for (int k = 0; k < 20; ++k)
+      o.stickers.push_back({k % 10, {k * 0.37f - 3.1f, 2.5f - k * 0.29f, 0}});
+    lumi::WriteClosetSlot(data, i, o);
+    data.closetSaveDate[static_cast<size_t>(i)] = "24/05/17";
+  }
+  a.engine().loadSceneNow("GameScene");
+  a.frames(3);
+  auto point = [](const char* path) {
+    GameObject* o = ScriptRunner::resolve(path, nullptr);
+    Rect w = o ? o->getComponent<RectTransform>()->windowRect() : Rect{};
+    return Viewport::windowToCanvas({w.x + w.w / 2, w.y + w.h / 2});
+  };
+  a.click(point("Canvas/GirlList2/closetBtn"));
+  a.frames(3);
+  girl2* g = GameObject::Find("GameManager")->getComponent<girl2>();
+  const Vec2 right = point("ClosetCanvas/closetBd/Frame/closetRightArrow");
+  const Vec2 left = point("ClosetCanvas/closetBd/Frame/closetLeftArrow");
+  if (!g || !g->closetBd || !g->closetBd->activeSelf() || right.x == 0) {
+    state.SkipWithError("the closet board did not open");
+    return;
+  }
+  using clock = std::chrono::steady_clock;
+  double pressMs = 0, turnMs = 0;
+  int turns = 0;
+  auto turn = [&](Vec2 arrow, bool timed) {
+    auto t0 = clock::now();
+    a.pointerDown(arrow);
+    a.frames(1);
+    auto t1 = clock::now();
+    a.pointerUp(arrow);
+    a.frames(1);
+    auto t2 = clock::now();
+    a.frames(2);
+    if (!timed) return;
+    pressMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    turnMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    ++turns;
+  };
+  for (int p = 0; p + 1 < girl2::kClosetPages; ++p) turn(right, false);
+  for (int p = 0; p + 1 < girl2::kClosetPages; ++p) turn(left, false);
+  for (auto _ : state) {
+    for (int p = 0; p + 1 < girl2::kClosetPages; ++p) turn(right, true);
+    for (int p = 0; p + 1 < girl2::kClosetPages; ++p) turn(left, true);
+  }
+  if (g->currentPageint != 0) state.SkipWithError("the pages did not turn back to the first");
+  state.counters["press_ms"] = pressMs / std::max(1, turns);
+  state.counters["turn_ms"] = turnMs / std::max(1, turns);
+  state.counters["pixels"] = double(SdlFrame::current()->stats().lastPixels);
+}
+BENCHMARK(BM_ClosetPageTurn)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 // A frame in which an item is put on: the handler runs, the figure is drawn again.
 void BM_DressingFrame(benchmark::State& state) {
   girl2& g = dressingRoom(2);

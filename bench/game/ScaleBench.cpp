@@ -1,6 +1,6 @@
 // How the dressing room scales with what lies on the picture: 0, 20, 100 and 500 stickers, and
 // 0, 50 and 200 speech balloons, all where the lists put them (stacked at the world origin, so
-// every pair of them touches). One row per count, three columns, each the mean of its kind:
+// every pair of them touches). One row per count; each column the mean of its kind:
 //   frame_ms  a frame of a drag: the player holds one more sticker (balloon) of the list and
 //             carries it over the stack and off it and back, through the real pointer input;
 //   contacts_ms  the part of that frame spent in the trigger contacts (5 frames in 6 have a
@@ -8,7 +8,8 @@
 //   bare_ms   the floor of that frame's drawing: the same draw calls replayed with plain SDL
 //             where the frame changed (BareFloor), not counted in frame_ms;
 //   place_ms  placing one more from the list, until the step of the contacts has seen it
-//             (one frame, or two when the first has no fixed step);
+//             (one frame, or two when the first has no fixed step); place_contacts_ms and
+//             place_bare_ms, its trigger contacts and the bare floor of its drawing, as above;
 //   save_ms   the save of a player's pause (the game's own pause notice: the save file and
 //             the kept look), after a change to the look.
 // Run it as a table:
@@ -16,8 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "bench/game/BareReplay.h"
 #include "bench/game/BenchApp.h"
@@ -112,7 +113,8 @@ void scaleRow(benchmark::State& state, Kind (*kindOf)(girl2&)) {
   a.frames(3);
   bench::BareFloor bare(a.engine(), a.platform().renderer());
   const int kDragFrames = 150, kPlacements = 30, kSaves = 10;
-  double frameMs = 0, contactMs = 0, bareMs = 0, placeMs = 0, saveMs = 0;
+  double frameMs = 0, contactMs = 0, bareMs = 0, saveMs = 0;
+  double placeMs = 0, placeContactMs = 0, placeBareMs = 0;
   for (auto _ : state) {
     // The drag: one more item, pressed where the list put it (on top of the stack), carried
     // 8 canvas units a frame to 200 on either side and back, then let go.
@@ -148,15 +150,26 @@ void scaleRow(benchmark::State& state, Kind (*kindOf)(girl2&)) {
     a.frames(2);
 
     // Placing one more, then (not timed) taking it away again.
+    bare.frame();  // from the frame the drag left
     for (int p = 0; p < kPlacements; ++p) {
       int stepped = counter.steps;
+      const double contactsBefore = counter.ms;
       auto t0 = clock_type::now();
       press(kind.buttons[static_cast<size_t>(p) % kind.buttons.size()]);
-      while (counter.steps == stepped) a.frames(1);
       placeMs += msSince(t0);
+      while (counter.steps == stepped) {
+        auto t1 = clock_type::now();
+        a.frames(1);
+        placeMs += msSince(t1);
+        placeBareMs += bare.frame();
+      }
+      placeContactMs += counter.ms - contactsBefore;
       GameObject::Destroy(kind.parent->child(kind.parent->childCount() - 1));
       kind.removed();
-      a.frames(2);
+      for (int f = 0; f < 2; ++f) {
+        a.frames(1);
+        bare.frame();
+      }
     }
 
     // A pause after a change: another front hair, its step taken by the history.
@@ -175,6 +188,8 @@ void scaleRow(benchmark::State& state, Kind (*kindOf)(girl2&)) {
   state.counters["contacts_ms"] = contactMs / (n * kDragFrames);
   state.counters["bare_ms"] = bareMs / (n * kDragFrames);
   state.counters["place_ms"] = placeMs / (n * kPlacements);
+  state.counters["place_contacts_ms"] = placeContactMs / (n * kPlacements);
+  state.counters["place_bare_ms"] = placeBareMs / (n * kPlacements);
   state.counters["save_ms"] = saveMs / (n * kSaves);
   state.counters["contacts"] = static_cast<double>(TriggerContacts::contactCount());
   state.counters["placed"] = static_cast<double>(kind.parent->childCount());
@@ -202,5 +217,62 @@ BENCHMARK(BM_ScaleBalloons)
     ->Arg(200)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A drag of one sticker over the figure, through the real pointer input: the press on it
+// (where it was put, on the figure), 150 frames carrying it 8 canvas units a frame across the
+// figure and back, and the release. press_ms, frame_ms and release_ms are the means of each.
+void BM_DragOverFigure(benchmark::State& state) {
+  auto& a = bench::app();
+  girl2& g = bench::freshDressingRoom(2);
+  Kind kind = stickers(g);
+  if (kind.buttons.empty() || !kind.parent) {
+    state.SkipWithError("the list or its parent is missing");
+    return;
+  }
+  press(kind.buttons[0]);
+  a.frames(3);
+  GameObject* held = kind.parent->child(kind.parent->childCount() - 1);
+  const Vec2 origin = Viewport::worldToCanvas({0, 0});
+  const int kDragFrames = 150;
+  double pressMs = 0, frameMs = 0, releaseMs = 0;
+  int drags = 0;
+  Vec2 at = origin;
+  for (auto _ : state) {
+    Vec3 before = held->transform().position();
+    bool moved = false;
+    a.pointerMove(at);
+    a.frames(2);
+    auto t0 = clock_type::now();
+    a.pointerDown(at);
+    a.frames(1);
+    pressMs += msSince(t0);
+    Vec2 pointer = at;
+    for (int f = 0; f < kDragFrames; ++f) {
+      int phase = (f + 25) % 100;
+      pointer.x = origin.x + 8.0f * static_cast<float>(phase < 50 ? phase : 100 - phase) - 200.0f;
+      auto t1 = clock_type::now();
+      a.pointerMove(pointer);
+      a.frames(1);
+      frameMs += msSince(t1);
+      if (held->transform().position() != before) moved = true;
+    }
+    auto t2 = clock_type::now();
+    a.pointerUp(pointer);
+    a.frames(1);
+    releaseMs += msSince(t2);
+    a.frames(2);
+    at = pointer;
+    ++drags;
+    if (!moved) {
+      state.SkipWithError("the drag did not move the sticker");
+      return;
+    }
+  }
+  state.counters["press_ms"] = pressMs / drags;
+  state.counters["frame_ms"] = frameMs / (drags * double(kDragFrames));
+  state.counters["release_ms"] = releaseMs / drags;
+  state.counters["width"] = Viewport::windowWidth();
+}
+BENCHMARK(BM_DragOverFigure)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

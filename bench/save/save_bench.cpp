@@ -128,16 +128,18 @@ void BM_SaveText(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveText)->Arg(20)->Arg(500);
 
-// The same into the one buffer, as the store's saves do.
+// The same into the one buffer, as the store's saves do; the second argument 1: the cipher and
+// the Base64 encoding on threads of their own, as for a large closet.
 void BM_SaveTextInto(benchmark::State& state) {
   const GameData& d = closet(state);
   std::string text;
   for (auto _ : state) {
-    DataController::SaveText(d, sc::randomText(16, DataController::kIvAlphabet), text);
+    DataController::SaveText(d, sc::randomText(16, DataController::kIvAlphabet), text,
+                             state.range(1) == 1);
     benchmark::DoNotOptimize(text.data());
   }
 }
-BENCHMARK(BM_SaveTextInto)->Arg(20)->Arg(500);
+BENCHMARK(BM_SaveTextInto)->Args({20, 0})->Args({500, 0})->Args({500, 1});
 
 // The two steps of a save beside the cipher.
 void BM_RecordToJson(benchmark::State& state) {
@@ -197,7 +199,7 @@ void BM_SaveOverTwoWrites(benchmark::State& state) {
   const std::string savePath = store.saveFilePath();
   using clock = std::chrono::steady_clock;
   double save = 0, floor = 0;
-  long saves = 0, floorWrites = 0;
+  long saves = 0, floorWrites = 0, floorFlushes = 0;
   size_t fileBytes = 0;
   for (auto _ : state) {
     auto t0 = clock::now();
@@ -217,6 +219,7 @@ void BM_SaveOverTwoWrites(benchmark::State& state) {
     state.PauseTiming();
     // Only the save's own writes and flushes are reported.
     floorWrites += rig.writes - writesBefore;
+    floorFlushes += rig.flushes - flushesBefore;
     rig.writes = writesBefore;
     rig.flushes = flushesBefore;
     state.ResumeTiming();
@@ -225,6 +228,7 @@ void BM_SaveOverTwoWrites(benchmark::State& state) {
   }
   reportWrites(state, rig, saves);
   if (floorWrites != kWritesPerSave * saves) state.SkipWithError("the floor did not write twice");
+  if (floorFlushes != rig.flushes) state.SkipWithError("the floor did not flush as the save did");
   const double n = double(std::max(1L, saves));
   state.counters["save_us"] = save * 1e6 / n;
   state.counters["floor_us"] = floor * 1e6 / n;

@@ -110,7 +110,14 @@ std::string_view TouchScreenKeyboard::lastLetters(std::string_view s, int n) {
   return s.substr(starts[starts.size() - static_cast<size_t>(n)]);
 }
 
+void TouchScreenKeyboard::replaceSelection() {
+  if (!selected_) return;
+  selected_ = false;
+  text.clear();
+}
+
 void TouchScreenKeyboard::insert(const std::string& typed) {
+  replaceSelection();
   int letters = characterLimit > 0 ? letterCount(text) : 0;
   for (size_t i = 0; i < typed.size();) {
     size_t n = charLength(typed, i);
@@ -125,6 +132,10 @@ void TouchScreenKeyboard::insert(const std::string& typed) {
 }
 
 void TouchScreenKeyboard::backspace() {
+  if (textSelected()) {
+    replaceSelection();
+    return;
+  }
   if (text.empty()) return;
   // Drop the last letter as the limit counts it: one whole UTF-8 character, or a stray byte
   // alone (not the letter before it too). A letter is at most four bytes, and where the last
@@ -138,6 +149,8 @@ void TouchScreenKeyboard::processInput() {
   auto kb = openKeyboard();
   if (!kb) return;
   Rect bar = barInWindow();
+  // A letter being composed (Korean) replaces the selection as a typed one does.
+  if (kb->selected_ && !Input::compositionString().empty()) kb->replaceSelection();
   for (auto& e : Input::frameEvents()) {
     if (!kb->active()) break;
     switch (e.kind) {
@@ -155,7 +168,10 @@ void TouchScreenKeyboard::processInput() {
         }
         break;
       case InputEvent::Kind::PointerDown:
-        if (!bar.contains(e.position)) kb->finish(Status::LostFocus);
+        if (!bar.contains(e.position))
+          kb->finish(Status::LostFocus);
+        else
+          kb->selected_ = false;  // a press in the field: typing goes on after the text
         break;
       default: break;
     }

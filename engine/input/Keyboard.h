@@ -36,6 +36,11 @@ class TouchScreenKeyboard {
   // The last n letters of s (all of it when it has fewer).
   static std::string_view lastLetters(std::string_view s, int n);
   bool active() const { return status_ == Status::Visible; }
+  // The whole text selected, as a field opened on a text that is there to be replaced: the
+  // first letter typed (or composed) replaces it, Backspace clears it, a press on the bar
+  // keeps it and puts the typing after it. Typing always clears the selection.
+  void selectAll() { selected_ = !text.empty(); }
+  bool textSelected() const { return selected_ && !text.empty(); }
   TouchScreenKeyboardType type() const { return type_; }
   // Closes it as the game would by hiding it (LostFocus when still open).
   void close();
@@ -58,8 +63,11 @@ class TouchScreenKeyboard {
   void finish(Status s);
   void insert(const std::string& typed);
   void backspace();
+  // The selected text goes before the first letter typed or composed.
+  void replaceSelection();
   TouchScreenKeyboardType type_;
   Status status_ = Status::Visible;
+  bool selected_ = false;
 };
 
 }  // namespace eng

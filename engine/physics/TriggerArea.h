@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,12 @@ class TriggerHandler {
   virtual void OnTriggerEnter2D(TriggerArea& /*other*/) {}
   virtual void OnTriggerStay2D(TriggerArea& /*other*/) {}
   virtual void OnTriggerExit2D(TriggerArea& /*other*/) {}
+  // A handler that cares only for contacts with objects of one tag names that tag: it then
+  // hears only those, and contacts nobody hears cost no report at all (a crowd of touching
+  // items that each listen for one box pays for none of the stays between them). Empty:
+  // every contact. Read once, when the engine first sees the handler (at the latest at the
+  // next step); it must not change afterwards.
+  virtual std::string_view contactTag() const { return {}; }
 };
 
 // A region of the world around its object (offset and size scale with the object). Areas
@@ -40,11 +47,6 @@ class TriggerArea : public Component {
   static const std::vector<TriggerArea*>& all();
   // This area as a circle, or null (a cheap test of the shape, for the overlap tests).
   virtual const class CircleArea* asCircle() const { return nullptr; }
-
-  // The bounds the last contact step saw (a step with no area moved, added or removed keeps
-  // every contact as it was).
-  Rect steppedBounds{};
-  bool stepped = false;
 
  protected:
   Vec2 worldScale() const;
@@ -70,7 +72,12 @@ class CircleArea : public TriggerArea {
   Rect worldBounds() const override;
 };
 
-// The trigger contacts, stepped on every fixed step.
+// The trigger contacts, stepped on every fixed step. A step costs what changed: only the
+// pairs of areas that moved, changed shape or came are looked at again (an area that stayed
+// keeps its contacts with every other that stayed), and only the contacts someone hears are
+// reported. Reports come in a fixed order: ends in the order the contacts began, then stays
+// in that order, then the new contacts by the order their areas were enabled; each to the
+// earlier-enabled side first.
 class TriggerContacts {
  public:
   // Reports begin, stay and end contacts for this step.

@@ -26,6 +26,12 @@ bool Atlas::load(const std::filesystem::path& dir) {
   }
   try {
     pages_ = doc.at("pages").get<std::vector<std::string>>();
+    onDemand_.assign(pages_.size(), false);
+    if (doc.contains("onDemandPages"))
+      for (const auto& p : doc["onDemandPages"]) {
+        int i = p.get<int>();
+        if (i >= 0 && size_t(i) < pages_.size()) onDemand_[size_t(i)] = true;
+      }
     sprites_.clear();
     for (auto& [name, s] : doc.at("sprites").items()) {
       Sprite sp;

@@ -39,6 +39,9 @@ class Atlas {
   bool loaded() const { return loaded_; }
   const std::filesystem::path& dir() const { return dir_; }
   const std::vector<std::string>& pages() const { return pages_; }
+  // A page the game loads when it first draws from it, rather than at the start, and may let
+  // go again (the manifest's "onDemandPages": list icons, needed while their list is open).
+  bool onDemand(int page) const { return page >= 0 && size_t(page) < onDemand_.size() && onDemand_[size_t(page)]; }
   // Null, with an error line naming it (once per name), when there is no such sprite.
   const Sprite* find(const std::string& name) const;
   bool has(const std::string& name) const { return sprites_.count(name) != 0; }
@@ -53,6 +56,7 @@ class Atlas {
   std::filesystem::path dir_;
   bool loaded_ = false;
   std::vector<std::string> pages_;
+  std::vector<bool> onDemand_;
   std::map<std::string, Sprite> sprites_;
   std::map<std::string, std::vector<std::string>> catalogues_;
   mutable std::map<std::string, bool> reportedMissing_;

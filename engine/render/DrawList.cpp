@@ -71,6 +71,13 @@ Rect padded(const Rect& r, float pad = 1) {
   return {x0, y0, std::ceil(x1) + pad - x0, std::ceil(y1) + pad - y0};
 }
 
+// Whole pixels surely inside r, one less on every side.
+Rect inner(const Rect& r) {
+  float x0 = std::ceil(std::min(r.x, r.x + r.w)) + 1, x1 = std::floor(std::max(r.x, r.x + r.w)) - 1;
+  float y0 = std::ceil(std::min(r.y, r.y + r.h)) + 1, y1 = std::floor(std::max(r.y, r.y + r.h)) - 1;
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 // A clip as the renderer applies it: its edges rounded to whole pixels.
 Rect wholeClip(const Rect& c) {
   float x0 = float(std::lround(c.x)), y0 = float(std::lround(c.y));
@@ -226,6 +233,7 @@ const std::vector<DrawList::Footprint>& DrawList::footprints() const {
     if (!isEmpty(c)) uncuttable_.push_back(c);
   };
   const Rect window{0, 0, float(width_), float(height_)};
+  const bool scaledCutSafe = measurer_ && measurer_->scaledCopiesCutSafe();
   std::vector<Rect> clips;  // as pushed, before rounding
   auto current = [&] { return clips.empty() ? window : intersect(wholeClip(clips.back()), window); };
   for (size_t i = 0; i < commands_.size(); ++i) {
@@ -240,6 +248,7 @@ const std::vector<DrawList::Footprint>& DrawList::footprints() const {
     switch (c.op) {
       case Op::Fill:
         if (c.rect.w > 0 && c.rect.h > 0) paint = padded(c.rect);
+        if (Color::toByte(c.color.a) == 255) f.cover = intersect(inner(c.rect), f.clip);
         break;
       case Op::Sprite:
       case Op::SpriteSrc: {
@@ -249,9 +258,13 @@ const std::vector<DrawList::Footprint>& DrawList::footprints() const {
           sw *= c.src.w;
           sh *= c.src.h;
         }
-        if (c.rect.w < 0 || c.rect.h < 0 ||
-            int(std::abs(c.rect.w)) != std::max(1L, std::lround(sw)) ||
-            int(std::abs(c.rect.h)) != std::max(1L, std::lround(sh)))
+        if (measurer_)
+          f.cover = intersect(measurer_->opaqueArea(*c.sprite, c.rect, c.color,
+                                                    c.op == Op::SpriteSrc ? &c.src : nullptr),
+                              f.clip);
+        if (!scaledCutSafe && (c.rect.w < 0 || c.rect.h < 0 ||
+                               int(std::abs(c.rect.w)) != std::max(1L, std::lround(sw)) ||
+                               int(std::abs(c.rect.h)) != std::max(1L, std::lround(sh))))
           keepWhole(paint, f.clip);
         break;
       }
@@ -365,14 +378,72 @@ void DrawList::growAreas(std::vector<Rect>& areas) const {
 }
 
 void DrawList::replayArea(Renderer2D& target, const Rect& area) const {
+  replayArea(target, area, 0, commands_.size());
+}
+
+void DrawList::replayArea(Renderer2D& target, const Rect& area, size_t from, size_t to) const {
   const std::vector<Footprint>& fp = footprints();
+  to = std::min(to, commands_.size());
+  // Nothing drawn before the last command that paints the whole area opaque shows in it.
+  size_t first = from;
+  for (size_t i = to; i-- > from;)
+    if (!isEmpty(fp[i].cover) && holds(fp[i].cover, area)) {
+      first = i;
+      break;
+    }
   target.pushClip(area);
-  for (size_t i = 0; i < commands_.size(); ++i) {
+  int depth = 0;  // clips pushed and not yet popped
+  for (size_t i = 0; i < to; ++i) {
     const Command& c = commands_[i];
-    bool clipOp = c.op == Op::PushClip || c.op == Op::PopClip;
-    if (clipOp || overlaps(fp[i].paint, area)) replayOne(target, c);
+    if (c.op == Op::PushClip) {
+      ++depth;
+      replayOne(target, c);
+    } else if (c.op == Op::PopClip) {
+      if (depth > 0) --depth, replayOne(target, c);
+    } else if (i >= first && overlaps(fp[i].paint, area)) {
+      replayOne(target, c);
+    }
   }
+  for (; depth > 0; --depth) target.popClip();
   target.popClip();
+}
+
+size_t DrawList::samePrefix(const DrawList& before) const {
+  if (width_ != before.width_ || height_ != before.height_) return 0;
+  const std::vector<Footprint>& now = footprints();
+  const std::vector<Footprint>& was = before.footprints();
+  size_t n = std::min(commands_.size(), before.commands_.size()), i = 0;
+  while (i < n && sameCommand(i, before, i) && now[i].clip == was[i].clip) ++i;
+  return i;
+}
+
+uint64_t DrawList::prefixHash(size_t n) const {
+  Hasher h;
+  h.word((uint64_t(uint32_t(width_)) << 32) | uint32_t(height_));
+  h.word(n);
+  n = std::min(n, commands_.size());
+  for (size_t i = 0; i < n; ++i) {
+    const Command& c = commands_[i];
+    h.word(static_cast<uint64_t>(c.op) | (uint64_t(c.align) << 8) | (uint64_t(c.wrap) << 16) |
+           (uint64_t(c.bold) << 17) | (uint64_t(c.richText) << 18));
+    h.word(reinterpret_cast<uintptr_t>(c.sprite));
+    h.rect(c.rect);
+    if (c.op == Op::SpriteSrc) h.rect(c.src);
+    h.color(c.color);
+    h.f(c.scalar);
+    if (c.op == Op::Text) {
+      h.f(c.lineSpacing);
+      h.bytes(text_.data() + c.textOffset, c.textLength);
+    }
+  }
+  return h.h;
+}
+
+std::vector<int> DrawList::pages() const {
+  std::vector<int> out;
+  for (const Command& c : commands_)
+    if (c.sprite && std::find(out.begin(), out.end(), c.sprite->page) == out.end()) out.push_back(c.sprite->page);
+  return out;
 }
 
 uint64_t DrawList::hash() const {

@@ -35,14 +35,24 @@ class DrawList final : public Renderer2D {
   // outside which this list paints exactly what `before` paints (none: the same everywhere);
   // they may overlap. growAreas() grows them until no copy that samples its picture at a
   // scale (stretched, mirrored, nine-sliced) is cut by its edge, since a cut scaled copy
-  // samples its source differently, and joins those that then
-  // overlap. replayArea() replays, clipped to a grown area, every command that paints in it. On a target that still shows `before`, the result is the same
-  // pixels as a whole replay.
+  // samples its source differently (unless the measurer draws such copies from pictures
+  // already at their size), and joins those that then overlap. replayArea() replays, clipped to a
+  // grown area, every command that paints in it from the last one that paints all of it
+  // opaque (the measurer's opaqueArea; opaque fills). On a target that still shows `before`, the
+  // result is the same pixels as a whole replay.
   std::vector<Rect> changedAreas(const DrawList& before) const;
   void growAreas(std::vector<Rect>& areas) const;
   void replayArea(Renderer2D& target, const Rect& area) const;
+  // replayArea for the commands [from, to) only (the clips of those before still apply).
+  void replayArea(Renderer2D& target, const Rect& area, size_t from, size_t to) const;
+  // How many commands at the start are the same as before's, under the same clips.
+  size_t samePrefix(const DrawList& before) const;
+  // Covers the first n commands with their parameters and the output size.
+  uint64_t prefixHash(size_t n) const;
   // Covers every command with its parameters and the output size.
   uint64_t hash() const;
+  // The atlas pages the list draws from, each once, in the order first drawn.
+  std::vector<int> pages() const;
   size_t size() const { return commands_.size(); }
   bool empty() const { return commands_.empty(); }
   void swap(DrawList& other) noexcept;
@@ -69,6 +79,7 @@ class DrawList final : public Renderer2D {
   struct Footprint {
     Rect clip;
     Rect paint;
+    Rect cover;  // painted wholly opaque, hiding everything drawn before it there
   };
   const std::vector<Footprint>& footprints() const;
   TextParams textParams(const Command& c) const;

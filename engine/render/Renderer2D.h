@@ -59,6 +59,17 @@ class Renderer2D {
                            std::vector<SlicePiece>& out) {
     out.assign(1, SlicePiece{dst, false});
   }
+  // True when drawSprite draws every stretched or mirrored copy from a picture made once at
+  // the size it is drawn (so a clip that cuts it paints the same pixels as the whole copy
+  // does there); false: such a copy samples its source afresh under each clip, and a redraw
+  // must take it whole.
+  virtual bool scaledCopiesCutSafe() const { return false; }
+  // A rectangle of window pixels that drawSprite(sprite, dst, tint, src) paints wholly
+  // opaque, whatever lay under it, so that what was drawn before it there cannot show
+  // (empty: none known, the default).
+  virtual Rect opaqueArea(const Sprite&, const Rect& /*dst*/, Color /*tint*/, const Rect* /*src*/) {
+    return {};
+  }
   // Clipping rectangles nest: each push intersects with the current one.
   virtual void pushClip(const Rect& rect) = 0;
   virtual void popClip() = 0;

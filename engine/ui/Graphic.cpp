@@ -87,6 +87,8 @@ void Image::draw(Renderer2D& r, const Rect& w, float ppu) {
     const float none[4] = {0, 0, 0, 0};
     if (bleed) dst = bleedToWindow(dst, bleed, none);
     r.fillRect(dst, col);
+  } else if (type == Type::Tiled) {
+    drawTiles(r, dst, col, ppu);
   } else if (type == Type::Sliced) {
     if (bleed) {
       const float borders[4] = {sprite_->border[0] * ppu, sprite_->border[1] * ppu,
@@ -96,8 +98,36 @@ void Image::draw(Renderer2D& r, const Rect& w, float ppu) {
     // A sprite pixel is one canvas unit.
     r.drawSpriteSliced(*sprite_, dst, col, ppu);
   } else {
+    if (bleed) {
+      const float none[4] = {0, 0, 0, 0};
+      dst = bleedToWindow(dst, bleed, none);
+    }
     r.drawSprite(*sprite_, dst, col);
   }
+}
+
+void Image::drawTiles(Renderer2D& r, const Rect& w, Color col, float ppu) {
+  if (sprite_->rect.w <= 0 || sprite_->rect.h <= 0) return;
+  const float tw = (tileUnits > 0 ? tileUnits : sprite_->rect.w) * ppu;
+  const float th = tw * sprite_->rect.h / sprite_->rect.w;
+  // Too small to see as tiles; also keeps the loop below bounded.
+  if (tw < 2 || th < 2) return;
+  const float none[4] = {0, 0, 0, 0};
+  const Rect area = bleed ? bleedToWindow(w, bleed, none) : w;
+  // One tile is centred on the rectangle's centre; the rest follow from it in both ways.
+  const float cx = w.x + w.w / 2 - tw / 2, cy = w.y + w.h / 2 - th / 2;
+  const float x0 = cx - std::ceil((cx - area.x) / tw) * tw;
+  const float y0 = cy - std::ceil((cy - area.y) / th) * th;
+  r.pushClip(area);
+  // Whole-pixel edges, each tile meeting the next, so that no seam shows between them.
+  for (int j = 0; y0 + j * th < area.y + area.h; ++j) {
+    const float top = std::round(y0 + j * th), bottom = std::round(y0 + (j + 1) * th);
+    for (int i = 0; x0 + i * tw < area.x + area.w; ++i) {
+      const float left = std::round(x0 + i * tw), right = std::round(x0 + (i + 1) * tw);
+      r.drawSprite(*sprite_, {left, top, right - left, bottom - top}, col);
+    }
+  }
+  r.popClip();
 }
 
 void Image::dump(nlohmann::json& out) const {
@@ -106,9 +136,9 @@ void Image::dump(nlohmann::json& out) const {
   out["fillAmount"] = fillAmount_;
 }
 
-void Text::setText(std::string t) {
-  if (t == text_) return;
-  text_ = std::move(t);
+void Text::setText(Msg m) {
+  message_ = std::move(m);
+  text_ = message_.str();
 }
 
 void Text::draw(Renderer2D& r, const Rect& w, float ppu) {
@@ -128,10 +158,16 @@ void Text::draw(Renderer2D& r, const Rect& w, float ppu) {
   if (minFontSize > 0 && ppu > 0) {
     for (; size > minFontSize; size = std::max(minFontSize, size - 1)) {
       p.fontSize = size * ppu;
-      Vec2 need = r.measureText(p, wrap ? w.w : 0);
-      if (need.x <= w.w + 0.5f && need.y <= w.h + 0.5f) break;
+      drawnNeed_ = r.measureText(p, wrap ? w.w : 0);
+      drawnBox_ = {w.w, w.h};
+      if (drawnNeed_.x <= w.w + 0.5f && drawnNeed_.y <= w.h + 0.5f) break;
     }
     p.fontSize = size * ppu;
+    // At the smallest size the loop did not measure: what it takes there.
+    if (size <= minFontSize) {
+      drawnNeed_ = r.measureText(p, wrap ? w.w : 0);
+      drawnBox_ = {w.w, w.h};
+    }
   }
   drawnFontSize_ = size;
   r.drawText(p);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/platform/Language.h"
 #include "engine/render/Renderer2D.h"
 
 namespace eng {
@@ -38,16 +39,22 @@ class Graphic : public Component {
 };
 
 // A sprite or a plain colour. Filled images show only part of the sprite: a horizontal fill
-// from the left edge (progress bars).
+// from the left edge (progress bars). Tiled images repeat the sprite side by side over their
+// rectangle (a seamless pattern), tileUnits canvas units wide, laid out from the rectangle's
+// centre so the pattern sits the same on every window shape.
 class Image : public Graphic {
   ENG_COMPONENT(Image)
  public:
-  enum class Type { Simple, Sliced, Filled };
+  enum class Type { Simple, Sliced, Filled, Tiled };
   Type type = Type::Simple;
   bool preserveAspect = false;
+  // Tiled: a tile's width in canvas units (its height keeps the sprite's aspect); 0: the
+  // sprite's own pixel size.
+  float tileUnits = 0;
   // Edges that, where they lie on the canvas's edge, carry on to the window's edge, so that a
   // window of another shape than the canvas shows no bar beside them: a plain colour (the dim
-  // behind a board) fills the bar; a sliced sprite stretches its middle into it and puts that
+  // behind a board) fills the bar, a simple sprite stretches into it, a tiled one carries its
+  // tiles on into it; a sliced sprite stretches its middle into it and puts that
   // edge's border past the window's edge (a panel that meets the canvas's bottom has no
   // bottom border on any window).
   enum Edge : unsigned {
@@ -71,6 +78,8 @@ class Image : public Graphic {
   void dump(nlohmann::json& out) const override;
 
  private:
+  void drawTiles(Renderer2D& r, const Rect& windowRect, Color color, float pixelsPerUnit);
+
   const Sprite* sprite_ = nullptr;
   float fillAmount_ = 1.0f;
 };
@@ -95,17 +104,27 @@ class Text : public Graphic {
   // text fits its rectangle (as measured with the real font when it is drawn).
   float minFontSize = 0;
 
+  // What it shows, in the current language.
   const std::string& text() const { return text_; }
-  void setText(std::string t);
+  // A literal (a std::string converts to one) or a tr() text, kept so that a change of
+  // language reads it again (relocalize()).
+  void setText(Msg m);
+  const Msg& message() const { return message_; }
+  void relocalize() { text_ = message_.str(); }
   // The size the letters were last drawn at (canvas units); fontSize until drawn.
   float drawnFontSize() const { return drawnFontSize_ > 0 ? drawnFontSize_ : fontSize; }
+  // With minFontSize: the size (window pixels) the text took when last drawn, beside its box.
+  Vec2 drawnNeed() const { return drawnNeed_; }
+  Vec2 drawnBox() const { return drawnBox_; }
 
   void draw(Renderer2D& r, const Rect& windowRect, float pixelsPerUnit) override;
   void dump(nlohmann::json& out) const override;
 
  private:
+  Msg message_;
   std::string text_;
   float drawnFontSize_ = 0;
+  Vec2 drawnNeed_{}, drawnBox_{};
 };
 
 }  // namespace eng

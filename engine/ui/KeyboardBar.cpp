@@ -23,6 +23,7 @@ struct BarParts {
   Weak<GameObject> bar;
   Weak<Text> label;
   Weak<Text> count;
+  Weak<GameObject> selection;  // the highlight behind selected text
 };
 
 // The current engine's bar.
@@ -66,19 +67,28 @@ void build() {
   Image& line = edge.addComponent<Image>();
   line.setColor(Color::fromBytes(120, 130, 160));
   line.bleed = Image::kBleedLeft | Image::kBleedRight;
+  // Behind the text while it is selected: as wide as the text, set when drawn.
+  GameObject& selection = bar.addChild("Selection");
+  selection.addComponent<RectTransform>().place({0, 0.5f}, {kTextInset, 0}, {0, kFontSize * 1.3f},
+                                                {0, 0.5f});
+  Image& mark = selection.addComponent<Image>();
+  mark.setColor(Color::fromBytes(178, 206, 255));
+  mark.raycastTarget = false;
+  selection.SetActive(false);
   Text& label = barText(bar, "Text", kTextInset, kTextInset, TextAnchor::MiddleLeft);
   Text& count = barText(bar, "Count", r.w - kCountWidth, kTextInset, TextAnchor::MiddleRight);
   count.fontSize = 40;
   count.setColor(Color::fromBytes(120, 110, 130));
   count.gameObject().SetActive(false);
-  parts() = {Weak<GameObject>(&bar), Weak<Text>(&label), Weak<Text>(&count)};
+  parts() = {Weak<GameObject>(&bar), Weak<Text>(&label), Weak<Text>(&count),
+             Weak<GameObject>(&selection)};
 }
 
 constexpr std::string_view kEllipsis = "…";
 
 // The end of the text with the composition and the caret, at most `letters` letters of it,
 // with "…" in front when the beginning is left out.
-std::string shownText(const TouchScreenKeyboard& kb, int letters) {
+std::string shownText(const TouchScreenKeyboard& kb, int letters, bool caret = true) {
   std::string_view text = kb.text;
   // A bounded piece of the end first, so that the work never depends on the whole length.
   size_t from = text.size() > 4 * kShownLetters ? text.size() - 4 * kShownLetters : 0;
@@ -86,7 +96,7 @@ std::string shownText(const TouchScreenKeyboard& kb, int letters) {
   std::string out(end.size() < text.size() ? kEllipsis : "");
   out += end;
   out += Input::compositionString();
-  out += "|";
+  if (caret) out += "|";
   return out;
 }
 
@@ -142,6 +152,16 @@ void KeyboardBarCanvas::render(Renderer2D& r) {
         (fits(shownText(*kb, mid)) ? lo : hi) = mid;
       }
       shown = shownText(*kb, lo);
+    }
+    // A selected text shows on a highlight, the caret after it.
+    GameObject* selection = parts().selection.get();
+    const bool selected = kb->textSelected();
+    if (selection && selection->activeSelf() != selected) selection->SetActive(selected);
+    if (selected && selection && box.w > 0) {
+      p.text = shown.substr(0, shown.size() - 1);  // without the caret
+      float width = r.measureText(p, 0).x * canvasBox.w / box.w;
+      if (auto* srt = selection->getComponent<RectTransform>(); srt && srt->sizeDelta().x != width)
+        srt->setSizeDelta({width, srt->sizeDelta().y});
     }
     label->setText(std::move(shown));
   }

@@ -56,17 +56,16 @@ ClosetImport PutIntoEmptySlots(GameData& data, int slotCount,
   return result;
 }
 
-std::string ImportMessage(const ClosetImport& r, int unknownNames) {
-  std::string m;
-  if (r.taken == 0 && r.notFit == 0) return "파일에 옷이 없어요";
+eng::Msg ImportMessage(const ClosetImport& r, int unknownNames) {
+  eng::Msg m;
+  if (r.taken == 0 && r.notFit == 0) return eng::tr("파일에 옷이 없어요");
   if (r.taken == 0)
-    m = "옷장에 빈 자리가 없어 " + std::to_string(r.notFit) + "벌 모두 가져오지 못했어요";
+    m = eng::tr("옷장에 빈 자리가 없어 {0}벌 모두 가져오지 못했어요", r.notFit);
   else
-    m = std::to_string(r.taken) + "벌을 가져왔어요";
+    m = eng::tr("{0}벌을 가져왔어요", r.taken);
   if (r.taken > 0 && r.notFit > 0)
-    m += " (빈 자리가 없어 " + std::to_string(r.notFit) + "벌은 못 가져왔어요)";
-  if (unknownNames > 0)
-    m += "\n모르는 아이템 " + std::to_string(unknownNames) + "개는 빼고 가져왔어요";
+    m += eng::tr(" (빈 자리가 없어 {0}벌은 못 가져왔어요)", r.notFit);
+  if (unknownNames > 0) m += eng::tr("\n모르는 아이템 {0}개는 빼고 가져왔어요", unknownNames);
   return m;
 }
 
@@ -82,20 +81,21 @@ int slotsInUse(const girl2* room) {
 FileRequest closetRequest(FileRequest::Purpose purpose) {
   FileRequest r;
   r.purpose = purpose;
-  r.title = purpose == FileRequest::Purpose::Save ? "옷장 내보내기" : "옷장 가져오기";
+  r.title =
+      (purpose == FileRequest::Purpose::Save ? eng::tr("옷장 내보내기") : eng::tr("옷장 가져오기"))
+          .str();
   r.suggestedName = ClosetTransfer::kFixedFileName;
-  r.filterName = "옷장 파일";
+  r.filterName = eng::tr("옷장 파일").str();
   r.pattern = "*.json";
   r.startFolder = Application::picturesPath();
   r.maxBytes = lumi::kClosetFileMaxBytes;
   return r;
 }
 
-// Where the file was when no dialog could ask: said on screen with every message.
-std::string where(bool fixed) {
-  return fixed ? "\n(파일 창이 없어 그림 폴더의 " + std::string(ClosetTransfer::kFixedFileName) +
-                     " 파일)"
-               : "";
+// Where the file was when no dialog could ask (the pictures folder), in the player's words,
+// said on screen with every message; the log names the file itself.
+eng::Msg where(bool fixed) {
+  return fixed ? eng::tr("\n(그림 폴더의 옷장 파일)") : eng::Msg();
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ fs::path ClosetTransfer::fixedFile() {
 void ClosetTransfer::ExportCloset() {
   if (busy_) return;
   if (lumi::SavedLooks(lumi::DataController::Instance().gameData(), slotsInUse(room)).empty()) {
-    Toast::Say("옷장에 저장된 옷이 없어요");
+    Toast::Say(eng::tr("옷장에 저장된 옷이 없어요"));
     return;
   }
   StartCoroutine(chooseThen(FileRequest::Purpose::Save, &ClosetTransfer::exportTo));
@@ -143,11 +143,11 @@ bool ClosetTransfer::exportTo(const fs::path& file, bool fixed) {
   std::string error;
   if (!files::writeWhole(file, text, &error)) {
     Log::error("the closet file was not written: " + Log::printable(error));
-    Toast::Say("옷장을 내보내지 못했어요" + where(fixed) + "\n" + error);
+    Toast::Say(eng::tr("옷장을 내보내지 못했어요: 그 자리에 파일을 쓸 수 없어요") + where(fixed));
     return false;
   }
   Log::info("closet written to " + Log::printable(file.string()));
-  Toast::Say(std::to_string(looks.size()) + "벌을 내보냈어요" + where(fixed));
+  Toast::Say(eng::tr("{0}벌을 내보냈어요", looks.size()) + where(fixed));
   return true;
 }
 
@@ -156,24 +156,24 @@ bool ClosetTransfer::importFrom(const fs::path& file, bool fixed) {
   // cannot be a closet file.
   std::error_code ec;
   if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
-    Toast::Say("옷장 파일이 아니에요" + where(fixed));
+    Toast::Say(eng::tr("옷장 파일이 아니에요") + where(fixed));
     return false;
   }
   auto size = fs::file_size(file, ec);
   if (ec) {
-    Toast::Say("가져올 옷장 파일이 없어요" + where(fixed));
+    Toast::Say(eng::tr("가져올 옷장 파일이 없어요") + where(fixed));
     Log::error("the closet file " + Log::printable(file.string()) +
                " cannot be read: " + ec.message());
     return false;
   }
   if (size > lumi::kClosetFileMaxBytes) {
-    Toast::Say("옷장 파일이 아니에요: 파일이 너무 커요" + where(fixed));
+    Toast::Say(eng::tr("옷장 파일이 아니에요: 파일이 너무 커요") + where(fixed));
     return false;
   }
   std::string error;
   std::optional<std::string> bytes = files::read(file, &error);
   if (!bytes) {
-    Toast::Say("옷장 파일을 읽지 못했어요" + where(fixed));
+    Toast::Say(eng::tr("옷장 파일을 읽지 못했어요") + where(fixed));
     Log::error("the closet file cannot be read: " + Log::printable(error));
     return false;
   }
@@ -181,7 +181,7 @@ bool ClosetTransfer::importFrom(const fs::path& file, bool fixed) {
   if (!content.ok) {
     Log::error("the closet file " + Log::printable(file.string()) +
                " was not taken: " + Log::printable(content.error));
-    Toast::Say("옷장 파일을 가져오지 못했어요: " + content.error);
+    Toast::Say(eng::tr("옷장 파일을 가져오지 못했어요: ") + content.reason);
     return false;
   }
   // The notes quote the file's own names, which may hold any character.

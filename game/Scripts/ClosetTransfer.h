@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/platform/FileChooser.h"
+#include "engine/platform/Language.h"
 #include "game/Scripts/System/ClosetFile.h"
 #include "game/Scripts/System/GameData.h"
 
@@ -25,7 +26,7 @@ struct ClosetImport {
 ClosetImport PutIntoEmptySlots(GameData& data, int slotCount, const std::vector<ClosetLook>& looks);
 
 // What the player is told after an import.
-std::string ImportMessage(const ClosetImport& result, int unknownNames);
+eng::Msg ImportMessage(const ClosetImport& result, int unknownNames);
 
 }  // namespace lumi
 

@@ -9,11 +9,11 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/KeptLook.h"
-#include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/Toast.h"
 
 using namespace eng;
@@ -23,9 +23,9 @@ bool Control::theme = false;
 
 namespace {
 constexpr const char* kSoundKey = "GameSound";
-constexpr const char* kCharacterHint = "캐릭터를 골라 바로 시작해요";
+constexpr const char* kCharacterHint = eng::trNoop("캐릭터를 골라 바로 시작해요");
 // While a look is kept, Play goes on with it and a character starts from its set-up.
-constexpr const char* kCharacterHintWithKeptLook = "캐릭터를 고르면 새로 시작해요";
+constexpr const char* kCharacterHintWithKeptLook = eng::trNoop("캐릭터를 고르면 새로 시작해요");
 }  // namespace
 
 void Control::Awake() { instance = this; }
@@ -137,18 +137,19 @@ void Control::NewLookOk() {
   PlayButtonSd();
   show(newLookBd, false);
   if (!KeptLook::Forget()) {
-    Toast::Say("꾸미던 옷을 지우지 못했어요");
+    Toast::Say(eng::tr("꾸미던 옷을 지우지 못했어요"));
     return;
   }
   showKeptLookChoices();
-  Toast::Say("새로 꾸밀 준비가 됐어요");
+  Toast::Say(eng::tr("새로 꾸밀 준비가 됐어요"));
 }
 
 void Control::showKeptLookChoices() {
   if (!newLookBtn && !characterHint) return;
   bool kept = KeptLook::Kept();
   show(newLookBtn, kept);
-  if (characterHint) characterHint->setText(kept ? kCharacterHintWithKeptLook : kCharacterHint);
+  if (characterHint)
+    characterHint->setText(eng::tr(kept ? kCharacterHintWithKeptLook : kCharacterHint));
 }
 
 void Control::BGResetBtn_Click() {

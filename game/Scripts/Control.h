@@ -117,7 +117,7 @@ class Control : public eng::Component {
   eng::Routine FinalLook();
   eng::Routine replayGame1();
 
-  // ---- sharing the finished look (Control_share.cpp) ----
+  // ---- sharing the finished look (Control_shareLook.cpp) ----
  public:
   // Captures the screen 0.8 s later into the share picture.
   void ImgShareReady();

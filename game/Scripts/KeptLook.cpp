@@ -1,12 +1,11 @@
 #include "game/Scripts/KeptLook.h"
 
-
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
 #include "game/Scripts/ColorSlider.h"
-#include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;

@@ -12,7 +12,7 @@
 #include "game/Scripts/Control.h"
 #include "game/Scripts/OutfitHistory.h"
 #include "game/Scripts/System/ClosetFile.h"
-#include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
 
@@ -40,10 +40,10 @@ bool isReady(const std::shared_future<T>& f) {
 }
 
 // What the player is told when something had to stay out of the link.
-std::string leftOutNote(int leftOut) {
-  if (leftOut <= 0) return "";
-  return "\n(선물 아이템과 " + std::to_string(lumi::kLookCodeMaxStickers) + "개가 넘는 스티커 " +
-         std::to_string(leftOut) + "개는 빼고 만들었어요)";
+eng::Msg leftOutNote(int leftOut) {
+  if (leftOut <= 0) return {};
+  return eng::tr("\n(선물 아이템과 {0}개가 넘는 스티커 {1}개는 빼고 만들었어요)",
+                 lumi::kLookCodeMaxStickers, leftOut);
 }
 
 }  // namespace
@@ -86,20 +86,22 @@ void LookLink::ShareLookLink() {
 
 Routine LookLink::share(std::string link, int leftOut) {
   busy_ = true;
-  std::shared_future<Clipboard::Shared> answer = clipboard().shareLink(link, "루미돌 코디");
+  std::shared_future<Clipboard::Shared> answer =
+      clipboard().shareLink(link, eng::tr("루미돌 코디").str());
   co_await Until{[&answer] { return isReady(answer); }};
   busy_ = false;
   switch (answer.get()) {
     case Clipboard::Shared::Shared:
-      Toast::Say("코디 링크를 보냈어요" + leftOutNote(leftOut));
+      Toast::Say(eng::tr("코디 링크를 보냈어요") + leftOutNote(leftOut));
       break;
     case Clipboard::Shared::Copied:
-      Toast::Say("코디 링크를 복사했어요\n친구에게 붙여 넣어 보내 보세요" + leftOutNote(leftOut));
+      Toast::Say(eng::tr("코디 링크를 복사했어요\n친구에게 붙여 넣어 보내 보세요") +
+                 leftOutNote(leftOut));
       break;
     case Clipboard::Shared::Dismissed:
       break;
     case Clipboard::Shared::Failed:
-      Toast::Say("코디 링크를 복사하지 못했어요");
+      Toast::Say(eng::tr("코디 링크를 복사하지 못했어요"));
       break;
   }
 }
@@ -117,7 +119,7 @@ Routine LookLink::paste() {
   busy_ = false;
   std::optional<std::string> text = answer.get();
   if (!text || text->empty()) {
-    Toast::Say("클립보드에 코디 코드가 없어요\n친구에게 받은 링크나 코드를 복사해 주세요");
+    Toast::Say(eng::tr("클립보드에 코디 코드가 없어요\n친구에게 받은 링크나 코드를 복사해 주세요"));
     co_return;
   }
   take(*text, true);
@@ -127,7 +129,7 @@ void LookLink::take(const std::string& text, bool fromCloset) {
   lumi::LookCodeRead read = lumi::ReadLookText(text, lumi::LookCataloguesFromAtlas());
   if (!read.ok) {
     Log::warning("the look code was not taken: " + Log::printable(read.error));
-    Toast::Say("코디를 읽지 못했어요: " + read.error);
+    Toast::Say(eng::tr("코디를 읽지 못했어요: ") + read.reason);
     return;
   }
   offered_ = std::move(read.outfit);
@@ -155,7 +157,7 @@ void LookLink::LookConfirm_ok() {
   room->applyOutfit(look);
   if (history) history->Commit();
   Log::info("the look from the link is on");
-  Toast::Say("친구의 코디를 입었어요\n되돌리기를 누르면 입던 옷으로 돌아가요");
+  Toast::Say(eng::tr("친구의 코디를 입었어요\n되돌리기를 누르면 입던 옷으로 돌아가요"));
 }
 
 void LookLink::LookConfirm_close() {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Language.h"
 #include "game/Scripts/System/LookCode.h"
 
 class girl2;
@@ -25,7 +26,7 @@ LookCatalogues LookCataloguesFromAtlas();
 class LookLink : public eng::Component {
   ENG_COMPONENT(LookLink)
  public:
-  static constexpr const char* kConfirmMessage = "친구의 코디를 입어 볼까요?";
+  static constexpr const char* kConfirmMessage = eng::trNoop("친구의 코디를 입어 볼까요?");
 
   girl2* room = nullptr;
   OutfitHistory* history = nullptr;

@@ -122,16 +122,16 @@ std::string LookPicture::fileStem(const std::tm& t) {
 std::string LookPicture::SavePicture() {
   std::optional<RgbaImage> picture = DrawLook();
   if (!picture) {
-    Toast::Say("그림을 그리지 못해 저장하지 못했어요");
+    Toast::Say(eng::tr("그림을 그리지 못해 저장하지 못했어요"));
     return {};
   }
   std::string error;
   std::string name = gallery().addPicture(*picture, albumName, fileStem(Screenshot::localNow()), &error);
   if (name.empty()) {
-    Toast::Say("그림을 저장하지 못했어요 (" + error + ")");
+    Toast::Say(eng::tr("그림을 저장하지 못했어요 ({0})", error));
     return {};
   }
   Log::info("picture saved: " + name);
-  Toast::Say("저장했어요");
+  Toast::Say(eng::tr("저장했어요"));
   return name;
 }

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Scripts/Control.h"
-#include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/System/ShowClickDate.h"
 
 using namespace eng;
 
@@ -82,4 +82,8 @@ void MouseDrag::OnTriggerStay2D(TriggerArea& other) {
 
 void MouseDrag::OnTriggerExit2D(TriggerArea& other) {
   if (deletebox::isBox(other)) deletebox::left(isDelete);
+}
+
+std::string_view MouseDrag::contactTag() const {
+  return deletebox::kTag;
 }

@@ -27,6 +27,9 @@ class MouseDrag : public eng::Component,
   void OnTriggerEnter2D(eng::TriggerArea& other) override;
   void OnTriggerStay2D(eng::TriggerArea& other) override;
   void OnTriggerExit2D(eng::TriggerArea& other) override;
+  // Only the delete box matters: the contacts between stickers lying on one another are
+  // never reported to it.
+  std::string_view contactTag() const override;
 };
 
 // What stickers and balloons share about the delete box.

@@ -35,3 +35,7 @@ void MouseDragBalloon::OnTriggerStay2D(TriggerArea& other) {
 void MouseDragBalloon::OnTriggerExit2D(TriggerArea& other) {
   if (deletebox::isBox(other)) deletebox::left(isDelete);
 }
+
+std::string_view MouseDragBalloon::contactTag() const {
+  return deletebox::kTag;
+}

@@ -23,4 +23,6 @@ class MouseDragBalloon : public eng::Component,
   void OnTriggerEnter2D(eng::TriggerArea& other) override;
   void OnTriggerStay2D(eng::TriggerArea& other) override;
   void OnTriggerExit2D(eng::TriggerArea& other) override;
+  // Only the delete box matters (see MouseDrag).
+  std::string_view contactTag() const override;
 };

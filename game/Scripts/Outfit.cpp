@@ -1,43 +1,46 @@
 #include "game/Scripts/Outfit.h"
 
 #include "engine/platform/Log.h"
+#include "game/Scripts/System/GameData.h"
 #include "game/Scripts/System/vectorJson.h"
-#include "game/Scripts/girl2.h"
 
 using eng::Color;
 using eng::Log;
 
 namespace lumi {
 
-const std::array<Outfit::ItemField, 20>& Outfit::itemFields() {
-#define LUMI_ITEM(f)                        \
-  ItemField {                               \
-#f, &Outfit::f, &girl2::f, &GameData::f \
+namespace {
+#define LUMI_ITEM(f)             \
+  Outfit::ItemField {            \
+#f, &Outfit::f, &GameData::f \
   }
-  static const std::array<ItemField, 20> fields{
-      LUMI_ITEM(hairFint), LUMI_ITEM(hairBint),    LUMI_ITEM(hairSint),     LUMI_ITEM(hairEint),
-      LUMI_ITEM(dressint), LUMI_ITEM(shoesint),    LUMI_ITEM(earsint),      LUMI_ITEM(bagint),
-      LUMI_ITEM(necksint), LUMI_ITEM(socksint),    LUMI_ITEM(mouthint),     LUMI_ITEM(shirtint),
-      LUMI_ITEM(eyesint),  LUMI_ITEM(blushint),    LUMI_ITEM(skirtint),     LUMI_ITEM(BGpatternint),
-      LUMI_ITEM(hatint),   LUMI_ITEM(eyebrowsint), LUMI_ITEM(outerwearint), LUMI_ITEM(glassesint),
-  };
+constexpr std::array<Outfit::ItemField, wardrobe::kCategoryCount> kItemFields{
+    LUMI_ITEM(hairFint), LUMI_ITEM(hairBint),    LUMI_ITEM(hairSint),     LUMI_ITEM(hairEint),
+    LUMI_ITEM(dressint), LUMI_ITEM(shoesint),    LUMI_ITEM(earsint),      LUMI_ITEM(bagint),
+    LUMI_ITEM(necksint), LUMI_ITEM(socksint),    LUMI_ITEM(mouthint),     LUMI_ITEM(shirtint),
+    LUMI_ITEM(eyesint),  LUMI_ITEM(blushint),    LUMI_ITEM(skirtint),     LUMI_ITEM(BGpatternint),
+    LUMI_ITEM(hatint),   LUMI_ITEM(eyebrowsint), LUMI_ITEM(outerwearint), LUMI_ITEM(glassesint),
+};
 #undef LUMI_ITEM
-  return fields;
+static_assert(wardrobe::keysInRowOrder(kItemFields, [](const auto& f) { return f.name; }),
+              "the outfit's item fields are not the wardrobe's rows");
+}  // namespace
+
+const std::array<Outfit::ItemField, wardrobe::kCategoryCount>& Outfit::itemFields() {
+  return kItemFields;
 }
 
 const std::array<Outfit::ColorField, 8>& Outfit::colorFields() {
   static const std::array<ColorField, 8> fields{{
-      {"hair", &girl2::hairColorint, &GameData::hairColorint, &GameData::hairColorString},
-      {"shirt", &girl2::shirtColorint, &GameData::shirtColorint, &GameData::shirtColorString},
-      {"skirt", &girl2::skirtColorint, &GameData::skirtColorint, &GameData::skirtColorString},
-      {"outerwear", &girl2::outerColorint, &GameData::outerColorint, &GameData::outerColorString},
-      {"eyes", &girl2::eyesColorint, &GameData::eyesColorint, &GameData::eyesColorString},
-      {"hair accessory", &girl2::hairAccColorint, &GameData::hairAccColorint,
-       &GameData::hairAccColorString},
-      {"background", &girl2::backgroundColorint, &GameData::backgroundColorint,
+      {kColorTargetNames[kHair], &GameData::hairColorint, &GameData::hairColorString},
+      {kColorTargetNames[kShirt], &GameData::shirtColorint, &GameData::shirtColorString},
+      {kColorTargetNames[kSkirt], &GameData::skirtColorint, &GameData::skirtColorString},
+      {kColorTargetNames[kOuter], &GameData::outerColorint, &GameData::outerColorString},
+      {kColorTargetNames[kEyes], &GameData::eyesColorint, &GameData::eyesColorString},
+      {kColorTargetNames[kHairAcc], &GameData::hairAccColorint, &GameData::hairAccColorString},
+      {kColorTargetNames[kBackground], &GameData::backgroundColorint,
        &GameData::backgroundColorString},
-      {"shoe detail", &girl2::shoesExColorint, &GameData::shoesExColorint,
-       &GameData::shoesExColorString},
+      {kColorTargetNames[kShoesEx], &GameData::shoesExColorint, &GameData::shoesExColorString},
   }};
   return fields;
 }
@@ -60,7 +63,7 @@ Outfit ReadClosetSlot(const GameData& data, int a, bool withStickers) {
   for (size_t t = 0; t < colors.size(); ++t) {
     OutfitColor& c = o.colors[t];
     c.index = (data.*(colors[t].slotIndex)).at(i);
-    if (c.index == girl2::kCustomColor)
+    if (c.index == palette::kCustomColor)
       c.custom = StringToColor((data.*(colors[t].slotText)).at(i));
   }
   o.SkirtSortingOrderint = data.SkirtSortingOrderint.at(i);
@@ -91,7 +94,7 @@ void WriteClosetSlot(GameData& data, int a, const Outfit& o) {
   for (size_t t = 0; t < colors.size(); ++t) {
     const OutfitColor& c = o.colors[t];
     (data.*(colors[t].slotText)).at(i) =
-        c.index == girl2::kCustomColor ? ColorToStringRound3(c.custom) : "";
+        c.index == palette::kCustomColor ? ColorToStringRound3(c.custom) : "";
   }
   data.SkirtSortingOrderint.at(i) = o.SkirtSortingOrderint;
   data.StickerChildcount.at(i) = static_cast<int>(o.stickers.size());

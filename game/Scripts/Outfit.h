@@ -2,7 +2,7 @@
 // The look on the figure as one value: the item of every category, the colour choice of
 // every colour target, the skirt's place over or under the top, and the placed stickers.
 // The closet keeps outfits in the record's slot columns; girl2 captures an outfit from the
-// dressed figure and puts one back on it (girl2_closet.cpp).
+// dressed figure and the dresser puts one back on it (girl2_dresser.cpp).
 #include <array>
 #include <optional>
 #include <string>
@@ -11,11 +11,12 @@
 
 #include "engine/core/Math.h"
 #include "game/Scripts/System/ColorText.h"
-#include "game/Scripts/System/GameData.h"
-
-class girl2;
+#include "game/wardrobe/Palette.h"
+#include "game/wardrobe/Wardrobe.h"
 
 namespace lumi {
+
+struct GameData;
 
 // One colour target's choice: a palette index (0 to 42), -1 for the custom colour, 99 for
 // eyes without colour. The custom colour counts only when the index is -1; its alpha is 1.
@@ -49,35 +50,21 @@ struct Outfit {
 
   bool operator==(const Outfit&) const = default;
 
-  // The 20 item indexes by name, in the record's field order.
+  // The 20 item indexes by name, in the wardrobe's category order (the record's field order).
   struct ItemField {
     const char* name;
     int Outfit::*outfit;
-    int girl2::*room;
     std::vector<int> GameData::*slot;
   };
-  static const std::array<ItemField, 20>& itemFields();
+  static const std::array<ItemField, wardrobe::kCategoryCount>& itemFields();
 
-  // The 8 colour targets: colour index field in girl2 and in the record, colour text column.
+  // The 8 colour targets: colour index field in the record, colour text column.
   struct ColorField {
     const char* name;
-    int girl2::*room;
     std::vector<int> GameData::*slotIndex;
     std::vector<std::string> GameData::*slotText;
   };
   static const std::array<ColorField, 8>& colorFields();
-};
-
-// Colour target numbers.
-enum ColorTarget : int {
-  kHair = 0,
-  kShirt,
-  kSkirt,
-  kOuter,
-  kEyes,
-  kHairAcc,
-  kBackground,
-  kShoesEx
 };
 
 // As ReadColorText, but an unreadable text gives opaque white and one error line with it.

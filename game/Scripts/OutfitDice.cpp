@@ -12,23 +12,12 @@
 #include "game/Scripts/ColorSlider.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/OutfitHistory.h"
-#include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
 using lumi::playButtonSound;
 namespace dice = lumi::dice;
-
-namespace {
-
-// The item lists' toggles the player can press now; the catalogues bound them too.
-int offered(const ToggleArray& toggles, std::initializer_list<const SpriteArray*> catalogues) {
-  size_t n = toggles.size();
-  for (const SpriteArray* c : catalogues) n = std::min(n, c->size());
-  return static_cast<int>(n);
-}
-
-}  // namespace
 
 void OutfitDice::Awake() {
   rng_ = lumi::GameRandom(lumi::GameRandom::newSeed());
@@ -49,26 +38,7 @@ dice::Offer OutfitDice::offer() const {
   if (!room) return o;
   const girl2& g = *room;
   auto& n = o.count;
-  n[dice::kHairF] = offered(g.allhair_F, {&g.Hair_F, &g.Hair_F_Acc, &g.Hairglare});
-  n[dice::kHairB] = offered(g.allhair_B, {&g.Hair_B, &g.Hair_B_Acc});
-  n[dice::kHairS] = offered(g.allhair_S, {&g.Hair_S, &g.Hair_S_Acc});
-  n[dice::kHairE] = offered(g.allhair_Ex, {&g.Hair_Ex, &g.Hair_Ex_Acc});
-  n[dice::kDress] = offered(g.alldresses, {&g.Dresses, &g.DressEx});
-  n[dice::kShoes] = offered(g.allshoes, {&g.Shoes, &g.ShoesEx});
-  n[dice::kEars] = offered(g.allears, {&g.Ears});
-  n[dice::kBag] = offered(g.allbags, {&g.Purses});
-  n[dice::kNecks] = offered(g.allnecks, {&g.Necks});
-  n[dice::kSocks] = offered(g.allsocks, {&g.Socks});
-  n[dice::kMouth] = offered(g.allmouth, {&g.Mouth});
-  n[dice::kShirt] = offered(g.allshirt, {&g.Shirt, &g.Shirtextra});
-  n[dice::kEyes] = offered(g.alleyes, {&g.Eyes, &g.EyesColor, &g.EyesHighLight});
-  n[dice::kBlush] = offered(g.allblush, {&g.Blush});
-  n[dice::kSkirt] = offered(g.allskirt, {&g.Skirt, &g.Skirtextra});
-  n[dice::kBGpattern] = static_cast<int>(std::min(g.allBGc.size(), g.BGpattern.size()));
-  n[dice::kHat] = offered(g.allhat, {&g.Hat});
-  n[dice::kEyebrows] = offered(g.alleyebrows, {&g.Eyebrows});
-  n[dice::kOuterwear] = offered(g.allouterwear, {&g.OuterWear, &g.OuterExtra});
-  n[dice::kGlasses] = offered(g.allglasses, {&g.Glasses});
+  for (int c = 0; c < dice::kCategoryCount; ++c) n[static_cast<size_t>(c)] = g.itemsOffered(c);
   for (int k = 0; k < n[dice::kHairF]; ++k)
     o.frontHairDrawn.push_back(g.Hair_F[static_cast<size_t>(k)] != nullptr);
   return o;

@@ -10,7 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/ColorSlider.h"
 #include "game/Scripts/Control.h"
-#include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;

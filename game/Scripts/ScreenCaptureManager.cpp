@@ -37,7 +37,7 @@ Routine ScreenCaptureManager::CRSaveScreenshot() {
     co_await Until{[] { return !permissions().dialogOpen(); }};
     if (!permissions().hasPermission(kWriteStoragePermission)) {
       OpenAppSetting();
-      Toast::Say("저장 권한이 없어 그림을 저장하지 못했어요");
+      Toast::Say(eng::tr("저장 권한이 없어 그림을 저장하지 못했어요"));
       onCapture = false;
       co_return;
     }
@@ -53,13 +53,13 @@ Routine ScreenCaptureManager::CRSaveScreenshot() {
   fs::create_directories(folder, ec);
   if (ec) {
     Log::error("the screenshot folder " + folder.string() + " cannot be made: " + ec.message());
-    Toast::Say("그림 폴더를 만들지 못해 저장하지 못했어요");
+    Toast::Say(eng::tr("그림 폴더를 만들지 못해 저장하지 못했어요"));
     onCapture = false;
     co_return;
   }
   std::optional<CapturedImage> frame = ScreenCapture::readFrame();
   if (!frame) {  // readFrame has logged why
-    Toast::Say("화면을 읽지 못해 저장하지 못했어요");
+    Toast::Say(eng::tr("화면을 읽지 못해 저장하지 못했어요"));
     onCapture = false;
     co_return;
   }
@@ -68,13 +68,13 @@ Routine ScreenCaptureManager::CRSaveScreenshot() {
   std::string error;
   if (!ScreenCapture::savePng(*frame, file, &error)) {
     Log::error("the screenshot " + file.string() + " was not saved: " + error);
-    Toast::Say("그림을 저장하지 못했어요 (" + error + ")");
+    Toast::Say(eng::tr("그림을 저장하지 못했어요 ({0})", error));
     onCapture = false;
     co_return;
   }
   Log::info("captured screenshot 11");
   gallery().announceFile(file);
-  Toast::Say("저장했어요");
+  Toast::Say(eng::tr("저장했어요"));
   onCapture = false;
 }
 

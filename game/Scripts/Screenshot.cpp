@@ -35,10 +35,11 @@ Routine Screenshot::captureScreenshot() {
 void Screenshot::ScreenshotAndGallery() {
   std::optional<CapturedImage> frame = ScreenCapture::readFrame();
   if (!frame) {  // readFrame has logged why
-    Toast::Say("화면을 읽지 못해 저장하지 못했어요");
+    Toast::Say(eng::tr("화면을 읽지 못해 저장하지 못했어요"));
     return;
   }
   std::string state = gallery().saveImage(*frame, albumName, pictureFileName(localNow()));
   Log::info(state);
-  Toast::Say(state == "Denied" ? "저장 권한이 없어 그림을 저장하지 못했어요" : "저장했어요");
+  Toast::Say(state == "Denied" ? eng::tr("저장 권한이 없어 그림을 저장하지 못했어요")
+                               : eng::tr("저장했어요"));
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Language.h"
 
 namespace eng {
 class Text;
@@ -20,15 +22,27 @@ class Toast : public eng::Component {
 
   eng::GameObject* toastObj = nullptr;  // shown while a message is up
   eng::Text* toastText = nullptr;
+  // The objects whose being shown tells the screens apart (the dressing panel, the boards):
+  // a message belongs to the screen it was said on, and ends as soon as one of them is
+  // shown or hidden, so that it never hangs over the next screen.
+  std::vector<eng::GameObject*> screens;
 
   void Awake() override;
   void OnDestroy() override;
-  // Shows the message now (replacing one still up) and writes it to the log.
-  void Show(const std::string& message);
+  // Shows the message now (replacing one still up, in the player's language) and writes it to
+  // the log (in Korean, the log's own words).
+  void Show(const eng::Msg& message);
   // Show on the scene's toast, or only the log line when there is none.
-  static void Say(const std::string& message);
+  static void Say(const eng::Msg& message);
+  // Takes the message down now.
+  void Hide();
+  void Update() override;
 
  private:
   eng::Routine hideLater(int serial);
   int serial_ = 0;
+  // The screen the message is up on: each of `screens` shown or not, read on the frame after
+  // the one that showed it, once that frame's own changes are done.
+  std::vector<bool> shownOn_;
+  int readScreenIn_ = 0;
 };

@@ -3,18 +3,24 @@
 // lists, the item handlers, the category menu, the done flow, the palette colours, and the
 // stickers and balloons placed on the picture. The class is large; its code is split by
 // concern: girl2_dressing.cpp (start-up, catalogues, item handlers, menu, done flow),
-// girl2_palette.cpp (palettes and custom colours, the saved-slot palette repair),
-// girl2_stickers.cpp (placing stickers and balloons) and girl2_closet.cpp (the closet: slots,
-// their preview figures and the closet board).
+// girl2_dresser.cpp (putting an outfit or one item on the figure or on a slot's preview, by
+// the wardrobe's rows in game/wardrobe/Wardrobe.h), girl2_palette.cpp (palettes and custom
+// colours, the saved-slot palette repair), girl2_stickers.cpp (placing stickers and balloons)
+// and girl2_closet.cpp (the closet: slots, their preview figures and the closet board).
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "game/Scripts/Outfit.h"
+#include "game/wardrobe/Palette.h"
 
+namespace lumi {
+struct Outfit;
+}  // namespace lumi
 namespace eng {
 struct Sprite;
 class SpriteRenderer;
@@ -27,6 +33,7 @@ class Text;
 using SpriteArray = std::vector<const eng::Sprite*>;
 using ToggleArray = std::vector<eng::Toggle*>;
 using ObjectArray = std::vector<eng::GameObject*>;
+class PartLookup;
 
 class girl2 : public eng::Component {
   ENG_COMPONENT(girl2)
@@ -151,20 +158,21 @@ class girl2 : public eng::Component {
   eng::Image* hairAccColorBoximg = nullptr;
   eng::Image* BGColorBoximg = nullptr;
   eng::Image* ShoesExColorBoximg = nullptr;
-  // Colour indexes with a meaning of their own, and the fixed colours of the targets.
-  static constexpr int kPaletteSize = 43;
-  static constexpr int kCustomColor = -1;
-  static constexpr int kNoEyeColor = 99;
-  static constexpr int kDefaultHairColor = 18;
-  static constexpr int kDefaultShirtColor = 4;
-  static constexpr int kDefaultSkirtColor = 0;
-  static constexpr int kDefaultOuterColor = 19;
-  static constexpr int kDefaultBackgroundColor = 41;
-  static constexpr int kEyebrowAlpha = 190;  // the eyebrows show the hair colour at this alpha
-  static constexpr eng::Color kHairAccDefaultColor = eng::Color::fromBytes(246, 236, 228);
-  static constexpr eng::Color kShoesExDefaultColor = eng::Color::fromBytes(249, 244, 238);
-  static constexpr eng::Color kCustomHairGlare = eng::Color::fromBytes(255, 244, 233, 160);
-  static constexpr eng::Color kNoEyeHighlight = eng::Color::fromBytes(255, 255, 255, 0);
+  // Colour indexes with a meaning of their own, and the fixed colours of the targets
+  // (game/wardrobe/Palette.h holds them; these are the dressing room's names for them).
+  static constexpr int kPaletteSize = lumi::palette::kSize;
+  static constexpr int kCustomColor = lumi::palette::kCustomColor;
+  static constexpr int kNoEyeColor = lumi::palette::kNoEyeColor;
+  static constexpr int kDefaultHairColor = lumi::palette::kDefaultHairColor;
+  static constexpr int kDefaultShirtColor = lumi::palette::kDefaultShirtColor;
+  static constexpr int kDefaultSkirtColor = lumi::palette::kDefaultSkirtColor;
+  static constexpr int kDefaultOuterColor = lumi::palette::kDefaultOuterColor;
+  static constexpr int kDefaultBackgroundColor = lumi::palette::kDefaultBackgroundColor;
+  static constexpr int kEyebrowAlpha = lumi::palette::kEyebrowAlpha;
+  static constexpr eng::Color kHairAccDefaultColor = lumi::palette::kHairAccDefaultColor;
+  static constexpr eng::Color kShoesExDefaultColor = lumi::palette::kShoesExDefaultColor;
+  static constexpr eng::Color kCustomHairGlare = lumi::palette::kCustomHairGlare;
+  static constexpr eng::Color kNoEyeHighlight = lumi::palette::kNoEyeHighlight;
 
   // ---- start-up and catalogues (girl2_dressing.cpp) ----
   void Start() override;
@@ -177,31 +185,10 @@ class girl2 : public eng::Component {
   void CheckPoints();
 
   // ---- item handlers (girl2_dressing.cpp) ----
-  // What an item list does to the figure, a row of the item table: where the pressed
-  // item's number comes from, the index field that keeps it, the layers that show that
-  // entry of their catalogues, the log line, and anything else the item changes.
-  struct ItemBinding {
-    enum class Index { kName, kPosition };
-    struct Layer {
-      constexpr Layer() = default;
-      constexpr Layer(SpriteArray girl2::*c, eng::SpriteRenderer* girl2::*r)
-          : catalogue(c), renderer(r) {}
-      constexpr Layer(SpriteArray girl2::*c, const char* partObject)
-          : catalogue(c), part(partObject) {}
-      SpriteArray girl2::*catalogue = nullptr;
-      eng::SpriteRenderer* girl2::*renderer = nullptr;  // a renderer field, or
-      const char* part = nullptr;                       // the shown part object of this name
-    };
-    size_t row;
-    Index index;
-    int girl2::*field;
-    std::array<Layer, 3> layers;
-    std::string (*line)(int k);
-    void (*also)(girl2& room, int k);
-  };
-  // Dresses the figure in the pressed item of a list, when it was turned on.
-  void wear(const ItemBinding& item, bool on);
-  // The lists' handlers, each one row of the table.
+  // Dresses the figure in the pressed item of a category's list, when it was turned on: the
+  // wardrobe's row says how the pressed item is read and which layers show it (girl2_dresser.cpp).
+  void wear(int category, bool on);
+  // The lists' handlers, each one category of the wardrobe.
   void HairOn(bool on);
   void HairSOn(bool on);
   void HairBOn(bool on);
@@ -284,6 +271,34 @@ class girl2 : public eng::Component {
   // Puts a hair colour on the four hair layers, the eyebrows (alpha 190) and EyesColor2.
   void applyHairColor(eng::Color c);
 
+  // ---- the dresser (girl2_dresser.cpp) ----
+  // The room's fields by wardrobe category (game/wardrobe/Wardrobe.h) and colour target: the
+  // item index field named by the row's key, the list's toggles, the colour index field.
+  int& itemIndex(int category);
+  int itemIndex(int category) const;
+  int& colorIndex(int target);
+  int colorIndex(int target) const;
+  const ToggleArray& itemToggles(int category) const;
+  // Every category's toggles, taken again from its list (reloadItem).
+  void collectItemToggles();
+  // Items the player can choose now in a category: its toggles, bounded by its catalogues.
+  int itemsOffered(int category) const;
+  // Whether item k is in every catalogue of the category (for the pattern: in BGpattern).
+  bool itemFits(int category, int k) const;
+  // Every catalogue by its name in the art, the names the wardrobe's rows use.
+  struct CatalogueField {
+    const char* name;
+    SpriteArray girl2::*field;
+  };
+  static const std::vector<CatalogueField>& catalogueFields();
+  const SpriteArray* catalogueNamed(std::string_view name) const;
+  // The hair colour's logic, for any figure: the hair layers, the eyebrows at kEyebrowAlpha
+  // and the eye colour layer.
+  static void tintHair(eng::Color c, std::initializer_list<eng::SpriteRenderer*> hair,
+                       eng::SpriteRenderer* eyebrows, eng::SpriteRenderer* eyesColor);
+  // What differs between dressing the room's own figure and a slot's preview figure.
+  struct DressStyle;
+
   // ---- the closet (girl2_closet.cpp) ----
   // The closet board, its two confirmation boards and, per slot, the slot panel (shown while
   // the slot is saved; child 3 holds the date label, the load and remove buttons are its
@@ -346,15 +361,34 @@ class girl2 : public eng::Component {
   static constexpr std::array<int, 18> kOuterRepair{0, 2, 4, 6, 8, 13, 14, 18, 19,
                                                     20, 3, 21, 26, 27, 24, 23, 9, 10};
 
+  // An outfit's items with an error line for each the catalogues lack: that category takes
+  // its item from `fallback` instead.
+  lumi::Outfit fittedItems(const lumi::Outfit& wanted, const lumi::Outfit& fallback,
+                           const std::string& what) const;
+
  private:
   // The item toggle the player pressed, or null when there is none or it is a menu button.
   eng::GameObject* pressedItem() const;
   // k from the pressed object's name (hair lists) or its position among its siblings.
   bool itemFromName(int& k) const;
   bool itemFromPosition(int& k) const;
-  // Entry k of a catalogue onto a renderer or onto the shown part object of that name.
+  // Entry k of a catalogue onto a layer, with an error line when the catalogue lacks it.
   void putSprite(const SpriteArray& catalogue, int k, eng::SpriteRenderer* layer);
-  void putSprite(const SpriteArray& catalogue, int k, const char* partObject);
+  // The dresser's steps (girl2_dresser.cpp).
+  void dressItem(const PartLookup& parts, const DressStyle& style, int category, int k);
+  void dressOrder(const PartLookup& parts, const DressStyle& style, int category, int k);
+  void dressSkirtPlace(const PartLookup& parts, bool overTop);
+  void dressColors(const PartLookup& parts, const DressStyle& style, const lumi::Outfit& o,
+                   const std::string& what);
+  void dressFigure(const PartLookup& parts, const DressStyle& style, const lumi::Outfit& o);
+  // A closet load's steps on the room's own figure, and a slot preview.
+  void dressLive(const lumi::Outfit& o);
+  void dressLiveItems(const lumi::Outfit& o);
+  void dressPreview(eng::GameObject& avatar, const lumi::Outfit& o, const std::string& what);
+  // The lists mark an outfit's items: the old items' toggles off (the hair lists' toggles,
+  // found by name, go on for the new ones at once), then the new ones on.
+  void markItemToggles(const lumi::Outfit& next);
+  void markLoadedToggles();
   void finishSelection(const std::string& logLine);
   void paletteSelection(eng::SpriteRenderer* layer, int& index);
   void togglePalette(eng::GameObject* list, int board);

@@ -13,11 +13,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/Control.h"
-#include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/girl2.h"
+#include "game/wardrobe/Wardrobe.h"
 
 using namespace eng;
 namespace art = lumi::art;
+namespace wardrobe = lumi::wardrobe;
 using lumi::playButtonSound;
 using lumi::show;
 
@@ -54,26 +56,7 @@ void girl2::reloadItem() {
     if (list) into = Toggle::collect(*list);
   };
   collect(menuList, menuTgle);
-  collect(hair_F_List, allhair_F);
-  collect(hair_B_List, allhair_B);
-  collect(hair_S_List, allhair_S);
-  collect(hair_Ex_List, allhair_Ex);
-  collect(dressList, alldresses);
-  collect(shoeList, allshoes);
-  collect(blushList, allblush);
-  collect(earList, allears);
-  collect(neckList, allnecks);
-  collect(purseList, allbags);
-  collect(socksList, allsocks);
-  collect(mouthList, allmouth);
-  collect(eyesList, alleyes);
-  collect(shirtList, allshirt);
-  collect(skirtList, allskirt);
-  collect(BGcList, allBGc);
-  collect(hatList, allhat);
-  collect(eyebrowsList, alleyebrows);
-  collect(outerwearList, allouterwear);
-  collect(glassesList, allglasses);
+  collectItemToggles();
   collect(stickerList, allsticker);
   // Every swatch of a palette list, shown or not: the lists are often closed when this runs
   // again (after a Christmas grant), and a load sets the eye list's first swatch.
@@ -87,6 +70,10 @@ void girl2::reloadItem() {
   swatches(outercolorList, alloutercolor);
 }
 
+// The item grids are laid out in the list frame's units: a row of five cells is 356 high
+// (DressingRoom's kRowPitch, cell and spacing) and the frame 750 (its kGridFrameHeight). The
+// grid's bottom offset is the frame's height less its rows' height, so that each row past
+// the second reaches further below the frame, which scrolls.
 void girl2::GridLayoutSizeChange(const SpriteArray& sprite, GameObject* Goj) {
   int n = static_cast<int>(sprite.size());
   Log::info(std::to_string(n));
@@ -105,7 +92,7 @@ void girl2::GridLayoutSizeChange(const SpriteArray& sprite, GameObject* Goj) {
 
 namespace {
 // Lets a grid that its grant does not size reach at least `cells` cells (five to a row, 356
-// units a row); it never shrinks.
+// units a row below the 750-unit frame, as in GridLayoutSizeChange); it never shrinks.
 void growGridTo(GameObject& grid, int cells) {
   auto* rt = grid.getComponent<RectTransform>();
   if (!rt) return;
@@ -169,6 +156,9 @@ void girl2::Christmas_ItemGet(int i) {
     case 3:
     case 7:
     case 8: {
+      // Indexed by grant number: the -1 places belong to grants that give no dress and are
+      // never read. Grant 1 reads place 0, which grant 0 (a hat) leaves free, so place 1 is
+      // a gap too; the other dress grants read their own number.
       static constexpr int dress[] = {1, -1, -1, 3, -1, -1, -1, 6, 7};
       static constexpr int extra[] = {9, -1, -1, 10, -1, -1, -1, 11, 12};
       static constexpr int icon[] = {1, -1, -1, 3, -1, -1, -1, 15, 16};
@@ -215,24 +205,6 @@ void girl2::Christmas_ItemGet(int i) {
   reloadItem();
 }
 
-void girl2::LoadToggleOnFromInt(GameObject* List, int nowi, int loadi) {
-  auto toggleNamed = [&](int item) -> Toggle* {
-    GameObject* holder = List ? List->child(0) : nullptr;
-    if (!holder) throw std::runtime_error("the list has no toggle holder");
-    GameObject* t = holder->findChild(std::to_string(item));
-    if (!t) throw std::runtime_error("no toggle named " + std::to_string(item));
-    auto* toggle = t->getComponent<Toggle>();
-    if (!toggle) throw std::runtime_error("object " + std::to_string(item) + " has no toggle");
-    return toggle;
-  };
-  try {
-    toggleNamed(nowi)->setIsOnWithoutNotify(false);
-    toggleNamed(loadi)->setIsOnWithoutNotify(true);
-  } catch (const std::exception& e) {
-    Log::warning(std::string("예외가 발생했습니다: ") + e.what());
-  }
-}
-
 void girl2::CheckPoints() {
   auto on = [&](size_t k) { return k < allhat.size() && allhat[k] && allhat[k]->isOn(); };
   if (on(24) || on(25)) {
@@ -243,39 +215,6 @@ void girl2::CheckPoints() {
 
 // ---- item handlers ----
 
-GameObject* girl2::pressedItem() const {
-  EventSystem* es = EventSystem::current();
-  GameObject* sel = es ? es->currentSelectedGameObject() : nullptr;
-  if (!sel || sel->CompareTag("menubarBtn")) return nullptr;
-  return sel;
-}
-
-bool girl2::itemFromName(int& k) const {
-  GameObject* sel = pressedItem();
-  return sel && parseNumber(sel->name(), k);
-}
-
-bool girl2::itemFromPosition(int& k) const {
-  GameObject* sel = pressedItem();
-  if (!sel) return false;
-  k = sel->siblingIndex();
-  return true;
-}
-
-void girl2::putSprite(const SpriteArray& catalogue, int k, SpriteRenderer* layer) {
-  if (!layer) return;
-  if (k < 0 || k >= static_cast<int>(catalogue.size())) {
-    Log::error("item " + std::to_string(k) + " is not in the catalogue of " + layer->gameObject().name());
-    return;
-  }
-  layer->sprite = catalogue[static_cast<size_t>(k)];
-}
-
-void girl2::putSprite(const SpriteArray& catalogue, int k, const char* partObject) {
-  GameObject* part = GameObject::Find(partObject);
-  putSprite(catalogue, k, part ? part->getComponent<SpriteRenderer>() : nullptr);
-}
-
 void girl2::finishSelection(const std::string& logLine) {
   Log::info(logLine);
   playButtonSound();
@@ -283,125 +222,34 @@ void girl2::finishSelection(const std::string& logLine) {
 }
 
 namespace {
-std::string hairLine(int k) { return "지금 선택된 헤어는" + std::to_string(k) + "번째 자식입니다"; }
 std::string itemLine(int k) { return std::to_string(k) + "번째 자식입니다"; }
 void setOrder(SpriteRenderer* r, int order) {
   if (r) r->sortingOrder = order;
 }
-GameObject* bodyPart(const char* name) {
-  GameObject* girl = GameObject::Find("Girl2");
-  return girl ? girl->findChild(name) : nullptr;
-}
-
-using Binding = girl2::ItemBinding;
-using Layer = Binding::Layer;
-constexpr auto kByName = Binding::Index::kName;
-constexpr auto kByPosition = Binding::Index::kPosition;
-
-// What some items change besides their layers.
-void hairBackOrder(girl2& g, int k) {
-  setOrder(g.spriteHairB, art::hairBackOrderFor(k));
-  setOrder(g.spriteHairBAcc, art::hairBackOrderFor(k));
-}
-void hairExtraOrder(girl2& g, int k) {
-  setOrder(g.spriteHairEx, art::hairExtraOrderFor(k));
-  setOrder(g.spriteHairExAcc, art::hairExtraOrderFor(k));
-}
-void dressBody(girl2&, int k) {
-  show(bodyPart("Dressbody2"), k == 0);
-}
-void shirtBody(girl2&, int k) {
-  show(bodyPart("Shirtbody2"), k != 0);
-}
-void blushOrder(girl2&, int k) {
-  if (GameObject* b = GameObject::Find("Blush2"))
-    setOrder(b->getComponent<SpriteRenderer>(), art::blushOrderFor(k));
-}
-// A new hat is worn in front of the hair again (CheckPoints moves the hats that go behind).
-void hatInFront(girl2& g, int) {
-  if (!g.hatlayerchange) return;
-  setOrder(g.spriteHat, art::kHatOrder);
-  g.hatlayerchange = false;
-}
-
-// The item lists, one row each: where the item number comes from, the index field the
-// closet and the history keep, the layers that show that entry of their catalogues (a
-// renderer field, or the shown part object of that name), the log line and what else the
-// item changes on the figure.
-// clang-format off
-enum Item : size_t {
-  kHairFront, kHairSide, kHairBack, kHairExtra, kDress, kBlush, kNeck, kEars, kPurse, kSocks,
-  kMouth, kGlasses, kEyebrows, kShoes, kShirt, kEyes, kSkirt, kOuter, kHat, kItemCount
-};
-using G = girl2;
-constexpr Binding kItems[] = {
-    {kHairFront, kByName, &G::hairFint, {Layer(&G::Hair_F, &G::spriteHairF), Layer(&G::Hair_F_Acc, &G::spriteHairFAcc), Layer(&G::Hairglare, &G::spriteHairGlare)}, hairLine, nullptr},
-    {kHairSide, kByName, &G::hairSint, {Layer(&G::Hair_S, "HairSide2"), Layer(&G::Hair_S_Acc, "HairSideAcc2")}, hairLine, nullptr},
-    {kHairBack, kByName, &G::hairBint, {Layer(&G::Hair_B, "HairBack2"), Layer(&G::Hair_B_Acc, "HairBackAcc2")}, hairLine, hairBackOrder},
-    {kHairExtra, kByPosition, &G::hairEint, {Layer(&G::Hair_Ex, "HairExtra2"), Layer(&G::Hair_Ex_Acc, "HairExtraAcc2")}, hairLine, hairExtraOrder},
-    {kDress, kByPosition, &G::dressint, {Layer(&G::Dresses, "Dress2"), Layer(&G::DressEx, "DressEx2")}, itemLine, dressBody},
-    {kBlush, kByPosition, &G::blushint, {Layer(&G::Blush, "Blush2")}, itemLine, blushOrder},
-    {kNeck, kByPosition, &G::necksint, {Layer(&G::Necks, "Neck2")}, itemLine, nullptr},
-    {kEars, kByPosition, &G::earsint, {Layer(&G::Ears, "Ear2")}, itemLine, nullptr},
-    {kPurse, kByPosition, &G::bagint, {Layer(&G::Purses, "Bag2")}, itemLine, nullptr},
-    {kSocks, kByPosition, &G::socksint, {Layer(&G::Socks, "Socks2")}, itemLine, nullptr},
-    {kMouth, kByPosition, &G::mouthint, {Layer(&G::Mouth, "Mouth2")}, itemLine, nullptr},
-    {kGlasses, kByPosition, &G::glassesint, {Layer(&G::Glasses, "Glasses2")}, itemLine, nullptr},
-    {kEyebrows, kByPosition, &G::eyebrowsint, {Layer(&G::Eyebrows, "Eyebrows2")}, itemLine, nullptr},
-    {kShoes, kByPosition, &G::shoesint, {Layer(&G::Shoes, "Shoe2"), Layer(&G::ShoesEx, "ShoeEx2")}, itemLine, nullptr},
-    {kShirt, kByPosition, &G::shirtint, {Layer(&G::Shirt, "Shirt2"), Layer(&G::Shirtextra, "Shirtextra2")}, itemLine, shirtBody},
-    {kEyes, kByPosition, &G::eyesint, {Layer(&G::Eyes, "Eyes2"), Layer(&G::EyesColor, "EyesColor2"), Layer(&G::EyesHighLight, "EyesHighLight2")}, itemLine, nullptr},
-    {kSkirt, kByPosition, &G::skirtint, {Layer(&G::Skirt, "Skirt2"), Layer(&G::Skirtextra, "Skirtextra2")}, itemLine, nullptr},
-    {kOuter, kByPosition, &G::outerwearint, {Layer(&G::OuterWear, "OuterWear2"), Layer(&G::OuterExtra, "OuterExtra2")}, itemLine, nullptr},
-    {kHat, kByPosition, &G::hatint, {Layer(&G::Hat, "Hat2")}, itemLine, hatInFront},
-};
-// clang-format on
-static_assert(std::size(kItems) == kItemCount);
-constexpr bool rowsInOrder() {
-  for (size_t i = 0; i < std::size(kItems); ++i)
-    if (kItems[i].row != i) return false;
-  return true;
-}
-static_assert(rowsInOrder(), "a row of the item table is out of place");
 }  // namespace
 
-void girl2::wear(const ItemBinding& item, bool on) {
-  int k;
-  if (!on || !(item.index == ItemBinding::Index::kName ? itemFromName(k) : itemFromPosition(k)))
-    return;
-  for (const Layer& layer : item.layers) {
-    if (!layer.catalogue) break;
-    if (layer.renderer)
-      putSprite(this->*layer.catalogue, k, this->*layer.renderer);
-    else
-      putSprite(this->*layer.catalogue, k, layer.part);
-  }
-  this->*item.field = k;
-  if (item.also) item.also(*this, k);
-  finishSelection(item.line(k));
-}
-
-// The game's handler names, bound by the dressing room's lists.
+// The game's handler names, bound by the dressing room's lists: each dresses the figure in
+// its category's item, as the category's wardrobe row says.
 // clang-format off
-void girl2::HairOn(bool on) { wear(kItems[kHairFront], on); }
-void girl2::HairSOn(bool on) { wear(kItems[kHairSide], on); }
-void girl2::HairBOn(bool on) { wear(kItems[kHairBack], on); }
-void girl2::HairExOn(bool on) { wear(kItems[kHairExtra], on); }
-void girl2::DressOn(bool on) { wear(kItems[kDress], on); }
-void girl2::BlushOn(bool on) { wear(kItems[kBlush], on); }
-void girl2::NeckOn(bool on) { wear(kItems[kNeck], on); }
-void girl2::EarsOn(bool on) { wear(kItems[kEars], on); }
-void girl2::PurseOn(bool on) { wear(kItems[kPurse], on); }
-void girl2::SocksOn(bool on) { wear(kItems[kSocks], on); }
-void girl2::MouthOn(bool on) { wear(kItems[kMouth], on); }
-void girl2::GlassesOn(bool on) { wear(kItems[kGlasses], on); }
-void girl2::EyebrowsOn(bool on) { wear(kItems[kEyebrows], on); }
-void girl2::ShoeOn(bool on) { wear(kItems[kShoes], on); }
-void girl2::ShirtOn(bool on) { wear(kItems[kShirt], on); }
-void girl2::EyesOn(bool on) { wear(kItems[kEyes], on); }
-void girl2::SkirtOn(bool on) { wear(kItems[kSkirt], on); }
-void girl2::OuterOn(bool on) { wear(kItems[kOuter], on); }
-void girl2::HatOn(bool on) { wear(kItems[kHat], on); }
+void girl2::HairOn(bool on) { wear(wardrobe::kHairF, on); }
+void girl2::HairSOn(bool on) { wear(wardrobe::kHairS, on); }
+void girl2::HairBOn(bool on) { wear(wardrobe::kHairB, on); }
+void girl2::HairExOn(bool on) { wear(wardrobe::kHairE, on); }
+void girl2::DressOn(bool on) { wear(wardrobe::kDress, on); }
+void girl2::BlushOn(bool on) { wear(wardrobe::kBlush, on); }
+void girl2::NeckOn(bool on) { wear(wardrobe::kNecks, on); }
+void girl2::EarsOn(bool on) { wear(wardrobe::kEars, on); }
+void girl2::PurseOn(bool on) { wear(wardrobe::kBag, on); }
+void girl2::SocksOn(bool on) { wear(wardrobe::kSocks, on); }
+void girl2::MouthOn(bool on) { wear(wardrobe::kMouth, on); }
+void girl2::GlassesOn(bool on) { wear(wardrobe::kGlasses, on); }
+void girl2::EyebrowsOn(bool on) { wear(wardrobe::kEyebrows, on); }
+void girl2::ShoeOn(bool on) { wear(wardrobe::kShoes, on); }
+void girl2::ShirtOn(bool on) { wear(wardrobe::kShirt, on); }
+void girl2::EyesOn(bool on) { wear(wardrobe::kEyes, on); }
+void girl2::SkirtOn(bool on) { wear(wardrobe::kSkirt, on); }
+void girl2::OuterOn(bool on) { wear(wardrobe::kOuterwear, on); }
+void girl2::HatOn(bool on) { wear(wardrobe::kHat, on); }
 // clang-format on
 
 void girl2::BGcOn() {

@@ -11,7 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/System/DataController.h"
-#include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/girl2.h"
 
 using namespace eng;
@@ -19,63 +19,6 @@ using lumi::playButtonSound;
 using lumi::show;
 
 namespace {
-
-struct PaletteRow {
-  Color color, glare;
-};
-
-constexpr PaletteRow row(int r, int g, int b, int a, int gr, int gg, int gb, int ga) {
-  return {Color::fromBytes(r, g, b, a), Color::fromBytes(gr, gg, gb, ga)};
-}
-
-// The palette and the hair-glare colour that goes with each entry. Entry 42 is fully
-// transparent in both columns, entry 41 has a transparent glare, and a few glares are
-// translucent: the values are the palette as it was painted.
-constexpr std::array<PaletteRow, girl2::kPaletteSize> kPalette{{
-    row(249, 244, 238, 255, 251, 245, 239, 255),  // 0
-    row(255, 224, 184, 255, 251, 245, 239, 255),  // 1
-    row(254, 187, 118, 255, 251, 245, 239, 255),  // 2
-    row(255, 215, 213, 255, 251, 245, 239, 255),  // 3
-    row(255, 191, 198, 255, 251, 245, 239, 255),  // 4
-    row(255, 145, 139, 255, 254, 228, 216, 255),  // 5
-    row(220, 52, 98, 255, 254, 228, 216, 204),    // 6
-    row(255, 119, 158, 255, 251, 245, 239, 255),  // 7
-    row(170, 191, 65, 255, 251, 245, 239, 255),   // 8
-    row(107, 229, 207, 255, 255, 250, 191, 255),  // 9
-    row(87, 190, 188, 255, 255, 250, 191, 255),   // 10
-    row(50, 85, 95, 255, 255, 203, 131, 255),     // 11
-    row(195, 242, 253, 255, 251, 245, 239, 255),  // 12
-    row(111, 206, 220, 255, 251, 245, 239, 204),  // 13
-    row(169, 192, 240, 255, 251, 245, 239, 255),  // 14
-    row(130, 152, 215, 255, 254, 228, 216, 255),  // 15
-    row(47, 60, 105, 255, 159, 182, 205, 255),    // 16
-    row(236, 194, 173, 255, 195, 242, 253, 255),  // 17
-    row(209, 167, 155, 255, 251, 245, 239, 204),  // 18
-    row(182, 116, 107, 255, 255, 203, 131, 255),  // 19
-    row(139, 35, 61, 255, 255, 203, 131, 255),    // 20
-    row(238, 229, 223, 255, 251, 245, 239, 255),  // 21
-    row(202, 200, 200, 255, 251, 245, 239, 255),  // 22
-    row(152, 131, 146, 255, 238, 229, 223, 255),  // 23
-    row(179, 125, 193, 255, 195, 242, 253, 255),  // 24
-    row(97, 70, 126, 255, 255, 191, 198, 255),    // 25
-    row(51, 39, 69, 255, 115, 106, 138, 255),     // 26
-    row(33, 25, 40, 255, 114, 80, 125, 255),      // 27
-    row(222, 50, 74, 255, 255, 191, 198, 255),    // 28
-    row(35, 106, 72, 255, 191, 198, 109, 255),    // 29
-    row(227, 211, 197, 255, 251, 245, 239, 255),  // 30
-    row(255, 140, 98, 255, 255, 236, 176, 255),   // 31
-    row(160, 119, 101, 255, 255, 228, 205, 255),  // 32
-    row(95, 60, 55, 255, 160, 119, 101, 255),     // 33
-    row(50, 26, 26, 255, 95, 60, 55, 255),        // 34
-    row(129, 197, 238, 255, 255, 250, 191, 255),  // 35
-    row(159, 182, 205, 255, 249, 244, 238, 255),  // 36
-    row(255, 203, 131, 255, 251, 245, 239, 255),  // 37
-    row(75, 163, 180, 255, 210, 243, 250, 255),   // 38
-    row(117, 130, 105, 255, 255, 230, 183, 255),  // 39
-    row(83, 99, 81, 255, 255, 215, 141, 204),     // 40
-    row(244, 242, 236, 255, 255, 255, 255, 0),    // 41
-    row(255, 255, 255, 0, 255, 255, 255, 0),      // 42
-}};
 
 void tint(SpriteRenderer* layer, Color c) {
   if (layer) layer->color = c;
@@ -108,19 +51,19 @@ void flip(GameObject* obj) {
 // ---- tables and start-up ----
 
 Color girl2::paletteEntry(int i) {
-  return i >= 0 && i < kPaletteSize ? kPalette[static_cast<size_t>(i)].color : Color::white();
+  return lumi::palette::entry(i);
 }
 
 Color girl2::hairGlareEntry(int i) {
-  return i >= 0 && i < kPaletteSize ? kPalette[static_cast<size_t>(i)].glare : Color::white();
+  return lumi::palette::hairGlare(i);
 }
 
 void girl2::buildPaletteTables() {
   paletteColor.clear();
   paletteColor_hairGlare.clear();
-  for (const PaletteRow& r : kPalette) {
-    paletteColor.push_back(r.color);
-    paletteColor_hairGlare.push_back(r.glare);
+  for (int i = 0; i < kPaletteSize; ++i) {
+    paletteColor.push_back(lumi::palette::entry(i));
+    paletteColor_hairGlare.push_back(lumi::palette::hairGlare(i));
   }
   HairAccDefaultColor = kHairAccDefaultColor;
 }
@@ -183,10 +126,9 @@ void girl2::HideColorList() {
 // ---- palette selections ----
 
 void girl2::applyHairColor(Color c) {
-  for (SpriteRenderer* layer : {spriteHairF, spriteHairB, spriteHairS, spriteHairEx})
-    tint(layer, c);
-  tint(Eyebrows2, Color{c.r, c.g, c.b, kEyebrowAlpha / 255.0f});
-  tint(EyesColor2, c);
+  auto renderer = [](GameObject* o) { return o ? o->getComponent<SpriteRenderer>() : nullptr; };
+  tintHair(c, {spriteHairF, spriteHairB, spriteHairS, spriteHairEx}, renderer(Eyebrows2),
+           renderer(EyesColor2));
 }
 
 void girl2::paletteSelection(SpriteRenderer* layer, int& index) {

@@ -3,11 +3,14 @@
 #include <lumidoll/art/figure_layout.h>
 #include <lumidoll/art/ui_sprites.h>
 
+#include <algorithm>
+
+#include "engine/render/Atlas.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/girl2.h"
 #include "game/scenes/FigureRig.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;
@@ -16,17 +19,55 @@ namespace lumi {
 namespace {
 
 // The board and its two-by-two grid of slots (canvas units, from the board's centre).
-constexpr Vec2 kBoardSize{980, 1560};
-constexpr Vec2 kSlotSize{400, 520};
-constexpr float kSlotColumnX = 215;
-constexpr float kSlotRowY[] = {290, -260};
+// From the top: the title, the look-code row, two rows of slots, the closet-file row and the
+// pager, all inside the frame.
+constexpr Vec2 kBoardSize{980, 1720};
+constexpr Vec2 kSlotSize{420, 560};
+constexpr float kSlotColumnX = 218;
+constexpr float kSlotRowY[] = {360, -232};
 constexpr float kPagerY = 95;  // arrows and page label, above the board's bottom edge
 
-// The preview figure inside its slot frame: soles this far below the frame's centre, at
-// this many canvas units per world unit (the figure is about 10.4 world units high).
-constexpr float kPreviewSoles = -130;
-constexpr float kPreviewScale = 29;
-constexpr float kSlotButton = 112;
+// The date tag at the frame's top, and the room the preview figure keeps from it and from
+// the frame's bottom edge.
+constexpr float kTagTop = 16, kTagHeight = 58, kPreviewGap = 8;
+// The load and remove buttons sit in the frame's lower corners, beside the legs.
+constexpr float kSlotButton = 104;
+constexpr float kSlotButtonX = 146;
+
+// How far the figure can reach above and below its origin between the soles (world units),
+// over everything it can wear: the tallest hat, the longest hair, the lowest shoe.
+struct Reach {
+  float top = 11.7f, bottom = -0.2f;
+};
+Reach figureReach() {
+  Reach r{0, 0};
+  bool any = false;
+  for (const char* c :
+       {"Hat", "Ears", "Hair_F", "Hair_B", "Hair_S", "Hair_Ex", "Hair_F_Acc", "Hair_B_Acc",
+        "Hair_Ex_Acc", "Dresses", "Skirt", "Socks", "Shoes", "ShoesEx"})
+    for (const std::string& name : Atlas::instance().catalogue(c)) {
+      if (name.empty() || !Atlas::instance().has(name)) continue;
+      const Sprite* s = Atlas::instance().find(name);
+      if (s->ppu <= 0) continue;
+      r.top = std::max(r.top, s->pivot.y / s->ppu);
+      r.bottom = std::min(r.bottom, (s->pivot.y - s->rect.h) / s->ppu);
+      any = true;
+    }
+  return any ? r : Reach{};
+}
+
+// The preview figure as large as its frame allows: everything it can wear fits between the
+// date tag and the frame's bottom edge. Canvas units per world unit, and the soles' height
+// from the frame's centre.
+struct PreviewFit {
+  float scale, soles;
+};
+PreviewFit previewFit() {
+  const Reach reach = figureReach();
+  const float room = kSlotSize.y - kTagTop - kTagHeight - 2 * kPreviewGap;
+  const float scale = room / (reach.top - reach.bottom);
+  return {scale, -kSlotSize.y / 2 + kPreviewGap - reach.bottom * scale};
+}
 
 Vec2 slotPosition(int position) {
   return {position % 2 == 0 ? -kSlotColumnX : kSlotColumnX, kSlotRowY[position / 2]};
@@ -39,8 +80,9 @@ std::string numbered(const char* name, int i) {
 // The preview figure: the figure rig without the shoe detail, drawn above the board.
 GameObject& previewFigure(GameObject& panel, int slot) {
   GameObject& avatar = panel.addChild(numbered("slotAvatar", slot));
-  avatar.transform().localPosition = {0, kPreviewSoles, 0};
-  avatar.transform().localScale = {kPreviewScale, kPreviewScale, 1};
+  const PreviewFit fit = previewFit();
+  avatar.transform().localPosition = {0, fit.soles, 0};
+  avatar.transform().localScale = {fit.scale, fit.scale, 1};
   FigureParts parts;
   parts.has = [](const std::string& layer) { return layer != "ShoeEx2"; };
   parts.renderer = [](GameObject& part) -> SpriteRenderer& {
@@ -56,16 +98,16 @@ GameObject& slotPanel(GameObject& page, int slot, girl2& g, Control& c) {
   GameObject& panel =
       ui::element(page, numbered("slotObj", slot), {0.5f, 0.5f}, slotPosition(slot % 4), kSlotSize);
   ui::image(panel, art::ui::kClosetSlot);
-  GameObject& tag = ui::element(panel, "DateTag", {0.5f, 1.0f}, {0, -22}, {220, 62});
+  GameObject& tag = ui::element(panel, "DateTag", {0.5f, 1.0f}, {0, -kTagTop}, {220, kTagHeight});
   ui::image(tag, art::ui::kDateTag).raycastTarget = false;
   g.slotAvatar.push_back(&previewFigure(panel, slot));
   ui::button(
-      panel, "slotLoadBtn", art::ui::kBtnLoad, {0.5f, 0.0f}, {-85, 14}, {kSlotButton, kSlotButton},
-      [&g] { g.LoadCurrentSlot(); }, &c);
-  GameObject& date = ui::element(panel, "SaveDate", {0.5f, 1.0f}, {0, -22}, {220, 62});
+      panel, "slotLoadBtn", art::ui::kBtnLoad, {0.5f, 0.0f}, {-kSlotButtonX, 12},
+      {kSlotButton, kSlotButton}, [&g] { g.LoadCurrentSlot(); }, &c);
+  GameObject& date = ui::element(panel, "SaveDate", {0.5f, 1.0f}, {0, -kTagTop}, {220, kTagHeight});
   ui::text(date, "", 34, ui::kInk, TextAnchor::MiddleCenter, true);
   ui::button(
-      panel, "slotRemoveBtn", art::ui::kBtnRemove, {0.5f, 0.0f}, {85, 14},
+      panel, "slotRemoveBtn", art::ui::kBtnRemove, {0.5f, 0.0f}, {kSlotButtonX, 12},
       {kSlotButton, kSlotButton}, [&g] { g.removeCurrentSlot(); }, &c);
   panel.SetActive(false);  // shown by the start-up refresh while the slot is saved
   return panel;
@@ -77,18 +119,18 @@ GameObject& saveButton(GameObject& page, int slot, girl2& g, Control& c) {
       page, numbered("slotSaveBtnObj", slot), art::ui::kClosetEmpty, {0.5f, 0.5f},
       slotPosition(slot % 4), kSlotSize, [&g] { g.SaveCurrentSlot(); }, &c);
   GameObject& caption = ui::element(b.gameObject(), "Caption", {0.5f, 0.0f}, {0, 40}, {300, 70});
-  ui::text(caption, "지금 옷 저장", 38, ui::kInkSoft, TextAnchor::MiddleCenter, true);
+  ui::text(caption, eng::tr("지금 옷 저장"), 38, ui::kInkSoft, TextAnchor::MiddleCenter, true);
   return b.gameObject();
 }
 
-GameObject& confirmBoard(GameObject& canvas, const std::string& name, const std::string& title,
-                         const std::string& message, const std::string& ok,
-                         std::function<void()> onOk, std::function<void()> onCancel, Control& c) {
+GameObject& confirmBoard(GameObject& canvas, const std::string& name, const eng::Msg& title,
+                         const eng::Msg& message, const eng::Msg& ok, std::function<void()> onOk,
+                         std::function<void()> onCancel, Control& c) {
   GameObject* f = nullptr;
   GameObject& bd = ui::board(canvas, name, title, {860, 620}, &f, true);
   ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 200}), message, 46);
   ui::textButton(*f, "OkBtn", ok, true, {0.5f, 0.0f}, {-190, 120}, {330, 130}, std::move(onOk), &c);
-  ui::textButton(*f, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+  ui::textButton(*f, "CancelBtn", eng::tr("취소"), false, {0.5f, 0.0f}, {190, 120}, {330, 130},
                  std::move(onCancel), &c);
   return bd;
 }
@@ -100,7 +142,7 @@ void buildClosetBoard(Scene& scene, girl2& g, Control& c) {
   Canvas::makeScreen(canvas, kClosetCanvasOrder);
 
   GameObject* frame = nullptr;
-  GameObject& board = ui::board(canvas, "closetBd", "옷장", kBoardSize, &frame);
+  GameObject& board = ui::board(canvas, "closetBd", eng::tr("옷장"), kBoardSize, &frame);
   g.closetBd = &board;
   ui::button(
       *frame, "CloseBtn", art::ui::kBtnClose, {1.0f, 1.0f}, {-60, -60}, {110, 110},
@@ -135,11 +177,12 @@ void buildClosetBoard(Scene& scene, girl2& g, Control& c) {
   g.currentPageint = 0;
 
   g.slotLoadBd = &confirmBoard(
-      canvas, "slotLoadBd", "불러오기", "이 옷을 불러올까요?\n지금 입은 옷과 스티커는 바뀌어요.",
-      "불러오기", [&g] { g.slotLoad_ok(); }, [&g] { g.slotLoad_close(); }, c);
+      canvas, "slotLoadBd", eng::tr("불러오기"),
+      eng::tr("이 옷을 불러올까요?\n지금 입은 옷과 스티커는 바뀌어요."), eng::tr("불러오기"),
+      [&g] { g.slotLoad_ok(); }, [&g] { g.slotLoad_close(); }, c);
   g.slotRemoveBd = &confirmBoard(
-      canvas, "slotRemoveBd", "삭제하기", "이 옷을 옷장에서 삭제할까요?", "삭제",
-      [&g] { g.slotRemove_ok(); }, [&g] { g.slotRemove_close(); }, c);
+      canvas, "slotRemoveBd", eng::tr("삭제하기"), eng::tr("이 옷을 옷장에서 삭제할까요?"),
+      eng::tr("삭제"), [&g] { g.slotRemove_ok(); }, [&g] { g.slotRemove_close(); }, c);
 }
 
 }  // namespace lumi

@@ -3,16 +3,21 @@
 #include <lumidoll/art/figure_layout.h>
 #include <lumidoll/art/ui_sprites.h>
 
+#include <cmath>
+
 #include "engine/render/Atlas.h"
+#include "engine/render/Renderer2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Viewport.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/girl2.h"
 #include "game/scenes/StickerContent.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;
@@ -33,9 +38,13 @@ constexpr float kRowPitch = 356;
 constexpr int kColumns = 5;
 // A category tab: a comfortable target for a finger, the icon over a short name.
 constexpr Vec2 kTabSize{124, 156};
-constexpr const char* kTabLabels[] = {"앞머리", "옆머리", "뒷머리", "덧머리", "눈썹",   "눈",     "입",   "볼터치",
-                                      "상의",   "치마",   "겉옷",   "원피스", "양말",   "신발",   "모자", "안경",
-                                      "귀",     "목걸이", "가방",   "스티커", "말풍선", "배경"};
+constexpr const char* kTabLabels[] = {
+    eng::trNoop("앞머리"), eng::trNoop("옆머리"), eng::trNoop("뒷머리"), eng::trNoop("덧머리"),
+    eng::trNoop("눈썹"),   eng::trNoop("눈"),     eng::trNoop("입"),     eng::trNoop("볼터치"),
+    eng::trNoop("상의"),   eng::trNoop("치마"),   eng::trNoop("겉옷"),   eng::trNoop("원피스"),
+    eng::trNoop("양말"),   eng::trNoop("신발"),   eng::trNoop("모자"),   eng::trNoop("안경"),
+    eng::trNoop("귀"),     eng::trNoop("목걸이"), eng::trNoop("가방"),   eng::trNoop("스티커"),
+    eng::trNoop("말풍선"), eng::trNoop("배경")};
 static_assert(std::size(kTabLabels) == art::kMenuPanels.size());
 
 Color rgb(int r, int g, int b, int a = 255) { return Color::fromBytes(r, g, b, a); }
@@ -48,25 +57,7 @@ SpriteArray catalogue(const std::string& name) {
 }
 
 void fillCatalogues(girl2& g) {
-  struct Entry {
-    SpriteArray girl2::*field;
-    const char* name;
-  };
-  static const Entry entries[] = {
-      {&girl2::Hair_F, "Hair_F"},       {&girl2::Hair_F_Acc, "Hair_F_Acc"}, {&girl2::Hairglare, "Hairglare"},
-      {&girl2::Hair_S, "Hair_S"},       {&girl2::Hair_S_Acc, "Hair_S_Acc"}, {&girl2::Hair_B, "Hair_B"},
-      {&girl2::Hair_B_Acc, "Hair_B_Acc"}, {&girl2::Hair_Ex, "Hair_Ex"},   {&girl2::Hair_Ex_Acc, "Hair_Ex_Acc"},
-      {&girl2::Dresses, "Dresses"},     {&girl2::DressEx, "DressEx"},       {&girl2::Shoes, "Shoes"},
-      {&girl2::ShoesEx, "ShoesEx"},     {&girl2::Ears, "Ears"},             {&girl2::Purses, "Purses"},
-      {&girl2::Necks, "Necks"},         {&girl2::Socks, "Socks"},           {&girl2::Mouth, "Mouth"},
-      {&girl2::Shirt, "Shirt"},         {&girl2::Shirtextra, "Shirtextra"}, {&girl2::Eyes, "Eyes"},
-      {&girl2::EyesColor, "EyesColor"}, {&girl2::EyesHighLight, "EyesHighLight"}, {&girl2::Blush, "Blush"},
-      {&girl2::Skirt, "Skirt"},         {&girl2::Skirtextra, "Skirtextra"}, {&girl2::Hat, "Hat"},
-      {&girl2::Eyebrows, "Eyebrows"},   {&girl2::OuterWear, "OuterWear"},   {&girl2::OuterExtra, "OuterExtra"},
-      {&girl2::Glasses, "Glasses"},     {&girl2::Sticker, "Sticker"},
-      {&girl2::Event_Christmas_Sprite, "Event_Christmas_Sprite"},
-  };
-  for (const Entry& e : entries) g.*(e.field) = catalogue(e.name);
+  for (const girl2::CatalogueField& c : girl2::catalogueFields()) g.*(c.field) = catalogue(c.name);
 }
 
 void fillFigureFields(Scene& scene, girl2& g) {
@@ -113,6 +104,7 @@ void buildPatterns(Scene& scene, girl2& g) {
                                        (row - (art::kPatternRows - 1) / 2.0f) * art::kPatternTileUnits, 0};
         t.addComponent<SpriteRenderer>(tiles[k], art::kPatternOrder);
       }
+    p.addComponent<PatternBars>().tile = Atlas::instance().find(tiles[k]);
     p.SetActive(false);
   }
 }
@@ -197,12 +189,15 @@ struct Category {
 };
 constexpr int kWholeCatalogue = -1;
 
+// A catalogue's list icons ("Icon_" and its name), where the art draws them, picture its
+// items in the list in place of the worn sprites.
 const Sprite* pictureOf(const std::vector<const char*>& cats, int k) {
-  for (const char* c : cats) {
-    const auto& names = Atlas::instance().catalogue(c);
-    if (k < static_cast<int>(names.size()) && !names[static_cast<size_t>(k)].empty())
-      return Atlas::instance().find(names[static_cast<size_t>(k)]);
-  }
+  for (const char* c : cats)
+    for (const std::string& cat : {std::string("Icon_") + c, std::string(c)}) {
+      const auto& names = Atlas::instance().catalogue(cat);
+      if (k < static_cast<int>(names.size()) && !names[static_cast<size_t>(k)].empty())
+        return Atlas::instance().find(names[static_cast<size_t>(k)]);
+    }
   return Atlas::instance().has(art::ui::kIconNone) ? Atlas::instance().find(art::ui::kIconNone) : nullptr;
 }
 
@@ -232,20 +227,37 @@ const Sprite* grantPicture(int i) {
   return eventPicture(kFirstEntry[i]);
 }
 
-// The card over the Christmas board's gift boxes, hidden until a box is opened.
-GiftCard& giftCard(GameObject& frame) {
-  GameObject& card = ui::element(frame, "GiftCard", {0.5f, 0.5f}, {0, -40}, {520, 600});
+// The card over the Christmas board's gift boxes, hidden until a box is opened. It takes
+// the presses over the boxes it covers until it is closed.
+GiftCard& giftCard(GameObject& frame, girl2& g, Control& c) {
+  GameObject& card = ui::element(frame, "GiftCard", {0.5f, 0.5f}, {0, -40}, {720, 860});
   ui::image(card, art::ui::kBoardSmall);
-  GameObject& pic = ui::element(card, "Picture", {0.5f, 0.5f}, {0, 40}, {340, 340});
-  ui::image(pic, art::ui::kWhite).raycastTarget = false;
-  Image& icon = ui::image(ui::fill(pic, "Icon", 20, 20, 20, 20), art::ui::kWhite);
+  ui::text(ui::element(card, "Caption", {0.5f, 1.0f}, {0, -60}, {640, 80}), eng::tr("선물을 받았어요!"), 46,
+           ui::kInk, TextAnchor::MiddleCenter, true);
+  // The picture on an item cell, as it shows in its list.
+  GameObject& pic = ui::element(card, "Picture", {0.5f, 1.0f}, {0, -160}, {300, 300});
+  ui::image(pic, art::ui::kItemCell).raycastTarget = false;
+  Image& icon = ui::image(ui::fill(pic, "Icon", 24, 24, 24, 24), art::ui::kWhite);
   icon.preserveAspect = true;
   icon.raycastTarget = false;
-  ui::text(ui::element(card, "Caption", {0.5f, 0.0f}, {0, 40}, {460, 90}), "선물을 받았어요!", 46, ui::kInk,
+  ui::text(ui::element(card, "Name", {0.5f, 0.0f}, {0, 305}, {660, 70}), "", 44, ui::kInk,
            TextAnchor::MiddleCenter, true);
-  card.getComponent<Image>()->raycastTarget = false;
+  ui::text(ui::element(card, "Where", {0.5f, 0.0f}, {0, 235}, {660, 60}), "", 34, ui::kInkSoft);
+  GiftCard& gc = card.addComponent<GiftCard>();
+  gc.room = &g;
+  gc.control = &c;
+  ui::textButton(
+      card, "WearBtn", eng::tr("입어 보기"), true, {0.5f, 0.0f}, {-140, 70}, {260, 120},
+      [&gc] { gc.wear(); }, &c);
+  ui::textButton(
+      card, "CloseBtn", eng::tr("닫기"), false, {0.5f, 0.0f}, {140, 70}, {260, 120},
+      [&gc, &c] {
+        c.PlayButtonSd();
+        gc.close();
+      },
+      &c);
   card.SetActive(false);
-  return card.addComponent<GiftCard>();
+  return gc;
 }
 
 // An opened gift box looks opened: its face dimmed, with a check on its corner.
@@ -258,15 +270,96 @@ void markOpened(GameObject& box) {
 
 }  // namespace
 
-void GiftCard::show(const Sprite* picture) {
-  if (GameObject* icon = gameObject().findChild("Picture/Icon")) icon->getComponent<Image>()->setSprite(picture);
-  gameObject().SetActive(true);
-  gameObject().setAsLastSibling();
-  hideAt_ = Time::realtimeSinceStartup() + seconds;
+int PatternBars::renderOrder() const {
+  return art::kPatternOrder;
 }
 
-void GiftCard::Update() {
-  if (Time::realtimeSinceStartup() >= hideAt_) gameObject().SetActive(false);
+void PatternBars::render(Renderer2D& r) {
+  const Rect c = Viewport::canvasRectInWindow();
+  const float w = float(Viewport::windowWidth()), h = float(Viewport::windowHeight());
+  const float size = art::kPatternTileUnits * Viewport::kUnitsPerWorld * Viewport::scale();
+  if (!tile || size < 2) return;
+  // The pattern object's tiles are centred on x = (k + 1/2) and y = k tile widths (an even
+  // number of columns, an odd number of rows, about the camera's centre).
+  const Vec2 centre = Viewport::worldToWindow({art::kPatternTileUnits / 2, 0});
+  const float x0 = centre.x - size / 2 - std::ceil((centre.x - size / 2) / size) * size;
+  const float y0 = centre.y - size / 2 - std::ceil((centre.y - size / 2) / size) * size;
+  const Rect bars[] = {{0, 0, w, c.y},
+                       {0, c.y + c.h, w, h - c.y - c.h},
+                       {0, c.y, c.x, c.h},
+                       {c.x + c.w, c.y, w - c.x - c.w, c.h}};
+  for (const Rect& bar : bars) {
+    if (bar.w < 0.5f || bar.h < 0.5f) continue;
+    r.pushClip(bar);
+    for (int j = 0; y0 + j * size < bar.y + bar.h; ++j) {
+      const float top = std::round(y0 + j * size), bottom = std::round(y0 + (j + 1) * size);
+      if (bottom < bar.y) continue;
+      for (int i = 0; x0 + i * size < bar.x + bar.w; ++i) {
+        const float left = std::round(x0 + i * size), right = std::round(x0 + (i + 1) * size);
+        if (right < bar.x) continue;
+        r.drawSprite(*tile, {left, top, right - left, bottom - top}, Color::white());
+      }
+    }
+    r.popClip();
+  }
+}
+
+const GiftCard::Gift* GiftCard::gift(int grant) {
+  // clang-format off
+  static const Gift gifts[] = {
+      {eng::trNoop("산타 모자"), eng::trNoop("'모자' 탭에 들어 있어요"), eng::trNoop("입어 보기"), 14, 0},
+      {eng::trNoop("산타 원피스"), eng::trNoop("'원피스' 탭에 들어 있어요"), eng::trNoop("입어 보기"), 11, 1},
+      {eng::trNoop("크리스마스 부츠"), eng::trNoop("'신발' 탭에 들어 있어요"), eng::trNoop("신어 보기"), 13, 2},
+      {eng::trNoop("별무늬 크리스마스 원피스"), eng::trNoop("'원피스' 탭에 들어 있어요"), eng::trNoop("입어 보기"), 11, 3},
+      {eng::trNoop("크리스마스 스티커 8개"), eng::trNoop("'스티커' 탭에 들어 있어요"), eng::trNoop("붙이러 가기"), 19, -1},
+      {eng::trNoop("루돌프 머리띠와 눈꽃 볼터치"), eng::trNoop("'모자' 탭과 '볼터치' 탭에 들어 있어요"), eng::trNoop("써 보기"), 14, 12},
+      {eng::trNoop("호랑가시 목걸이"), eng::trNoop("'목걸이' 탭에 들어 있어요"), eng::trNoop("해 보기"), 17, 14},
+      {eng::trNoop("물방울 크리스마스 원피스"), eng::trNoop("'원피스' 탭에 들어 있어요"), eng::trNoop("입어 보기"), 11, 15},
+      {eng::trNoop("체크 크리스마스 원피스"), eng::trNoop("'원피스' 탭에 들어 있어요"), eng::trNoop("입어 보기"), 11, 16},
+      {eng::trNoop("눈꽃 배경 무늬"), eng::trNoop("'배경' 탭에 들어 있어요"), eng::trNoop("바꿔 보기"), 21, 17},
+  };
+  // clang-format on
+  return grant >= 0 && grant < static_cast<int>(std::size(gifts)) ? &gifts[grant] : nullptr;
+}
+
+void GiftCard::show(int grant, const Sprite* picture) {
+  grant_ = grant;
+  const Gift* g = gift(grant);
+  GameObject& card = gameObject();
+  if (GameObject* icon = card.findChild("Picture/Icon"))
+    icon->getComponent<Image>()->setSprite(picture);
+  auto say = [&](const char* child, eng::Msg text) {
+    if (GameObject* o = card.findChild(child))
+      if (auto* t = o->getComponent<Text>()) t->setText(text);
+  };
+  say("Name", g ? eng::tr(g->name) : eng::Msg());
+  say("Where", g ? eng::tr(g->where) : eng::Msg());
+  say("WearBtn/Text", eng::tr(g ? g->action : "입어 보기"));
+  card.SetActive(true);
+  card.setAsLastSibling();
+}
+
+void GiftCard::close() {
+  gameObject().SetActive(false);
+}
+
+// As the player would: closes the boards, opens the gift's tab and presses its item there.
+void GiftCard::wear() {
+  const Gift* g = gift(grant_);
+  close();
+  if (!g || !room || !control) return;
+  control->ShowEventXmasUI(true);
+  if (control->menuBd) control->menuBd->SetActive(false);
+  EventSystem* es = EventSystem::current();
+  auto press = [es](Toggle* t) {
+    if (!t || !t->gameObject().activeInHierarchy()) return;
+    if (es) es->SetSelectedGameObject(&t->gameObject());
+    t->setIsOn(true);
+  };
+  if (g->panel < room->menuTgle.size()) press(room->menuTgle[g->panel]);
+  if (g->icon >= 0 && static_cast<size_t>(g->icon) < room->Event_Christmas_Icon.size())
+    if (GameObject* item = room->Event_Christmas_Icon[static_cast<size_t>(g->icon)])
+      press(item->getComponent<Toggle>());
 }
 
 void ListTint::Update() {
@@ -313,7 +406,8 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     }
     GameObject& name = ui::elementPivot(t.gameObject(), "Label", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 10},
                                         {kTabSize.x, 40});
-    ui::text(name, kTabLabels[i], 28, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
+    ui::text(name, eng::tr(kTabLabels[i]), 28, ui::kInk, TextAnchor::MiddleCenter, true)
+        .raycastTarget = false;
     t.onValueChanged().connect([&g](bool on) { g.MenuChange(on); }, g.lifeToken());
   }
   g.menuList = &menu;
@@ -337,35 +431,34 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   const Color hair = rgb(209, 167, 155), skirt = rgb(249, 244, 238), none = Color::white();
   const Color white = Color::white(), patternCell = rgb(236, 214, 226);
   constexpr int all = kWholeCatalogue;
-  using G = girl2;
   // clang-format off
   const std::vector<Category> categories = {
       // panel, list, grid, list field, grid field, pictures, tint, worn in, handler, on any change,
       // named by number, items, first chosen, cell tint, right reserve
-      {0, "hair_F_List", "HairFGrid", &G::hair_F_List, nullptr, {"Hair_F"}, hair, "HairFront2", &G::HairOn, nullptr, true, all, true, white, 0},
-      {1, "hair_S_List", "HairSGrid", &G::hair_S_List, nullptr, {"Hair_S"}, hair, "HairFront2", &G::HairSOn, nullptr, true, all, true, white, 0},
-      {2, "hair_B_List", "HairBGrid", &G::hair_B_List, nullptr, {"Hair_B"}, hair, "HairFront2", &G::HairBOn, nullptr, true, all, true, white, 0},
-      {3, "hair_Ex_List", "HairExGrid", &G::hair_Ex_List, nullptr, {"Hair_Ex"}, hair, "HairFront2", &G::HairExOn, nullptr, true, all, true, white, 0},
-      {4, "eyebrowsList", "EyebrowsGrid", &G::eyebrowsList, nullptr, {"Icon_Eyebrows", "Eyebrows"}, hair, "Eyebrows2", &G::EyebrowsOn, nullptr, false, all, true, white, 0},
-      {5, "eyesList", "EyesGrid", &G::eyesList, nullptr, {"Eyes"}, none, nullptr, &G::EyesOn, nullptr, false, all, true, white, 0},
-      {6, "mouthList", "MouthGrid", &G::mouthList, nullptr, {"Icon_Mouth", "Mouth"}, none, nullptr, &G::MouthOn, nullptr, false, all, true, white, 0},
-      {7, "blushList", "BlushGrid", &G::blushList, nullptr, {"Icon_Blush", "Blush"}, none, nullptr, &G::BlushOn, nullptr, false, all, true, white, 0},
-      {8, "shirtList", "ShirtGrid", &G::shirtList, nullptr, {"Shirt", "Shirtextra"}, rgb(255, 191, 198), "Shirt2", &G::ShirtOn, nullptr, false, all, true, white, 0},
-      {9, "skirtList", "SkirtGrid", &G::skirtList, nullptr, {"Skirt", "Skirtextra"}, skirt, "Skirt2", &G::SkirtOn, nullptr, false, all, true, white, 0},
-      {10, "outerwearList", "OuterGrid", &G::outerwearList, nullptr, {"OuterWear", "OuterExtra"}, rgb(182, 116, 107), "OuterWear2", &G::OuterOn, nullptr, false, all, true, white, 0},
-      {11, "dressList", "DressGrid", &G::dressList, &G::DressGrid, {"Dresses", "DressEx"}, none, nullptr, &G::DressOn, nullptr, false, all, true, white, 0},
-      {12, "socksList", "SocksGrid", &G::socksList, nullptr, {"Socks"}, none, nullptr, &G::SocksOn, nullptr, false, all, true, white, 0},
-      {13, "shoeList", "ShoeGrid", &G::shoeList, nullptr, {"Shoes"}, none, nullptr, &G::ShoeOn, nullptr, false, art::kRegularShoes, true, white, 0},
-      {14, "hatList", "HatGrid", &G::hatList, nullptr, {"Hat"}, none, nullptr, &G::HatOn, nullptr, false, all, true, white, 0},
-      {15, "glassesList", "GlassesGrid", &G::glassesList, nullptr, {"Glasses"}, none, nullptr, &G::GlassesOn, nullptr, false, all, true, white, 0},
-      {16, "earList", "EarGrid", &G::earList, nullptr, {"Icon_Ears", "Ears"}, none, nullptr, &G::EarsOn, nullptr, false, all, true, white, 0},
-      {17, "neckList", "NeckGrid", &G::neckList, &G::NeckGrid, {"Necks"}, none, nullptr, &G::NeckOn, nullptr, false, all, true, white, 0},
-      {18, "purseList", "PurseGrid", &G::purseList, nullptr, {"Purses"}, none, nullptr, &G::PurseOn, nullptr, false, all, true, white, 0},
+      {0, "hair_F_List", "HairFGrid", &girl2::hair_F_List, nullptr, {"Hair_F"}, hair, "HairFront2", &girl2::HairOn, nullptr, true, all, true, white, 0},
+      {1, "hair_S_List", "HairSGrid", &girl2::hair_S_List, nullptr, {"Hair_S"}, hair, "HairFront2", &girl2::HairSOn, nullptr, true, all, true, white, 0},
+      {2, "hair_B_List", "HairBGrid", &girl2::hair_B_List, nullptr, {"Hair_B"}, hair, "HairFront2", &girl2::HairBOn, nullptr, true, all, true, white, 0},
+      {3, "hair_Ex_List", "HairExGrid", &girl2::hair_Ex_List, nullptr, {"Hair_Ex"}, hair, "HairFront2", &girl2::HairExOn, nullptr, true, all, true, white, 0},
+      {4, "eyebrowsList", "EyebrowsGrid", &girl2::eyebrowsList, nullptr, {"Icon_Eyebrows", "Eyebrows"}, hair, "Eyebrows2", &girl2::EyebrowsOn, nullptr, false, all, true, white, 0},
+      {5, "eyesList", "EyesGrid", &girl2::eyesList, nullptr, {"Eyes"}, none, nullptr, &girl2::EyesOn, nullptr, false, all, true, white, 0},
+      {6, "mouthList", "MouthGrid", &girl2::mouthList, nullptr, {"Icon_Mouth", "Mouth"}, none, nullptr, &girl2::MouthOn, nullptr, false, all, true, white, 0},
+      {7, "blushList", "BlushGrid", &girl2::blushList, nullptr, {"Icon_Blush", "Blush"}, none, nullptr, &girl2::BlushOn, nullptr, false, all, true, white, 0},
+      {8, "shirtList", "ShirtGrid", &girl2::shirtList, nullptr, {"Shirt", "Shirtextra"}, rgb(255, 191, 198), "Shirt2", &girl2::ShirtOn, nullptr, false, all, true, white, 0},
+      {9, "skirtList", "SkirtGrid", &girl2::skirtList, nullptr, {"Skirt", "Skirtextra"}, skirt, "Skirt2", &girl2::SkirtOn, nullptr, false, all, true, white, 0},
+      {10, "outerwearList", "OuterGrid", &girl2::outerwearList, nullptr, {"OuterWear", "OuterExtra"}, rgb(182, 116, 107), "OuterWear2", &girl2::OuterOn, nullptr, false, all, true, white, 0},
+      {11, "dressList", "DressGrid", &girl2::dressList, &girl2::DressGrid, {"Dresses", "DressEx"}, none, nullptr, &girl2::DressOn, nullptr, false, all, true, white, 0},
+      {12, "socksList", "SocksGrid", &girl2::socksList, nullptr, {"Socks"}, none, nullptr, &girl2::SocksOn, nullptr, false, all, true, white, 0},
+      {13, "shoeList", "ShoeGrid", &girl2::shoeList, nullptr, {"Shoes"}, none, nullptr, &girl2::ShoeOn, nullptr, false, art::kRegularShoes, true, white, 0},
+      {14, "hatList", "HatGrid", &girl2::hatList, nullptr, {"Hat"}, none, nullptr, &girl2::HatOn, nullptr, false, all, true, white, 0},
+      {15, "glassesList", "GlassesGrid", &girl2::glassesList, nullptr, {"Glasses"}, none, nullptr, &girl2::GlassesOn, nullptr, false, all, true, white, 0},
+      {16, "earList", "EarGrid", &girl2::earList, nullptr, {"Icon_Ears", "Ears"}, none, nullptr, &girl2::EarsOn, nullptr, false, all, true, white, 0},
+      {17, "neckList", "NeckGrid", &girl2::neckList, &girl2::NeckGrid, {"Necks"}, none, nullptr, &girl2::NeckOn, nullptr, false, all, true, white, 0},
+      {18, "purseList", "PurseGrid", &girl2::purseList, nullptr, {"Purses"}, none, nullptr, &girl2::PurseOn, nullptr, false, all, true, white, 0},
       // The sticker grid keeps a strip free on the right for the reset button.
-      {19, "stickerList", "StickerGrid", &G::stickerList, &G::StickerGrid, {"Sticker"}, none, nullptr, nullptr, nullptr, false, all, false, white, 200},
+      {19, "stickerList", "StickerGrid", &girl2::stickerList, &girl2::StickerGrid, {"Sticker"}, none, nullptr, nullptr, nullptr, false, all, false, white, 200},
       {20, "balloonList", "BalloonGrid", nullptr, nullptr, {"Balloons"}, none, nullptr, nullptr, nullptr, false, all, false, white, 0},
       // The event pattern (the last entry) has an event toggle of its own.
-      {21, "BGcList", "BGcGrid", &G::BGcList, nullptr, {"Patterns"}, none, nullptr, nullptr, &G::BGcOn, false, art::kPatternEventItem, true, patternCell, 0},
+      {21, "BGcList", "BGcGrid", &girl2::BGcList, nullptr, {"Patterns"}, none, nullptr, nullptr, &girl2::BGcOn, false, art::kPatternEventItem, true, patternCell, 0},
   };
   // clang-format on
   // Event toggles, hidden until granted: (list panel, icon number, entry, its picture).
@@ -459,14 +552,14 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   // The Christmas grants and the done button.
   if (c.EventXmasBd)
     if (GameObject* grants = c.EventXmasBd->findChild("Frame/Grants")) {
-      GiftCard& card = giftCard(*c.EventXmasBd->findChild("Frame"));
+      GiftCard& card = giftCard(*c.EventXmasBd->findChild("Frame"), g, c);
       for (int i = 0; i < 10; ++i)
         if (GameObject* b = grants->findChild("GrantBtn" + std::to_string(i)))
           b->getComponent<Button>()->onClick().connect(
               [&g, &c, &card, b, i] {
                 c.PlayButtonSd();
                 g.Christmas_ItemGet(i);
-                card.show(grantPicture(i));
+                card.show(i, grantPicture(i));
                 markOpened(*b);
               },
               g.lifeToken());

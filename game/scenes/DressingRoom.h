@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Renderable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 
@@ -16,17 +17,41 @@ struct Sprite;
 
 namespace lumi {
 
-// The card the Christmas board shows for a moment after a gift box is opened: the granted
-// item's picture on a small card, hidden again after `seconds` of real time.
+// The card the Christmas board shows when a gift box is opened: the gift's picture, its name,
+// the tab it is found in, and a way to put it on at once ("WearBtn": the board closes, the
+// tab opens and the item is chosen as if pressed) or to go on opening boxes ("CloseBtn").
 class GiftCard : public eng::Component {
   ENG_COMPONENT(GiftCard)
  public:
-  float seconds = 1.6f;
-  void show(const eng::Sprite* picture);
-  void Update() override;
+  girl2* room = nullptr;
+  Control* control = nullptr;
+  // What grant `grant` gives, said on the card.
+  struct Gift {
+    const char* name;
+    const char* where;   // the tab or tabs it is found in
+    const char* action;  // the wear button's caption
+    size_t panel;        // the tab the wear button opens
+    int icon;            // the event toggle it chooses there (-1: the tab alone)
+  };
+  static const Gift* gift(int grant);
+  void show(int grant, const eng::Sprite* picture);
+  void wear();
+  void close();
 
  private:
-  float hideAt_ = 0;
+  int grant_ = -1;
+};
+
+// On a background pattern object: carries its tiles on past the canvas into the window's
+// bars (a tall or wide window), on the same grid as the tiles the object holds, so that the
+// pattern covers the whole window without a plain band. Draws only outside the canvas.
+class PatternBars : public eng::Renderable {
+  ENG_COMPONENT(PatternBars)
+ public:
+  const eng::Sprite* tile = nullptr;
+  int renderOrder() const override;
+  bool clipsToCanvasItself() const override { return true; }
+  void render(eng::Renderer2D& r) override;
 };
 
 // The dressing room's content: the catalogues, the figure's part fields, the category menu,

@@ -3,13 +3,24 @@
 #include <lumidoll/art/figure_layout.h>
 #include <lumidoll/art/ui_sprites.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Language.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Viewport.h"
 #include "engine/render/WindowBackdrop.h"
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/ScreenCaptureManager.h"
 #include "game/Scripts/Screenshot.h"
+#include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
 #include "game/scenes/ClosetBoard.h"
 #include "game/scenes/DressingRoom.h"
@@ -17,10 +28,10 @@
 #include "game/scenes/FigureRig.h"
 #include "game/scenes/LookLinkBoard.h"
 #include "game/scenes/LookPictureBoard.h"
-#include "game/scenes/OutfitTools.h"
 #include "game/scenes/PaletteContent.h"
-#include "game/scenes/SceneParts.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/SceneBuilders.h"
+#include "game/scenes/UiLayout.h"
+#include "game/scenes/UndoAndDice.h"
 
 using namespace eng;
 namespace art = lumi::art;
@@ -74,6 +85,58 @@ FigureLook modelLook() {
   return look;
 }
 
+// The finished look's "완성!" banner, placed each time it shows where the picture is not:
+// above the figure's head or below its feet (the figure itself stands between the two in the
+// finished look), in the first of those places that no sticker or balloon covers, else
+// where they cover least.
+class BannerPlace : public Component {
+  ENG_COMPONENT(BannerPlace)
+ public:
+  std::vector<GameObject*> decorations;  // the roots of the placed stickers and balloons
+
+  // Canvas points the banner's centre may take, best first: clear of the figure, and of the
+  // finished look's buttons along the bottom.
+  static constexpr Vec2 kSize{560, 140};
+  static constexpr Vec2 kPlaces[] = {{540, 1815}, {540, 480}, {540, 345}, {290, 1815},
+                                     {790, 1815}, {290, 480}, {790, 480}};
+
+  void OnEnable() override {
+    std::vector<Rect> covered;
+    for (GameObject* root : decorations)
+      if (root && root->activeInHierarchy()) collect(*root, covered);
+    size_t best = 0;
+    float least = -1;
+    for (size_t i = 0; i < std::size(kPlaces); ++i) {
+      const Rect r{kPlaces[i].x - kSize.x / 2, kPlaces[i].y - kSize.y / 2, kSize.x, kSize.y};
+      float area = 0;
+      for (const Rect& c : covered) area += overlap(r, c);
+      if (least < 0 || area < least) {
+        least = area;
+        best = i;
+      }
+      if (area <= 0) break;
+    }
+    if (auto* rt = gameObject().getComponent<RectTransform>())
+      rt->place({0, 0}, kPlaces[best], kSize);
+  }
+
+ private:
+  static float overlap(const Rect& a, const Rect& b) {
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+  }
+  static void collect(GameObject& obj, std::vector<Rect>& out) {
+    if (!obj.activeSelf()) return;
+    if (auto* sr = obj.getComponent<SpriteRenderer>(); sr && sr->enabled && sr->sprite) {
+      const Rect w = sr->worldBounds();
+      const Vec2 lo = Viewport::worldToCanvas({w.x, w.y});
+      out.push_back({lo.x, lo.y, w.w * Viewport::kUnitsPerWorld, w.h * Viewport::kUnitsPerWorld});
+    }
+    for (auto& child : obj.children()) collect(*child, out);
+  }
+};
+
 GameObject& addFigure(Scene& scene, const std::string& name, const std::string& suffix, const FigureLook& look) {
   GameObject& girl = scene.createRoot(name);
   girl.transform().localPosition = {0, 0, 82};
@@ -81,51 +144,100 @@ GameObject& addFigure(Scene& scene, const std::string& name, const std::string& 
   return girl;
 }
 
+// The language choice on the menu board: each language under its own name, the current one
+// in the primary colours. A choice switches the screen at once and is kept in the preferences
+// (written now, so that it outlasts even a run that ends without its quit notice).
+void buildLanguageChoice(GameObject& frame, Control& c) {
+  ui::text(ui::element(frame, "LanguageCaption", {0.5f, 1.0f}, {0, -715}, {600, 60}),
+           eng::tr("언어"), 36, ui::kInkSoft);
+  eng::Language& lang = Engine::current().services().get<eng::Language>();
+  const std::vector<std::string> codes = lang.available();
+  const float width = 600.0f / static_cast<float>(std::max<size_t>(codes.size(), 1));
+  auto buttons = std::make_shared<std::vector<std::pair<std::string, Button*>>>();
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const std::string code = codes[i];
+    const float x = -300.0f + width * (static_cast<float>(i) + 0.5f);
+    Button& b = ui::textButton(
+        frame, "LanguageBtn_" + code, eng::languageName(code), false, {0.5f, 1.0f}, {x, -810},
+        {width - 20, 100},
+        [code] {
+          eng::Prefs::instance().setString(eng::Language::kPrefsKey, code);
+          eng::Prefs::instance().save();
+          Engine::current().services().get<eng::Language>().set(code);
+        },
+        &c);
+    buttons->emplace_back(code, &b);
+  }
+  auto mark = [buttons](const std::string& current) {
+    for (auto& [code, b] : *buttons) {
+      const bool on = code == current;
+      if (auto* img = b->gameObject().getComponent<Image>())
+        img->setSprite(on ? art::ui::kBtnText : art::ui::kBtnTextAlt);
+      if (GameObject* t = b->gameObject().findChild("Text"))
+        if (auto* text = t->getComponent<Text>()) text->setColor(on ? Color::white() : ui::kInk);
+    }
+  };
+  mark(lang.code());
+  lang.changed().connect(mark, c.lifeToken());
+}
+
 void buildBoards(GameObject& canvas, Control& c) {
   using ui::textButton;
   GameObject* f = nullptr;
 
-  GameObject& menuBd = ui::board(canvas, "menuBd", "메뉴", {860, 900}, &f);
-  textButton(*f, "EventBtn", "크리스마스 선물", true, {0.5f, 1.0f}, {0, -250}, {600, 130},
-             [&c] { c.ShowEventXmasUI(false); }, &c);
-  textButton(*f, "ModelBtn", "모델 룩 보기", false, {0.5f, 1.0f}, {0, -410}, {600, 130},
-             [&c] {
-               c.menuBd->SetActive(false);  // the board would otherwise cover the switch
-               c.ChangeGirl1();
-             },
-             &c);
-  textButton(*f, "ExitBtn", "게임 나가기", false, {0.5f, 1.0f}, {0, -570}, {600, 130},
-             [&c] { c.ShowExitUI(); }, &c);
+  GameObject& menuBd = ui::board(canvas, "menuBd", eng::tr("메뉴"), {860, 1000}, &f);
+  textButton(
+      *f, "EventBtn", eng::tr("크리스마스 선물"), true, {0.5f, 1.0f}, {0, -250}, {600, 130},
+      [&c] { c.ShowEventXmasUI(false); }, &c);
+  textButton(
+      *f, "ModelBtn", eng::tr("모델 룩 보기"), false, {0.5f, 1.0f}, {0, -410}, {600, 130},
+      [&c] {
+        c.menuBd->SetActive(false);  // the board would otherwise cover the switch
+        c.ChangeGirl1();
+      },
+      &c);
+  textButton(
+      *f, "ExitBtn", eng::tr("게임 나가기"), false, {0.5f, 1.0f}, {0, -570}, {600, 130},
+      [&c] { c.ShowExitUI(); }, &c);
+  buildLanguageChoice(*f, c);
   ui::button(*f, "CloseBtn", art::ui::kBtnClose, {1.0f, 1.0f}, {-70, -70}, {110, 110},
              [&c] { c.ShowMenuUI(); }, &c);
   c.menuBd = &menuBd;
 
-  GameObject& exitBd = ui::board(canvas, "exitBd", "나가기", {860, 700}, &f, true);
-  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 90}, {760, 160}), "어디로 갈까요?", 50);
-  textButton(*f, "BackMenuBtn", "메인 메뉴", true, {0.5f, 0.0f}, {-190, 230}, {330, 130},
-             [&c] { c.BackMenu(); }, &c);
-  textButton(*f, "ExitGameBtn", "게임 종료", false, {0.5f, 0.0f}, {190, 230}, {330, 130},
-             [&c] { c.ExitGame(); }, &c);
-  textButton(*f, "CancelBtn", "계속 꾸미기", false, {0.5f, 0.0f}, {0, 90}, {420, 110},
-             [&c] { c.ExitGameBtn(); }, &c);
+  GameObject& exitBd = ui::board(canvas, "exitBd", eng::tr("나가기"), {860, 700}, &f, true);
+  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 90}, {760, 160}), eng::tr("어디로 갈까요?"),
+           50);
+  textButton(
+      *f, "BackMenuBtn", eng::tr("메인 메뉴"), true, {0.5f, 0.0f}, {-190, 230}, {330, 130},
+      [&c] { c.BackMenu(); }, &c);
+  textButton(
+      *f, "ExitGameBtn", eng::tr("게임 종료"), false, {0.5f, 0.0f}, {190, 230}, {330, 130},
+      [&c] { c.ExitGame(); }, &c);
+  textButton(
+      *f, "CancelBtn", eng::tr("계속 꾸미기"), false, {0.5f, 0.0f}, {0, 90}, {420, 110},
+      [&c] { c.ExitGameBtn(); }, &c);
   c.exitBd = &exitBd;
 
-  GameObject& itemBd = ui::board(canvas, "BGItemBd", "스티커 지우기", {860, 620}, &f, true);
-  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 160}), "스티커를 모두 지울까요?", 48);
-  textButton(*f, "OkBtn", "지우기", true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
-             [&c] {
-               c.BGResetBtn_Click();
-               c.ShowItemResetCheckUI(true);
-             },
-             &c);
-  textButton(*f, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
-             [&c] { c.ShowItemResetCheckUI(true); }, &c);
+  GameObject& itemBd =
+      ui::board(canvas, "BGItemBd", eng::tr("스티커 지우기"), {860, 620}, &f, true);
+  ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 160}),
+           eng::tr("스티커를 모두 지울까요?"), 48);
+  textButton(
+      *f, "OkBtn", eng::tr("지우기"), true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
+      [&c] {
+        c.BGResetBtn_Click();
+        c.ShowItemResetCheckUI(true);
+      },
+      &c);
+  textButton(
+      *f, "CancelBtn", eng::tr("취소"), false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+      [&c] { c.ShowItemResetCheckUI(true); }, &c);
   c.BGItemBd = &itemBd;
 
   GameObject& xmas = ui::board(canvas, "EventXmasBd", "", {940, 1240}, &f);
   f->getComponent<Image>()->setSprite(art::ui::kEventBoard);
-  ui::text(ui::element(*f, "Title", {0.5f, 1.0f}, {0, -150}, {800, 110}), "크리스마스 선물 상자", 58, ui::kInk,
-           TextAnchor::MiddleCenter, true);
+  ui::text(ui::element(*f, "Title", {0.5f, 1.0f}, {0, -150}, {800, 110}),
+           eng::tr("크리스마스 선물 상자"), 58, ui::kInk, TextAnchor::MiddleCenter, true);
   GameObject& grants = ui::element(*f, "Grants", {0.5f, 0.5f}, {0, -40}, {800, 780});
   for (int i = 0; i < 10; ++i) {
     int col = i % 3, row = i / 3;
@@ -139,22 +251,26 @@ void buildBoards(GameObject& canvas, Control& c) {
 
   GameObject& notice = ui::element(canvas, "modelLookNotice", {0.5f, 0.5f}, {0, 200}, {760, 170});
   ui::image(notice, art::ui::kBoardTitle).raycastTarget = false;
-  ui::label(notice, "모델 룩을 데려오는 중…", 52, Color::white());
+  ui::label(notice, eng::tr("모델 룩을 데려오는 중…"), 52, Color::white());
   notice.SetActive(false);
   c.modelLookNotice = &notice;
 
-  auto confirm = [&](const std::string& name, const std::string& message, void (Control::*toggle)()) {
-    GameObject& bd = ui::board(canvas, name, "색 되돌리기", {860, 620}, &f, true);
+  auto confirm = [&](const std::string& name, const eng::Msg& message, void (Control::*toggle)()) {
+    GameObject& bd = ui::board(canvas, name, eng::tr("색 되돌리기"), {860, 620}, &f, true);
     ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 180}), message, 46);
-    textButton(*f, "OkBtn", "되돌리기", true, {0.5f, 0.0f}, {-190, 120}, {330, 130}, nullptr, &c);
-    textButton(*f, "CancelBtn", "취소", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
-               [&c, toggle] { (c.*toggle)(); }, &c);
+    textButton(*f, "OkBtn", eng::tr("되돌리기"), true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
+               nullptr, &c);
+    textButton(
+        *f, "CancelBtn", eng::tr("취소"), false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+        [&c, toggle] { (c.*toggle)(); }, &c);
     return &bd;
   };
-  c.customHairAccColorResetBd = confirm("customHairAccColorResetBd", "헤어 액세서리 색을\n처음 색으로 돌릴까요?",
-                                        &Control::ShowCustomHairAccColorResetUI);
-  c.customShoesExColorResetBd = confirm("customShoesExColorResetBd", "신발 장식 색을\n처음 색으로 돌릴까요?",
-                                        &Control::ShowCustomShoesExColorResetUI);
+  c.customHairAccColorResetBd =
+      confirm("customHairAccColorResetBd", eng::tr("헤어 액세서리 색을\n처음 색으로 돌릴까요?"),
+              &Control::ShowCustomHairAccColorResetUI);
+  c.customShoesExColorResetBd =
+      confirm("customShoesExColorResetBd", eng::tr("신발 장식 색을\n처음 색으로 돌릴까요?"),
+              &Control::ShowCustomShoesExColorResetUI);
 }
 
 // The choices behind moreBtn in the finished look: save the picture to the camera roll or
@@ -189,6 +305,14 @@ void buildCaptureChoices(Scene& scene, GameObject& moreBtn, GameObject& replayBt
                row->SetActive(false);
              },
              &c);
+  // Every choice says what it does under its face.
+  for (auto [name, caption] :
+       {std::pair{"captureBtn", eng::trNoop("화면 저장")}, std::pair{"albumBtn", eng::trNoop("앨범 저장")},
+        std::pair{"shareBtn", eng::trNoop("공유하기")}})
+    if (GameObject* b = choices.findChild(name))
+      ui::text(ui::element(*b, "Caption", {0.5f, 0.0f}, {0, -30}, {220, 44}), eng::tr(caption), 32, ui::kInk,
+               TextAnchor::MiddleCenter, true)
+          .raycastTarget = false;
   choices.SetActive(false);
   moreBtn.getComponent<Button>()->onClick().connect(
       [row, &c] {
@@ -237,10 +361,11 @@ SceneBuild buildGameScene(Scene& scene) {
   GameObject& list1 = ui::elementPivot(canvas, "GirlList1", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1080, 420});
   ui::image(list1, art::ui::kPanel).bleed = Image::kBleedBottom;
   // The caption on top, the button below it with a clear gap.
-  ui::text(ui::element(list1, "Caption", {0.5f, 1.0f}, {0, -50}, {900, 90}), "오늘의 모델 룩", 50, ui::kInk,
-           TextAnchor::MiddleCenter, true);
-  ui::textButton(list1, "DressUpBtn", "나도 꾸며 볼래요", true, {0.5f, 0.0f}, {0, 70}, {560, 140},
-                 [&c] { c.ChangeGirl2(); }, &c);
+  ui::text(ui::element(list1, "Caption", {0.5f, 1.0f}, {0, -50}, {900, 90}),
+           eng::tr("오늘의 모델 룩"), 50, ui::kInk, TextAnchor::MiddleCenter, true);
+  ui::textButton(
+      list1, "DressUpBtn", eng::tr("나도 꾸며 볼래요"), true, {0.5f, 0.0f}, {0, 70}, {560, 140},
+      [&c] { c.ChangeGirl2(); }, &c);
   c.GirlList1 = &list1;
   co_yield 0.6f;
 
@@ -272,10 +397,11 @@ SceneBuild buildGameScene(Scene& scene) {
   c.DeleteBoxOn = &boxOn;
 
   // The finished look.
-  GameObject& saved = ui::element(canvas, "SAVEDtext", {0.5f, 1.0f}, {0, -150}, {640, 170});
+  GameObject& saved = ui::element(canvas, "SAVEDtext", {0.5f, 1.0f}, {0, -105}, BannerPlace::kSize);
   ui::image(saved, art::ui::kBoardTitle).raycastTarget = false;
-  ui::label(saved, "완성!", 84, Color::white());
+  ui::label(saved, eng::tr("완성!"), 76, Color::white());
   saved.SetActive(false);
+  saved.addComponent<BannerPlace>();
   c.SAVEDtext = &saved;
   c.moreBtn = &ui::button(canvas, "moreBtn", art::ui::kBtnMore, {0.5f, 0.0f}, {-150, 170}, {190, 190},
                           nullptr, &c)
@@ -313,6 +439,13 @@ SceneBuild buildGameScene(Scene& scene) {
     if (bd) bd->setAsLastSibling();
   buildLookLink(scene, canvas, *c.moreBtn->findChild("captureChoices"), room, c);
   buildToast(scene);
+  saved.getComponent<BannerPlace>()->decorations = {scene.rootByName("Sticker2"),
+                                                    scene.rootByName("Balloon2")};
+  // A message ends with its screen: the dressing panel tells dressing from the finished look
+  // (and from the model look), the boards tell themselves.
+  if (GameObject* toasts = scene.rootByName("ToastCanvas"))
+    if (auto* toast = toasts->getComponent<Toast>())
+      toast->screens = {c.GirlList2, c.GirlList1, room.closetBd, c.menuBd, c.EventXmasBd};
 }
 
 }  // namespace lumi

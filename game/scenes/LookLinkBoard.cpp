@@ -6,7 +6,7 @@
 #include "game/Scripts/LookLink.h"
 #include "game/Scripts/OutfitHistory.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 
@@ -21,32 +21,31 @@ void buildLookLink(Scene& scene, GameObject& canvas, GameObject& captureRow, gir
   // Over the capture row, which closes when it is pressed, as its other choices do.
   GameObject* row = &captureRow;
   ui::textButton(
-      captureRow, "lookLinkBtn", "링크 공유", true, {0.5f, 1.0f}, {0, 90}, {400, 120},
+      captureRow, "lookLinkBtn", eng::tr("링크 공유"), true, {0.5f, 1.0f}, {0, 90}, {400, 120},
       [row, &link] {
         row->SetActive(false);
         link.ShareLookLink();
       },
       &c);
 
-  // In the frame, between its title and the slots: the row under the frame is the closet
-  // file's, and a phone-shaped window has no room below it.
+  // In the frame, between its title and the slots (the closet file's row is above the pager).
   if (GameObject* frame = g.closetBd ? g.closetBd->findChild("Frame") : nullptr) {
     Button& paste = ui::textButton(
-        *frame, "lookCodePasteBtn", "코디 코드 붙여넣기", false, {0.5f, 1.0f}, {0, -150}, {440, 96},
+        *frame, "lookCodePasteBtn", eng::tr("코디 코드 붙여넣기"), false, {0.5f, 1.0f}, {0, -112}, {440, 96},
         [&link] { link.PasteLookCode(); }, &c);
     if (GameObject* caption = paste.gameObject().findChild("Text"))
       if (auto* t = caption->getComponent<Text>()) t->fontSize = 38;
   }
 
   GameObject* f = nullptr;
-  GameObject& bd = ui::board(canvas, "lookConfirmBd", "코디 링크", {860, 620}, &f, true);
+  GameObject& bd = ui::board(canvas, "lookConfirmBd", eng::tr("코디 링크"), {860, 620}, &f, true);
   ui::text(ui::element(*f, "Message", {0.5f, 0.5f}, {0, 60}, {760, 180}),
-           ::LookLink::kConfirmMessage, 50);
+           eng::tr(::LookLink::kConfirmMessage), 50);
   ui::textButton(
-      *f, "lookConfirmBtn", "입어 볼래요", true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
+      *f, "lookConfirmBtn", eng::tr("입어 볼래요"), true, {0.5f, 0.0f}, {-190, 120}, {330, 130},
       [&link] { link.LookConfirm_ok(); }, &c);
   ui::textButton(
-      *f, "lookCancelBtn", "괜찮아요", false, {0.5f, 0.0f}, {190, 120}, {330, 130},
+      *f, "lookCancelBtn", eng::tr("괜찮아요"), false, {0.5f, 0.0f}, {190, 120}, {330, 130},
       [&link] { link.LookConfirm_close(); }, &c);
   bd.setAsLastSibling();
   link.lookConfirmBd = &bd;

@@ -9,7 +9,7 @@
 #include "game/Scripts/LookPicture.h"
 #include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;
@@ -25,11 +25,15 @@ Text* captionOf(Button& b) {
   return t ? t->getComponent<Text>() : nullptr;
 }
 
-std::string backgroundCaption(const LookPicture& p) { return p.withBackground ? "배경: 넣기" : "배경: 투명"; }
-std::string decorationsCaption(const LookPicture& p) {
-  return p.withDecorations ? "스티커·말풍선: 넣기" : "스티커·말풍선: 빼기";
+eng::Msg backgroundCaption(const LookPicture& p) {
+  return p.withBackground ? eng::tr("배경: 넣기") : eng::tr("배경: 투명");
 }
-std::string scaleCaption(const LookPicture& p) { return p.scale == 2 ? "크기: 2배" : "크기: 1배"; }
+eng::Msg decorationsCaption(const LookPicture& p) {
+  return p.withDecorations ? eng::tr("스티커·말풍선: 넣기") : eng::tr("스티커·말풍선: 빼기");
+}
+eng::Msg scaleCaption(const LookPicture& p) {
+  return p.scale == 2 ? eng::tr("크기: 2배") : eng::tr("크기: 1배");
+}
 
 }  // namespace
 
@@ -56,9 +60,9 @@ void buildLookPicture(Scene& scene, GameObject& canvas, GameObject& captureRow, 
   picture.balloons = scene.find("Balloon2");
 
   GameObject* f = nullptr;
-  GameObject& bd = ui::board(canvas, "pictureBd", "그림 저장", {860, 980}, &f, true);
+  GameObject& bd = ui::board(canvas, "pictureBd", eng::tr("그림 저장"), {860, 980}, &f, true);
   ui::text(ui::element(*f, "Message", {0.5f, 1.0f}, {0, -170}, {760, 90}),
-           "버튼 없이 캐릭터만 깨끗하게 저장해요", 40);
+           eng::tr("버튼 없이 캐릭터만 깨끗하게 저장해요"), 40);
   // The options show their state on their own captions; the component is made in this
   // scene's build, before its Awake, so the captions are set again once it has read the
   // preferences.
@@ -95,19 +99,21 @@ void buildLookPicture(Scene& scene, GameObject& canvas, GameObject& captureRow, 
       },
       c.lifeToken());
   GameObject* board = &bd;
-  ui::textButton(*f, "pictureSaveBtn", "저장", true, {0.5f, 0.0f}, {-170, 110}, {300, 130},
-                 [board, &picture, &c] {
-                   c.PlayButtonSd();
-                   board->SetActive(false);
-                   picture.SavePicture();
-                 },
-                 &c);
-  ui::textButton(*f, "pictureCloseBtn", "닫기", false, {0.5f, 0.0f}, {170, 110}, {300, 130},
-                 [board, &c] {
-                   c.PlayButtonSd();
-                   board->SetActive(false);
-                 },
-                 &c);
+  ui::textButton(
+      *f, "pictureSaveBtn", eng::tr("저장"), true, {0.5f, 0.0f}, {-170, 110}, {300, 130},
+      [board, &picture, &c] {
+        c.PlayButtonSd();
+        board->SetActive(false);
+        picture.SavePicture();
+      },
+      &c);
+  ui::textButton(
+      *f, "pictureCloseBtn", eng::tr("닫기"), false, {0.5f, 0.0f}, {170, 110}, {300, 130},
+      [board, &c] {
+        c.PlayButtonSd();
+        board->SetActive(false);
+      },
+      &c);
 
   GameObject* row = &captureRow;
   ui::button(captureRow, "pictureBtn", art::ui::kBtnSave, {0.5f, 0.5f}, {300, 0}, {170, 170},
@@ -121,7 +127,8 @@ void buildLookPicture(Scene& scene, GameObject& canvas, GameObject& captureRow, 
              &c);
   GameObject& tag = ui::element(*captureRow.findChild("pictureBtn"), "Caption", {0.5f, 0.0f},
                                 {0, -30}, {220, 44});
-  ui::text(tag, "그림 저장", 32, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget = false;
+  ui::text(tag, eng::tr("그림 저장"), 32, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget =
+      false;
 }
 
 void buildClosetTransfer(Scene& scene, GameObject& closetBoard, girl2& g, Control& c) {
@@ -129,20 +136,20 @@ void buildClosetTransfer(Scene& scene, GameObject& closetBoard, girl2& g, Contro
   transfer.room = &g;
   GameObject* frame = closetBoard.findChild("Frame");
   if (!frame) return;
-  ui::textButton(*frame, "closetExportBtn", "옷장 내보내기", false, {0.5f, 0.0f}, {-230, -105},
-                 {430, 110},
-                 [&transfer, &c] {
-                   c.PlayButtonSd();
-                   transfer.ExportCloset();
-                 },
-                 &c);
-  ui::textButton(*frame, "closetImportBtn", "옷장 가져오기", false, {0.5f, 0.0f}, {230, -105},
-                 {430, 110},
-                 [&transfer, &c] {
-                   c.PlayButtonSd();
-                   transfer.ImportCloset();
-                 },
-                 &c);
+  ui::textButton(
+      *frame, "closetExportBtn", eng::tr("옷장 내보내기"), false, {0.5f, 0.0f}, {-230, 185}, {430, 110},
+      [&transfer, &c] {
+        c.PlayButtonSd();
+        transfer.ExportCloset();
+      },
+      &c);
+  ui::textButton(
+      *frame, "closetImportBtn", eng::tr("옷장 가져오기"), false, {0.5f, 0.0f}, {230, 185}, {430, 110},
+      [&transfer, &c] {
+        c.PlayButtonSd();
+        transfer.ImportCloset();
+      },
+      &c);
 }
 
 }  // namespace lumi

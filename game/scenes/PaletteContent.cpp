@@ -11,7 +11,7 @@
 #include "game/Scripts/ColorSlider.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;
@@ -136,7 +136,8 @@ constexpr float kTrackHeight = 40;
 constexpr float kHandleSize = 72;
 // The handle's centre runs over the gradients' stretchable middle, between their round ends.
 constexpr float kTrackEnd = 20;
-const char* const kSliderCaptions[] = {"색상", "채도", "명도"};
+const char* const kSliderCaptions[] = {eng::trNoop("색상"), eng::trNoop("채도"),
+                                       eng::trNoop("명도")};
 
 // What a board edits: its title, the colour box's name and field, and the dressing room's
 // custom-colour handler that its OK runs.
@@ -149,21 +150,21 @@ struct PickerTarget {
 
 std::array<PickerTarget, ColorSlider::kTargets> pickerTargets() {
   return {{
-      {"머리 색", "hairColorBoximg", &girl2::hairColorBoximg,
+      {eng::trNoop("머리 색"), "hairColorBoximg", &girl2::hairColorBoximg,
        [](girl2& g) { g.customeHairColorChangeOn(); }},
-      {"상의 색", "shirtColorBoximg", &girl2::shirtColorBoximg,
+      {eng::trNoop("상의 색"), "shirtColorBoximg", &girl2::shirtColorBoximg,
        [](girl2& g) { g.customeShirtColorChangeOn(); }},
-      {"치마 색", "skirtColorBoximg", &girl2::skirtColorBoximg,
+      {eng::trNoop("치마 색"), "skirtColorBoximg", &girl2::skirtColorBoximg,
        [](girl2& g) { g.customeSkirtColorChangeOn(); }},
-      {"겉옷 색", "outerColorBoximg", &girl2::outerColorBoximg,
+      {eng::trNoop("겉옷 색"), "outerColorBoximg", &girl2::outerColorBoximg,
        [](girl2& g) { g.customeOuterColorChangeOn(); }},
-      {"눈동자 색", "eyesColorBoximg", &girl2::eyesColorBoximg,
+      {eng::trNoop("눈동자 색"), "eyesColorBoximg", &girl2::eyesColorBoximg,
        [](girl2& g) { g.customeEyesColorChangeOn(); }},
-      {"머리 장식 색", "hairAccColorBoximg", &girl2::hairAccColorBoximg,
+      {eng::trNoop("머리 장식 색"), "hairAccColorBoximg", &girl2::hairAccColorBoximg,
        [](girl2& g) { g.customeHairAccColorChangeOn(); }},
-      {"배경 색", "BGColorBoximg", &girl2::BGColorBoximg,
+      {eng::trNoop("배경 색"), "BGColorBoximg", &girl2::BGColorBoximg,
        [](girl2& g) { g.customeBGColorchangeOn(); }},
-      {"신발 장식 색", "ShoesExColorBoximg", &girl2::ShoesExColorBoximg,
+      {eng::trNoop("신발 장식 색"), "ShoesExColorBoximg", &girl2::ShoesExColorBoximg,
        [](girl2& g) { g.customeShoesExColorchangeOn(); }},
   }};
 }
@@ -180,7 +181,8 @@ Image& colorBox(GameObject& parent, const std::string& name) {
 Slider& pickerSlider(GameObject& panel, const std::string& name, size_t row, ColorSlider& cs,
                      int target, Image** gradientBase, Image** gradientRamp) {
   GameObject& caption = place(panel, name + "Caption", 105, kSliderRows[row], {130, 70});
-  ui::text(caption, kSliderCaptions[row], 40, ui::kInkSoft, TextAnchor::MiddleCenter, true);
+  ui::text(caption, eng::tr(kSliderCaptions[row]), 40, ui::kInkSoft, TextAnchor::MiddleCenter,
+           true);
 
   GameObject& obj = place(panel, name, kSliderX, kSliderRows[row], {kSliderWidth, kSliderHeight});
   float inset = (kSliderHeight - kTrackHeight) / 2;
@@ -214,7 +216,7 @@ void pickerControls(GameObject& panel, int k, const PickerTarget& t, ColorSlider
                     Control& c) {
   const size_t i = static_cast<size_t>(k);
   GameObject& title = ui::elementPivot(panel, "Title", {0, 1}, {0, 0.5f}, {60, -52}, {560, 60});
-  ui::text(title, t.title, 40, ui::kInk, TextAnchor::MiddleLeft, true);
+  ui::text(title, eng::tr(t.title), 40, ui::kInk, TextAnchor::MiddleLeft, true);
 
   Image& box = colorBox(panel, t.box);
   g.*(t.boxField) = &box;

@@ -1,7 +1,7 @@
 #include "game/scenes/Scenes.h"
 
 #include "engine/core/Scene.h"
-#include "game/scenes/SceneParts.h"
+#include "game/scenes/SceneBuilders.h"
 
 namespace lumi {
 

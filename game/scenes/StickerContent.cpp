@@ -17,7 +17,7 @@
 #include "game/Scripts/MouseDragBalloon.h"
 #include "game/Scripts/System/TextInput.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 
@@ -61,7 +61,7 @@ constexpr BalloonShape kBalloonShapes[] = {
     {{200, 100}, 2.2f},  // shout
     {{270, 130}, 2.9f},  // box with a heart
 };
-constexpr const char* kBalloonText = "안녕!";
+constexpr const char* kBalloonText = eng::trNoop("안녕!");
 
 // How many letters fit a balloon's text box at the smallest letter size, the widest letters
 // taken (Hangul syllables and capitals are about one size wide; lines are at most 1.45
@@ -102,7 +102,7 @@ GameObject& balloonTemplate(GameObject& holder, size_t kind, const std::string& 
   auto& canvas = label.addComponent<Canvas>();
   canvas.renderMode = Canvas::RenderMode::WorldSpace;
   canvas.sortingOrder = kBalloonOrder;
-  Text& text = ui::text(label, kBalloonText, 40);
+  Text& text = ui::text(label, eng::tr(kBalloonText), 40);
   text.richText = false;  // typed text shows as typed, tags and all
   auto& fit = label.addComponent<BalloonTextFit>();
   fit.largest = text.fontSize;

@@ -18,6 +18,7 @@
 
 #include "lumidoll/art/figure_layout.h"
 #include "lumidoll/art/likeness.h"
+#include "lumidoll/art/list_cell.h"
 #include "lumidoll/art/ui_sprites.h"
 
 namespace fs = std::filesystem;
@@ -135,7 +136,10 @@ TEST_F(Manifest, EverySpriteLiesInsideItsPage) {
     EXPECT_LE(p.h, 2048);
     bytes += 4LL * p.w * p.h;
   }
-  EXPECT_LT(bytes, 64LL << 20) << "atlas pages exceed the texture budget";
+  // The pages the game makes at the start: every page but those loaded on demand.
+  long long start = bytes;
+  for (const auto& i : m_.value("onDemandPages", json::array())) start -= 4LL * pages_[i.get<size_t>()].w * pages_[i.get<size_t>()].h;
+  EXPECT_LT(start, 64LL << 20) << "the pages made at the start exceed the texture budget";
   for (const auto& [name, s] : m_["sprites"].items()) {
     SCOPED_TRACE(name);
     int page = s["page"], x = s["x"], y = s["y"], w = s["w"], h = s["h"];
@@ -153,6 +157,29 @@ TEST_F(Manifest, EverySpriteLiesInsideItsPage) {
       EXPECT_LE(s["border"][1].get<int>() + s["border"][3].get<int>(), h);
     }
   }
+}
+
+TEST_F(Manifest, ListIconsLieOnPagesOfTheirListLoadedOnDemand) {
+  // An open list needs only its own icons: each list's icons lie on pages of their own, the
+  // pages the game loads on demand, and those pages hold nothing else (a sprite the game
+  // needs at once on such a page would be missing until something else drew from it).
+  std::set<int> onDemand;
+  for (const auto& i : m_.value("onDemandPages", json::array())) onDemand.insert(i.get<int>());
+  std::map<int, std::string> listOf;  // page -> the list whose icons it holds
+  std::map<std::string, long long> listBytes;
+  for (const auto& [name, s] : m_["sprites"].items()) {
+    int page = s["page"];
+    const bool icon = name.rfind("icon_", 0) == 0;
+    EXPECT_EQ(onDemand.count(page) == 1, icon) << name << " on page " << page;
+    if (!icon) continue;
+    std::string list = name.substr(5, name.find_last_of('_') - 5);
+    auto [it, fresh] = listOf.emplace(page, list);
+    EXPECT_EQ(it->second, list) << "page " << page << " holds the icons of two lists";
+    if (fresh) listBytes[list] += 4LL * pages_[size_t(page)].w * pages_[size_t(page)].h;
+  }
+  EXPECT_FALSE(listOf.empty());
+  // The renderer keeps 12 MiB of on-demand pages: an open list's pages must fit.
+  for (const auto& [list, bytes] : listBytes) EXPECT_LE(bytes, 12LL << 20) << list;
 }
 
 TEST_F(Manifest, SpritesDoNotOverlapOnAPage) {
@@ -196,6 +223,39 @@ TEST_F(Manifest, LayersDrawnOverTheFaceLeaveItClear) {
   }
 }
 
+TEST_F(Manifest, HatsOverTheCrownHideTheShineAndTheCowlick) {
+  // A hat that covers the whole crown (its middle and both sides) covers, worn over any
+  // fringe, every pixel of the hair's shine and of the fringe above the crown's top line,
+  // where a cowlick stands: neither shows through the hat or under its brim.
+  const double crownTop = art::kFigureHeight - 0.55;  // world units above the soles
+  const std::vector<std::string> hats = catalogue("Hat");
+  auto fringe = catalogue("Hair_F"), shine = catalogue("Hairglare");
+  int covering = 0;
+  for (size_t h = 0; h < hats.size(); ++h) {
+    if (hats[h].empty() || art::contains(art::kHatBehindItems, int(h))) continue;
+    bool whole = true;
+    for (double x = -1.2; x <= 1.2; x += 0.1)
+      for (double y = 9.35; y <= 9.7; y += 0.05) whole = whole && alphaAtFigurePoint(hats[h], x, y) >= 128;
+    if (!whole) continue;
+    ++covering;
+    for (size_t k = 0; k < fringe.size(); ++k)
+      for (double y = 8.0; y < 11.0; y += 0.03)
+        for (double x = -2.4; x <= 2.4; x += 0.03) {
+          if (alphaAtFigurePoint(hats[h], x, y) >= 128) continue;
+          EXPECT_LT(alphaAtFigurePoint(shine[k], x, y), 16)
+              << "the shine of fringe " << k << " shows beside " << hats[h] << " at " << x << ", " << y;
+          if (y > crownTop) {
+            EXPECT_LT(alphaAtFigurePoint(fringe[k], x, y), 16)
+                << "fringe " << k << " pokes out of " << hats[h] << " at " << x << ", " << y;
+          }
+          if (alphaAtFigurePoint(shine[k], x, y) >= 16 || (y > crownTop && alphaAtFigurePoint(fringe[k], x, y) >= 16)) {
+            x = y = 99;  // one failure a pair is enough
+          }
+        }
+  }
+  EXPECT_GT(covering, 3) << "too few hats cover the crown for the check to mean much";
+}
+
 // ------------------------------------------------------------ the drawings
 
 lumi::art::SpriteView viewOf(const json& s, const std::vector<Page>& pages) {
@@ -231,6 +291,30 @@ TEST_F(Manifest, NoTwoItemsOfACategoryAreNearCopies) {
       for (size_t b = a + 1; b < shapes.size(); ++b)
         EXPECT_LT(art::likeness(shapes[a].second, shapes[b].second), art::kNearCopy)
             << name << " " << shapes[a].first << " and " << shapes[b].first << " look alike";
+  }
+}
+
+TEST_F(Manifest, ListIconsFillHalfTheirCell) {
+  // What the dressing room's list shows for an item: its list icon, else the first of its
+  // category's sprites that draws something. Every one, fitted into an item cell, fills at
+  // least half the cell by its bounding box: no slivers of hair, pairs of shoes far apart
+  // or specks of mouths.
+  std::vector<std::string> cats(art::kListIconCatalogues.begin(), art::kListIconCatalogues.end());
+  for (const char* c : {"Sticker", "Balloons", "Patterns"}) cats.push_back(c);
+  for (const std::string& first : cats) {
+    std::vector<std::vector<std::string>> pictures{catalogue("Icon_" + first)};
+    for (const auto& o : art::kCatalogues)
+      if (first == o.first) pictures.push_back(catalogue(o.name));
+    for (size_t k = 0; k < pictures[1].size(); ++k) {
+      std::string shown;
+      for (const auto& p : pictures)
+        if (k < p.size() && !p[k].empty() && shown.empty()) shown = p[k];
+      if (shown.empty()) continue;
+      const art::SpriteView v = viewOf(m_["sprites"][shown], pages_);
+      const double fill =
+          art::listCellFill(v.data + size_t(v.y) * size_t(v.stride) + size_t(v.x) * 4, v.stride, v.w, v.h);
+      EXPECT_GE(fill, art::kListMinFill) << first << " " << k << " (" << shown << ") is a sliver in its cell";
+    }
   }
 }
 

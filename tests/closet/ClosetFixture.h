@@ -49,31 +49,17 @@ struct ClosetTest : PaletteTest {
     return o;
   }
 
-  // Each item index of an outfit with the number of items its category has.
+  // Each item index of an outfit with the number of items its category has: its first
+  // layer's catalogue, as the wardrobe's row names it (the pattern: its pattern objects).
   std::vector<std::pair<int Outfit::*, int>> itemCounts() const {
-    auto size = [](const SpriteArray& a) { return static_cast<int>(a.size()); };
-    return {
-        {&Outfit::hairFint, size(g->Hair_F)},
-        {&Outfit::hairBint, size(g->Hair_B)},
-        {&Outfit::hairSint, size(g->Hair_S)},
-        {&Outfit::hairEint, size(g->Hair_Ex)},
-        {&Outfit::dressint, size(g->Dresses)},
-        {&Outfit::shoesint, size(g->Shoes)},
-        {&Outfit::earsint, size(g->Ears)},
-        {&Outfit::bagint, size(g->Purses)},
-        {&Outfit::necksint, size(g->Necks)},
-        {&Outfit::socksint, size(g->Socks)},
-        {&Outfit::mouthint, size(g->Mouth)},
-        {&Outfit::shirtint, size(g->Shirt)},
-        {&Outfit::eyesint, size(g->Eyes)},
-        {&Outfit::blushint, size(g->Blush)},
-        {&Outfit::skirtint, size(g->Skirt)},
-        {&Outfit::BGpatternint, static_cast<int>(g->BGpattern.size())},
-        {&Outfit::hatint, size(g->Hat)},
-        {&Outfit::eyebrowsint, size(g->Eyebrows)},
-        {&Outfit::outerwearint, size(g->OuterWear)},
-        {&Outfit::glassesint, size(g->Glasses)},
-    };
+    std::vector<std::pair<int Outfit::*, int>> out;
+    for (int c = 0; c < lumi::wardrobe::kCategoryCount; ++c) {
+      const lumi::wardrobe::Row& r = lumi::wardrobe::row(c);
+      size_t n = r.layerCount() == 0 ? g->BGpattern.size()
+                                     : g->catalogueNamed(r.layers[0].catalogue)->size();
+      out.emplace_back(Outfit::itemFields()[static_cast<size_t>(c)].outfit, static_cast<int>(n));
+    }
+    return out;
   }
 
   // A random outfit of the catalogues' items, palette and custom colours, the skirt over or

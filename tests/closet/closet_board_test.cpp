@@ -263,3 +263,69 @@ TEST_F(ClosetBoard, EscapeClosesTheClosetBeforeTheExitBoardShows) {
     app->seconds(1.2);
   }
 }
+
+namespace {
+
+// Everything on the board lies inside its frame: the slots, the look-code and closet-file
+// rows and the pager, none over another; in a slot, the preview figure in whatever it wears
+// (every hat and every pair of ears, the tallest reaching highest) stays inside the slot and
+// clear of the date tag.
+TEST_F(ClosetBoard, TheBoardsPartsAndEveryPreviewFitInsideTheirFrames) {
+  openCloset();
+  app->frames(1);
+  using eng::Rect;
+  auto rectOf = [&](const std::string& path) {
+    eng::GameObject* o = find(path);
+    return o ? o->getComponent<eng::RectTransform>()->windowRect() : Rect{};
+  };
+  auto inside = [](const Rect& in, const Rect& r) {
+    return r.x >= in.x - 0.5f && r.y >= in.y - 0.5f && r.x + r.w <= in.x + in.w + 0.5f &&
+           r.y + r.h <= in.y + in.h + 0.5f;
+  };
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return std::min(a.x + a.w, b.x + b.w) > std::max(a.x, b.x) + 0.5f &&
+           std::min(a.y + a.h, b.y + b.h) > std::max(a.y, b.y) + 0.5f;
+  };
+  const Rect frame = rectOf("//closetBd/Frame");
+  std::vector<std::pair<std::string, Rect>> parts;
+  for (int i = 0; i < 4; ++i) parts.push_back({saveButtonPath(i), rectOf(saveButtonPath(i))});
+  for (const char* p : {"//closetBd/Frame/lookCodePasteBtn", "//closetBd/Frame/closetExportBtn",
+                        "//closetBd/Frame/closetImportBtn", "//closetBd/Frame/closetRightArrow",
+                        "//closetBd/Frame/PageTMP"})
+    parts.push_back({p, rectOf(p)});
+  for (size_t a = 0; a < parts.size(); ++a) {
+    EXPECT_TRUE(inside(frame, parts[a].second)) << parts[a].first << " leaves the board";
+    for (size_t b = a + 1; b < parts.size(); ++b)
+      EXPECT_FALSE(overlap(parts[a].second, parts[b].second))
+          << parts[a].first << " over " << parts[b].first;
+  }
+
+  eng::GameObject* panel = g->slotObj[0];
+  panel->SetActive(true);
+  const int hats = static_cast<int>(g->Hat.size()), ears = static_cast<int>(g->Ears.size());
+  ASSERT_GT(hats, 1);
+  for (int k = 0; k < std::max(hats, ears); ++k) {
+    SCOPED_TRACE("hat " + std::to_string(k % hats) + ", ears " + std::to_string(k % ears));
+    data().hatint[0] = k % hats;
+    data().earsint[0] = k % ears;
+    g->slotPreview(0);
+    app->frames(1);
+    const Rect slot = panel->getComponent<eng::RectTransform>()->windowRect();
+    const Rect tag = panel->findChild("DateTag")->getComponent<eng::RectTransform>()->windowRect();
+    int drawn = 0;
+    std::function<void(eng::GameObject&)> visit = [&](eng::GameObject& o) {
+      if (!o.activeSelf()) return;
+      if (auto* r = o.getComponent<eng::SpriteRenderer>(); r && r->sprite) {
+        ++drawn;
+        const Rect box = r->windowRect();
+        EXPECT_TRUE(inside(slot, box)) << o.name() << " leaves the slot";
+        EXPECT_GE(box.y, tag.y + tag.h) << o.name() << " reaches the date tag";
+      }
+      for (auto& c : o.children()) visit(*c);
+    };
+    visit(*g->slotAvatar[0]);
+    EXPECT_GT(drawn, 10);
+  }
+}
+
+}  // namespace

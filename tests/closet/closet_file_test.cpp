@@ -70,7 +70,7 @@ TEST_F(ClosetFileTest, ImportTakesOnlyEmptySlotsAndCountsWhatDidNotFit) {
   EXPECT_EQ(full.taken, 0);
   EXPECT_EQ(full.notFit, 3);
   EXPECT_EQ(outfits(data()), outfits(before));
-  EXPECT_EQ(ImportMessage(full, 0), "옷장에 빈 자리가 없어 3벌 모두 가져오지 못했어요");
+  EXPECT_EQ(ImportMessage(full, 0).source(), "옷장에 빈 자리가 없어 3벌 모두 가져오지 못했어요");
 
   ClearClosetSlot(data(), 5);
   ClearClosetSlot(data(), 30);
@@ -79,8 +79,9 @@ TEST_F(ClosetFileTest, ImportTakesOnlyEmptySlotsAndCountsWhatDidNotFit) {
   EXPECT_EQ(some.notFit, 1);
   EXPECT_EQ(ReadClosetSlot(data(), 30), looks[1].outfit);
   EXPECT_EQ(ReadClosetSlot(data(), 4), ReadClosetSlot(before, 4));
-  EXPECT_EQ(ImportMessage(some, 2),
-            "2벌을 가져왔어요 (빈 자리가 없어 1벌은 못 가져왔어요)\n모르는 아이템 2개는 빼고 가져왔어요");
+  EXPECT_EQ(
+      ImportMessage(some, 2).source(),
+      "2벌을 가져왔어요 (빈 자리가 없어 1벌은 못 가져왔어요)\n모르는 아이템 2개는 빼고 가져왔어요");
   // Only the slots in use count: with 28 + 12 = 40 every slot, with fewer the rest stay out.
   GameData fresh;
   EXPECT_EQ(PutIntoEmptySlots(fresh, 2, looks).notFit, 1);
@@ -415,9 +416,10 @@ TEST_F(ClosetButtonsTest, CancelledDialogsChangeNothingAndAFixedFileServesWithou
   answer(FileChoice::Outcome::Unavailable);
   press("closetExportBtn");
   EXPECT_TRUE(fs::exists(ClosetTransfer::fixedFile()));
-  EXPECT_NE(toast().find("그림 폴더의 lumidoll-closet.json"), std::string::npos) << toast();
+  // Said in the player's words: the folder, not the file's technical name.
+  EXPECT_EQ(toast(), "1벌을 내보냈어요\n(그림 폴더의 옷장 파일)");
   press("closetImportBtn");
-  EXPECT_EQ(toast(), "1벌을 가져왔어요\n(파일 창이 없어 그림 폴더의 lumidoll-closet.json 파일)");
+  EXPECT_EQ(toast(), "1벌을 가져왔어요\n(그림 폴더의 옷장 파일)");
 }
 
 TEST_F(ClosetButtonsTest, ABrokenFileSaysWhyAndChangesNothing) {

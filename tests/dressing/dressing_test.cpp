@@ -1,12 +1,15 @@
 // The dressing room, driven through the real game scene built headless.
 #include <lumidoll/art/figure_layout.h>
 
+#include <functional>
+
 #include "engine/backend/sdl/SdlFrame.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/Scripts/girl2.h"
+#include "game/wardrobe/Wardrobe.h"
 #include "tests/shell/ShellFixture.h"
 
 using namespace eng;
@@ -45,6 +48,19 @@ struct DressingTest : lumi::test::ShellTest {
   void showPanel(size_t menu) {
     press(g->menuTgle[menu]);
     app->frames(1);
+  }
+  // The screen as the last frames left it, against the whole frame drawn afresh.
+  void expectSameAsWholeFrame(const std::string& what) {
+    auto* frame = SdlFrame::current();
+    ASSERT_TRUE(frame);
+    CapturedImage partial = app->capture();
+    frame->invalidate();
+    app->frames(1);
+    CapturedImage whole = app->capture();
+    ASSERT_EQ(partial.rgb.size(), whole.rgb.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.rgb.size(); ++i) differing += partial.rgb[i] != whole.rgb[i];
+    EXPECT_EQ(differing, 0u) << what;
   }
 };
 
@@ -98,6 +114,14 @@ TEST_F(DressingTest, EveryListWearsItsItemOnEachOfItsLayers) {
       {&girl2::allbags, &girl2::bagint, {{"Bag2", &girl2::Purses}}, false},
   };
   // clang-format on
+  // Every category with item layers has its case here: a category added to the wardrobe
+  // without one is caught.
+  for (int cat = 0; cat < lumi::wardrobe::kCategoryCount; ++cat) {
+    if (lumi::wardrobe::row(cat).layerCount() == 0) continue;  // the pattern: its own test
+    bool covered = false;
+    for (const Case& c : cases) covered = covered || &(g->*c.index) == &g->itemIndex(cat);
+    EXPECT_TRUE(covered) << lumi::wardrobe::row(cat).key << " has no case";
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layers.front().first);
     const int k = 2;
@@ -110,6 +134,30 @@ TEST_F(DressingTest, EveryListWearsItsItemOnEachOfItsLayers) {
       EXPECT_EQ(part(name)->sprite, (g->*catalogue)[k]);
     }
     EXPECT_TRUE(log.contains(c.hair ? "지금 선택된 헤어는2번째 자식입니다" : "2번째 자식입니다"));
+  }
+}
+
+// The wardrobe's rows name the figure's parts and the art's catalogues by their names: each
+// name must be a part of the live figure and of every slot's preview figure (which has no
+// shoe detail), and a catalogue the art holds, or that layer is never drawn.
+TEST_F(DressingTest, EveryWardrobeRowNamesPartsTheFiguresHave) {
+  GameObject* preview = find("ClosetCanvas/closetBd/Frame/ClosetSlotP0/slotObj0/slotAvatar0");
+  ASSERT_TRUE(preview);
+  for (const lumi::wardrobe::Row& r : lumi::wardrobe::kRows) {
+    SCOPED_TRACE(r.key);
+    for (size_t l = 0; l < r.layerCount(); ++l) {
+      const lumi::wardrobe::Layer& layer = r.layers[l];
+      SCOPED_TRACE(layer.part);
+      EXPECT_TRUE(part(layer.part));
+      if (std::string_view(layer.part) != "ShoeEx2") {
+        EXPECT_TRUE(preview->findChild(layer.part)) << "not on the preview figure";
+      }
+      ASSERT_TRUE(g->catalogueNamed(layer.catalogue));
+      EXPECT_FALSE(g->catalogueNamed(layer.catalogue)->empty()) << layer.catalogue;
+    }
+    if (r.body.part) {
+      EXPECT_TRUE(find(std::string("Girl2/") + r.body.part)) << r.body.part;
+    }
   }
 }
 
@@ -483,7 +531,8 @@ TEST_F(DressingTest, NothingCoversAnItemCell) {
   }
 }
 
-// Opening a gift box shows what it gave for a moment, and the box stays marked as opened.
+// Opening a gift box shows what it gave, by name and with the tab it is found in, until the
+// card is closed; the box stays marked as opened.
 TEST_F(DressingTest, AnOpenedGiftBoxShowsItsGiftAndLooksOpened) {
   Control& c = *Control::instance;
   c.ShowEventXmasUI(false);
@@ -491,19 +540,61 @@ TEST_F(DressingTest, AnOpenedGiftBoxShowsItsGiftAndLooksOpened) {
   struct Case {
     int grant;
     const Sprite* picture;
+    const char* name;
+    const char* where;
   };
-  for (Case k : {Case{1, g->Event_Christmas_Sprite[1]}, Case{4, g->Event_Christmas_Sprite[13]}}) {
+  auto said = [](GameObject* card, const char* child) {
+    return card->findChild(child)->getComponent<Text>()->text();
+  };
+  for (Case k : {Case{1, g->Event_Christmas_Sprite[1], "산타 원피스", "'원피스' 탭에 들어 있어요"},
+                 Case{4, g->Event_Christmas_Sprite[13], "크리스마스 스티커 8개",
+                      "'스티커' 탭에 들어 있어요"}}) {
     SCOPED_TRACE(k.grant);
     click("//EventXmasBd/Frame/Grants/GrantBtn" + std::to_string(k.grant));
     GameObject* card = find("//EventXmasBd/Frame/GiftCard");
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->activeInHierarchy());
     EXPECT_EQ(card->findChild("Picture/Icon")->getComponent<Image>()->sprite(), k.picture);
+    EXPECT_EQ(said(card, "Name"), k.name);
+    EXPECT_EQ(said(card, "Where"), k.where);
     EXPECT_TRUE(find("//EventXmasBd/Frame/Grants/GrantBtn" + std::to_string(k.grant) + "/Opened"));
-    app->seconds(2.0);
+    app->seconds(3.0);
+    EXPECT_TRUE(card->activeSelf()) << "the card waits for the player";
+    click("//EventXmasBd/Frame/GiftCard/CloseBtn");
     EXPECT_FALSE(card->activeSelf());
+    EXPECT_TRUE(c.EventXmasBd->activeSelf()) << "closing the card leaves the boxes open";
   }
   EXPECT_FALSE(GameObject::Find("GrantBtn0")->findChild("Opened"));
+}
+
+// The card's wear button puts the gift on as the player would: the boards close, the gift's
+// tab opens and its item is chosen there.
+TEST_F(DressingTest, AGiftCanBeWornFromItsCard) {
+  Control& c = *Control::instance;
+  struct Case {
+    int grant;
+    size_t tab;
+    std::function<bool()> worn;
+  };
+  const Case cases[] = {
+      {0, 14, [&] { return g->hatint == static_cast<int>(g->Hat.size()) - 1; }},
+      {1, 11, [&] { return g->dressint == static_cast<int>(g->Dresses.size()) - 1; }},
+      {9, 21, [&] { return g->BGpatternint == art::kPatternEventItem; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.grant);
+    c.ShowMenuUI();
+    c.ShowEventXmasUI(false);
+    app->frames(1);
+    click("//EventXmasBd/Frame/Grants/GrantBtn" + std::to_string(k.grant));
+    ASSERT_FALSE(k.worn());
+    click("//EventXmasBd/Frame/GiftCard/WearBtn");
+    app->frames(1);
+    EXPECT_TRUE(k.worn());
+    EXPECT_FALSE(c.EventXmasBd->activeSelf());
+    EXPECT_FALSE(c.menuBd->activeSelf());
+    EXPECT_TRUE(g->menuTgle[k.tab]->isOn());
+  }
 }
 
 // The category tabs are comfortable targets with a name each, in a bar that a drag scrolls:
@@ -554,22 +645,102 @@ TEST_F(DressingTest, PartialRedrawsLeaveTheSamePixelsAsWholeFrames) {
       "Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item3",
       "Canvas/GirlList2/menuBar/menuList/menu21",
       "Canvas/GirlList2/itemList/panel21/BGcList/BGcGrid/item2",
+      "Canvas/GirlList2/closetBtn",
+      "ClosetCanvas/closetBd/Frame/closetRightArrow",
+      "ClosetCanvas/closetBd/Frame/closetRightArrow",
+      "ClosetCanvas/closetBd/Frame/closetLeftArrow",
   };
-  auto* frame = SdlFrame::current();
-  ASSERT_TRUE(frame);
   for (const char* step : steps) {
     long long drawn = app->frameStats().drawn;
     click(step);
     app->frames(1);
     ASSERT_GT(app->frameStats().drawn, drawn) << step;
-    CapturedImage partial = app->capture();
-    frame->invalidate();
+    expectSameAsWholeFrame(std::string("after ") + step);
+  }
+}
+
+// A sticker pressed on the figure, carried across it and let go: each frame draws again only
+// about the sticker's old and new places (the figure's stretched layers cut where they meet
+// them), and leaves the same pixels as the whole frame drawn afresh, at every window size.
+TEST_F(DressingTest, DragsOverTheFigureRedrawOnlyAboutTheStickerWithTheSamePixels) {
+  const struct {
+    int width, height;
+  } sizes[] = {{540, 960}, {720, 1280}, {1080, 1920}, {601, 1079}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    restartAt(size.width, size.height);
+    open("GameScene");
+    g = GameObject::Find("GameManager")->getComponent<girl2>();
+    ASSERT_TRUE(g);
+    showPanel(19);
+    press(g->allsticker[3]);
+    app->frames(2);
+    GameObject* sticker = g->stickerParent->child(g->stickerParent->childCount() - 1);
+    Rect box = sticker->getComponent<SpriteRenderer>()->windowRect();
+    const double stickerPixels = double(box.w) * box.h;
+    // The sticker is carried from where the list put it to the middle of the figure first.
+    Rect figure;
+    for (auto& part : find("Girl2")->children())
+      if (auto* r = part->getComponent<SpriteRenderer>(); r && part->activeSelf()) {
+        Rect w = r->windowRect();
+        if (w.w <= 0) continue;
+        if (figure.w <= 0) figure = w;
+        float x1 = std::max(figure.x + figure.w, w.x + w.w),
+              y1 = std::max(figure.y + figure.h, w.y + w.h);
+        figure.x = std::min(figure.x, w.x);
+        figure.y = std::min(figure.y, w.y);
+        figure.w = x1 - figure.x;
+        figure.h = y1 - figure.y;
+      }
+    const Vec2 start = Viewport::windowToCanvas(figure.center());
+    const Vec2 placed = Viewport::worldToCanvas({0, 0});
+    app->pointerMove(placed);
     app->frames(1);
-    CapturedImage whole = app->capture();
-    ASSERT_EQ(partial.rgb.size(), whole.rgb.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < whole.rgb.size(); ++i) differing += partial.rgb[i] != whole.rgb[i];
-    EXPECT_EQ(differing, 0u) << "after " << step;
+    app->pointerDown(placed);
+    app->frames(1);
+    for (int k = 1; k <= 4; ++k) {
+      app->pointerMove(placed + (start - placed) * (float(k) / 4));
+      app->frames(1);
+    }
+    app->pointerUp(start);
+    app->frames(2);
+    int layersUnder = 0;  // the figure's layers under the place the sticker is pressed
+    for (auto& part : find("Girl2")->children())
+      if (auto* r = part->getComponent<SpriteRenderer>())
+        layersUnder +=
+            part->activeSelf() && r->windowRect().contains(Viewport::canvasToWindow(start));
+    ASSERT_GE(layersUnder, 3);
+    auto step = [&](const std::string& what, auto input) {
+      long long drawn = app->frameStats().drawn;
+      input();
+      app->frames(1);
+      if (app->frameStats().drawn > drawn) {  // a frame that changed nothing draws nothing
+        EXPECT_LE(double(app->frameStats().lastPixels), 4 * stickerPixels + 4000) << what;
+      }
+      expectSameAsWholeFrame(what);
+    };
+    step("the press", [&] { app->pointerDown(start); });
+    // Odd steps, so that the sticker and the figure's layers meet at fractional places.
+    for (int k = 1; k <= 6; ++k)
+      step("drag frame " + std::to_string(k), [&] {
+        app->pointerMove({start.x - 37.3f * float(k), start.y + 11.7f * float(k)});
+      });
+    const Vec2 end{start.x - 37.3f * 6, start.y + 11.7f * 6};
+    step("the release", [&] { app->pointerUp(end); });
+    EXPECT_NE(sticker->transform().position().x, 0.0f);
+    // The figure changes under the sticker; the next drag shows the new figure about it.
+    press(g->allhair_F[2]);
+    app->frames(1);
+    expectSameAsWholeFrame("another front hair");
+    app->pointerDown(end);
+    app->frames(1);
+    for (int k = 1; k <= 3; ++k) {
+      app->pointerMove({end.x + 29.1f * float(k), end.y});
+      app->frames(1);
+      expectSameAsWholeFrame("after the hair, drag frame " + std::to_string(k));
+    }
+    app->pointerUp({end.x + 29.1f * 3, end.y});
+    app->frames(1);
   }
 }
 

@@ -82,10 +82,10 @@ struct KeptLookTest : HistoryTest {
       if (e.path().filename().string().rfind("look.json.unreadable-", 0) == 0) return true;
     return false;
   }
-  void typeIntoBalloon(eng::GameObject* b, const std::string& more) {
+  void typeIntoBalloon(eng::GameObject* b, const std::string& text) {
     app->click(canvasAt(*b));
     ASSERT_TRUE(eng::TouchScreenKeyboard::isOpen());
-    app->type(more);
+    app->type(text);
     app->key(eng::KeyCode::Return);
   }
   // A look with something of every kind the file keeps; custom colours of three decimals,
@@ -115,7 +115,7 @@ struct KeptLookTest : HistoryTest {
     placeBalloon(1);
     app->frames(1);
     dragTo(*balloons()->child(0), {760, 1450});
-    typeIntoBalloon(balloons()->child(0), " 또 만나요");
+    typeIntoBalloon(balloons()->child(0), "안녕! 또 만나요");  // in place of its own text
     placeBalloon(3);
     app->frames(2);
   }

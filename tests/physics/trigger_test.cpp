@@ -99,6 +99,59 @@ TEST_F(Triggers, HidingOrDestroyingEitherSideEndsTheContact) {
   }
 }
 
+// A hook that hides an object while a contact is being reported to it ends the contact there
+// and then, for both sides; nobody hears that contact stay or begin after its exit (a later
+// hook on the same object included, and the side not told yet).
+TEST_F(Triggers, AContactEndedWhileItIsReportedIsNotReportedAfterItsExit) {
+  struct Hider : Component, TriggerHandler {
+    ENG_COMPONENT(Hider)
+   public:
+    GameObject* target = nullptr;
+    bool onEnter = false;
+    void hide() {
+      if (target) std::exchange(target, nullptr)->SetActive(false);
+    }
+    void OnTriggerEnter2D(TriggerArea&) override {
+      if (onEnter) hide();
+    }
+    void OnTriggerStay2D(TriggerArea&) override {
+      if (!onEnter) hide();
+    }
+  };
+  auto& hider = sticker->addComponent<Hider>();
+  sticker->addComponent<ContactLog>().log = &log;  // a second hook after the one that hides
+  box->addComponent<ContactLog>().log = &log;
+  struct Case {
+    const char* name;
+    bool onEnter;
+    bool hideOwn;
+  };
+  for (Case c : {Case{"the enter hides the other side", true, false},
+                 Case{"a stay hides the other side", false, false},
+                 Case{"the enter hides its own object", true, true},
+                 Case{"a stay hides its own object", false, true}}) {
+    SCOPED_TRACE(c.name);
+    sticker->SetActive(true);
+    box->SetActive(true);
+    sticker->transform().localPosition = {0, 0, 0};
+    steps(1);
+    log.clear();
+    hider.onEnter = c.onEnter;
+    hider.target = c.hideOwn ? sticker : box;
+    sticker->transform().localPosition = {5, 0, 0};
+    steps(2);
+    auto firstExit = std::find_if(log.begin(), log.end(), [](const std::string& l) {
+      return l.find(" exit ") != std::string::npos;
+    });
+    ASSERT_NE(firstExit, log.end());
+    for (auto it = firstExit; it != log.end(); ++it)
+      EXPECT_EQ(it->find(" exit "), it->find(' ')) << "after the exit: " << *it;
+    EXPECT_EQ(count("Sticker exit deletebox"), 2);  // both hooks that hear exits
+    EXPECT_EQ(count("DeleteBox exit sticker"), 1);
+    EXPECT_EQ(TriggerContacts::contactCount(), 0u);
+  }
+}
+
 TEST(TriggerShapes, OverlapAndContainment) {
   Engine engine;
   GameObject& a = engine.activeScene()->createRoot("A");
@@ -198,12 +251,15 @@ TEST_F(Triggers, ManyAreasReportExactlyTheOverlappingPairs) {
 // ---- the contacts of each step against the same contacts worked out from scratch ----
 namespace {
 
-// Every contact report an object hears, as one line: "enter Self other-area".
+// Every contact report a hook hears, as one line: "enter Self other-area". With a tag, it
+// hears only the contacts with objects of that tag.
 struct EventLog : Component, TriggerHandler {
   ENG_COMPONENT(EventLog)
  public:
   std::vector<std::string>* log = nullptr;
   const std::map<const TriggerArea*, std::string>* names = nullptr;
+  std::string hears;
+  std::string_view contactTag() const override { return hears; }
   void note(const char* what, TriggerArea& other) {
     log->push_back(std::string(what) + " " + gameObject().name() + " " + names->at(&other));
   }
@@ -216,6 +272,8 @@ struct EventLog : Component, TriggerHandler {
 // objects touch now (bounds first, then the shapes, as the pair's earlier area sees it), and
 // against the contacts of the step before, in the order contacts keep: the ended ones in the
 // order they began, the stays in that order, then the new ones by the order their areas came.
+// Each report goes to the hooks of both sides (the earlier area's first) that hear the tag of
+// the other side's object.
 class ScratchContacts {
  public:
   using Pair = std::pair<TriggerArea*, TriggerArea*>;  // the earlier area first
@@ -261,23 +319,32 @@ class ScratchContacts {
   }
 
  private:
-  // Both sides hear it, the earlier area's object first.
   void report(const char* what, const Pair& c, std::vector<std::string>& out) const {
-    out.push_back(std::string(what) + " " + c.first->gameObject().name() + " " +
-                  names->at(c.second));
-    out.push_back(std::string(what) + " " + c.second->gameObject().name() + " " +
-                  names->at(c.first));
+    tell(what, *c.first, *c.second, out);
+    tell(what, *c.second, *c.first, out);
+  }
+  void tell(const char* what, TriggerArea& self, TriggerArea& other,
+            std::vector<std::string>& out) const {
+    for (auto& comp : self.gameObject().components())
+      if (auto* h = dynamic_cast<EventLog*>(comp.get());
+          h && (h->hears.empty() || h->hears == other.gameObject().tag()))
+        out.push_back(std::string(what) + " " + self.gameObject().name() + " " + names->at(&other));
   }
 };
 
 }  // namespace
 
 // Seeded random moves of many areas of both shapes (some objects carry two), with resizes,
-// hidden and shown objects between the steps: every step's enters, stays and exits, in their
-// order, are the ones a from-scratch computation gives, and so is the number of contacts.
+// hidden and shown objects, changed tags and hooks added between the steps; some hooks hear
+// one tag only, some objects have none: every step's enters, stays and exits, in their order
+// and to whom, are the ones a from-scratch computation gives, and so is the number of
+// contacts.
 TEST(TriggerContactsAgainstScratch, RandomMovesGiveTheSameReports) {
   for (unsigned seed : {7u, 2024u, 90210u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
+    // Made before the engine, whose end reports the last exits into them.
+    std::vector<std::string> log, expected;
+    std::map<const TriggerArea*, std::string> names;
     Engine engine;
     installPhysics(engine);
     int fixedSteps = 0;
@@ -288,8 +355,6 @@ TEST(TriggerContactsAgainstScratch, RandomMovesGiveTheSameReports) {
     };
     auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
 
-    std::vector<std::string> log, expected;
-    std::map<const TriggerArea*, std::string> names;
     ScratchContacts scratch;
     scratch.names = &names;
     struct Item {
@@ -297,6 +362,13 @@ TEST(TriggerContactsAgainstScratch, RandomMovesGiveTheSameReports) {
       std::vector<TriggerArea*> areas;
     };
     std::vector<Item> items;
+    const std::vector<std::string> tags{"sticker", "balloon", "box"};
+    auto addHook = [&](GameObject& o, const std::string& hears) {
+      auto& h = o.addComponent<EventLog>();
+      h.log = &log;
+      h.names = &names;
+      h.hears = hears;
+    };
     auto place = [&](GameObject& o) {
       // Mostly in a crowd where many touch; now and then far off, or stacked on the middle.
       if (chance(0.1))
@@ -329,9 +401,8 @@ TEST(TriggerContactsAgainstScratch, RandomMovesGiveTheSameReports) {
         item.areas.push_back(a);
       }
       o.transform().localScale = {i % 5 == 0 ? 1.5f : 1.0f, i % 4 == 0 ? 0.6f : 1.0f, 1};
-      o.addComponent<EventLog>();
-      o.getComponent<EventLog>()->log = &log;
-      o.getComponent<EventLog>()->names = &names;
+      o.setTag(tags[rng() % tags.size()]);
+      if (i % 6 != 5) addHook(o, i % 3 == 1 ? "box" : "");  // a few hear nothing
       place(o);
       items.push_back(item);
     }
@@ -363,6 +434,10 @@ TEST(TriggerContactsAgainstScratch, RandomMovesGiveTheSameReports) {
         }
       }
       if (chance(0.1)) holder.transform().localPosition = {uniform(-1, 1), uniform(-1, 1), 0};
+      if (chance(0.1))  // heard from now on by the hooks of that tag, where it stands
+        items[rng() % items.size()].obj->setTag(tags[rng() % tags.size()]);
+      if (chance(0.03))  // a hook more: it hears the stays of contacts that began before it
+        addHook(*items[rng() % items.size()].obj, chance(0.5) ? "" : tags[rng() % tags.size()]);
       if (chance(0.15)) {  // hidden: its contacts end at once; shown: it comes as a new one
         Item& it = items[rng() % items.size()];
         if (it.obj->activeSelf()) {

@@ -57,8 +57,10 @@ class Grid final : public Renderer2D {
       for (int x = 0; x < w_; ++x) {
         float px = x + 0.5f, py = y + 0.5f;
         if (px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h && px >= cx0 && px < cx1 &&
-            py >= cy0 && py < cy1)
-          px_[size_t(y) * w_ + x] = value;
+            py >= cy0 && py < cy1) {
+          int& p = px_[size_t(y) * w_ + x];
+          p = c.a >= 1 ? value : p * 31 + value;  // a translucent paint shows what lies under it
+        }
       }
   }
   int w_, h_;
@@ -119,6 +121,45 @@ TEST(PartialRedraw, ASpriteUnderAChangedClipIsRedrawnWhereItWasAndWhereItIs) {
     DrawList before, after;
     frame(before, c.clipBefore);
     frame(after, c.clipAfter);
+    std::string where;
+    EXPECT_EQ(pixelsAfterPartialRedrawThatDiffer(before, after, where), 0)
+        << c.what << ", " << where;
+  }
+}
+
+// A redraw starts, in each area, at the last command that paints all of it opaque; what lies
+// under a translucent paint, or outside an opaque one or its clip, is still drawn.
+TEST(PartialRedraw, OnlyAnOpaquePaintOverAllOfTheAreaHidesWhatIsUnderIt) {
+  Sprite sprite;
+  sprite.rect = {0, 0, 10, 10};
+  struct Case {
+    const char* what;
+    Rect over;  // a fill after the moving sprite
+    Color color;
+    Rect clip;  // the fill's clip
+  } cases[] = {
+      {"an opaque fill over all of both places", {0, 0, 120, 80}, {0, 0, 1, 1}, {0, 0, 120, 80}},
+      {"an opaque fill over half of the way", {30, 0, 40, 80}, {0, 0, 1, 1}, {0, 0, 120, 80}},
+      {"an opaque fill at fractional edges",
+       {20.6f, 10.4f, 30.3f, 40.5f},
+       {0, 0, 1, 1},
+       {0, 0, 120, 80}},
+      {"a translucent fill over all of it", {0, 0, 120, 80}, {0, 0, 1, 0.5f}, {0, 0, 120, 80}},
+      {"an opaque fill cut by its clip", {0, 0, 120, 80}, {0, 0, 1, 1}, {35, 0, 20, 80}},
+  };
+  for (const Case& c : cases) {
+    auto frame = [&](DrawList& list, float x) {
+      list.reset(kW, kH, nullptr);
+      list.fillRect({0, 0, float(kW), float(kH)}, Color::white());
+      list.drawSprite(sprite, {x, 20, 10, 10}, {1, 0, 0, 1}, nullptr);
+      list.pushClip(c.clip);
+      list.fillRect(c.over, c.color);
+      list.popClip();
+      list.drawSprite(sprite, {x + 3, 25, 10, 10}, {0, 1, 0, 0.5f}, nullptr);
+    };
+    DrawList before, after;
+    frame(before, 25);
+    frame(after, 48);
     std::string where;
     EXPECT_EQ(pixelsAfterPartialRedrawThatDiffer(before, after, where), 0)
         << c.what << ", " << where;

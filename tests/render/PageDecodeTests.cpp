@@ -39,8 +39,9 @@ uint8_t channel(int page, int x, int y, int c) {
   }
 }
 
-// A test atlas whose pages are replaced by the patterns above.
-std::filesystem::path writePages(TestAtlas& atlas) {
+// A test atlas whose pages are replaced by the patterns above; the pages in onDemand are
+// listed as loaded on demand.
+std::filesystem::path writePages(TestAtlas& atlas, const std::vector<int>& onDemand = {}) {
   atlas.addSolid("dot", 2, 2, Color::white());
   std::filesystem::path dir = atlas.write();
   auto codec = makeSdlImageCodec();
@@ -66,6 +67,7 @@ std::filesystem::path writePages(TestAtlas& atlas) {
   }
   nlohmann::json manifest = nlohmann::json::parse(*files::read(dir / "manifest.json"));
   manifest["pages"] = names;
+  manifest["onDemandPages"] = onDemand;
   files::writeWhole(dir / "manifest.json", manifest.dump(1));
   return dir;
 }
@@ -122,6 +124,32 @@ TEST(AtlasPages, BufferedDecodeGivesEveryPageTheSamePixelsAsTheInPlaceOne) {
   // A page first asked for while drawing is decoded alone, into a buffer of its own.
   r2d.releasePages();
   EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, each decoded when first drawn";
+}
+
+TEST(AtlasPages, OnDemandPagesAreMadeWhenDrawnAndTheLeastRecentlyDrawnGoBeyondTheBudget) {
+  TestAtlas atlas;
+  HeadlessApp app({.assetDir = writePages(atlas, {1, 2})});
+  SdlRenderer2D& r2d = SdlFrame::current()->renderer2D();
+  SDL_Renderer* sdl = app.platform().renderer();
+  const size_t page1 = 96 * 64 * 4, page2 = 128 * 80 * 4;
+  r2d.releasePages();
+  r2d.loadPages();
+  EXPECT_EQ(r2d.onDemandPageBytes(), 0u) << "the start made a page loaded on demand";
+
+  // Room for the larger page alone: drawing both keeps both while they were drawn lately,
+  // then the one drawn longer ago goes, and comes back whole when it is drawn again.
+  r2d.limitOnDemandPages(page2);
+  const std::vector<int> none(std::size(kPages), 0);
+  EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, on demand";
+  EXPECT_EQ(r2d.onDemandPageBytes(), page1 + page2);
+  // Page 1 was drawn a frame before page 2.
+  for (uint64_t f = 1; f < SdlRenderer2D::kOnDemandKeepFrames; ++f) r2d.beginFrame();
+  EXPECT_EQ(r2d.onDemandPageBytes(), page1 + page2) << "a page drawn a moment ago went";
+  r2d.beginFrame();
+  EXPECT_EQ(r2d.onDemandPageBytes(), page2) << "page 1 was drawn longer ago and should have gone";
+  EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, made again";
+  for (uint64_t f = 0; f <= SdlRenderer2D::kOnDemandKeepFrames; ++f) r2d.beginFrame();
+  EXPECT_EQ(r2d.onDemandPageBytes(), page2);
 }
 
 }  // namespace

@@ -101,46 +101,66 @@ TEST(AesCbcTest, AKnownFirstBlockGivesBackTheIv) {
   EXPECT_EQ(block, kIv);
 }
 
-// Plaintext in pieces gives the text of the whole: pieces of one, two and three blocks, so that
-// the ciphertext of a piece leaves none, one or two bytes for the next Base64 group, and a last
-// piece of every length, whole blocks and none included.
+// Plaintext in pieces gives the text of the whole, on the caller's thread and with the
+// encoder's own threads: pieces of one, two and three blocks, so that the ciphertext of a piece
+// leaves none, one or two bytes for the next Base64 group; more pieces than the threads' ring
+// holds; and a last piece of every length, whole blocks and none included.
 TEST(CbcBase64EncoderTest, PiecesGiveTheTextOfTheWhole) {
   std::string plain;
   for (int i = 0; i < 900; ++i) plain.push_back(static_cast<char>(i * 37 + i / 7));
   const std::vector<std::vector<size_t>> splits = {
-      {}, {16}, {32}, {48}, {16, 16}, {16, 32, 48, 16}, {32, 32, 32}, {48, 48, 16, 32},
+      {},
+      {16},
+      {32},
+      {48},
+      {16, 16},
+      {16, 32, 48, 16},
+      {32, 32, 32},
+      {48, 48, 16, 32},
+      {16, 32, 16, 48, 16, 16, 32, 48, 16, 64, 16, 32},
   };
-  for (const auto& split : splits) {
-    for (size_t last : {0u, 1u, 2u, 15u, 16u, 17u, 31u, 47u, 64u}) {
-      size_t total = last;
-      for (size_t n : split) total += n;
-      std::string whole = plain.substr(0, total);
-      std::string out = "kept:";
-      sc::CbcBase64Encoder encoder(kKey, kIv, out);
-      size_t at = 0;
-      for (size_t n : split) {
-        std::string piece = whole.substr(at, n);
-        encoder.add(piece);
-        at += n;
+  for (bool threads : {false, true}) {
+    for (const auto& split : splits) {
+      for (size_t last : {0u, 1u, 2u, 15u, 16u, 17u, 31u, 47u, 64u}) {
+        size_t total = last;
+        for (size_t n : split) total += n;
+        std::string whole = plain.substr(0, total);
+        std::string out = "kept:";
+        sc::CbcBase64Encoder encoder(kKey, kIv, out, threads);
+        size_t at = 0;
+        for (size_t n : split) {
+          std::string piece = whole.substr(at, n);
+          encoder.add(piece);
+          at += n;
+        }
+        std::string rest = whole.substr(at);
+        encoder.add(rest);
+        encoder.finish();
+        EXPECT_EQ(out, "kept:" + sc::base64Encode(sc::encryptCbc(whole, kKey, kIv)))
+            << split.size() << " pieces, then " << last << " bytes"
+            << (threads ? ", with threads" : "");
       }
-      std::string rest = whole.substr(at);
-      encoder.add(rest);
-      encoder.finish();
-      EXPECT_EQ(out, "kept:" + sc::base64Encode(sc::encryptCbc(whole, kKey, kIv)))
-          << split.size() << " pieces, then " << last << " bytes";
     }
   }
 }
 
 TEST(CbcBase64EncoderTest, NothingFollowsAPieceOfPartBlocksOrTheEnd) {
-  std::string out;
+  std::string out, out2, out3;  // each encoder's own until it is done
   std::string part = "seventeen bytes!!", block(16, 'b');
-  sc::CbcBase64Encoder encoder(kKey, kIv, out);
-  encoder.add(part);
-  EXPECT_THROW(encoder.add(block), sc::CipherError);
-  sc::CbcBase64Encoder ended(kKey, kIv, out);
-  ended.finish();
-  EXPECT_THROW(ended.add(block), sc::CipherError);
+  for (bool threads : {false, true}) {
+    sc::CbcBase64Encoder encoder(kKey, kIv, out, threads);
+    encoder.add(block);
+    encoder.add(part);
+    EXPECT_THROW(encoder.add(block), sc::CipherError);
+    sc::CbcBase64Encoder ended(kKey, kIv, out2, threads);
+    ended.add(block);
+    ended.add(block);
+    ended.finish();
+    EXPECT_THROW(ended.add(block), sc::CipherError);
+    // An encoder dropped before finish() ends its threads on its way out.
+    sc::CbcBase64Encoder dropped(kKey, kIv, out3, threads);
+    for (int i = 0; i < 10; ++i) dropped.add(block);
+  }
   EXPECT_THROW(sc::CbcBase64Encoder(kKey.substr(1), kIv, out), sc::CipherError);
   EXPECT_THROW(sc::CbcBase64Encoder(kKey, kIv + "q", out), sc::CipherError);
 }

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
@@ -108,7 +110,8 @@ GameData largestCloset() {
   return d;
 }
 
-// Digests of the save texts the game has always written for these records under kIv.
+// Digests of the save texts the game has always written for these records under kIv, however
+// the text is built.
 TEST(SaveTextTest, FixedRecordsGiveTheTextsTheGameHasAlwaysWritten) {
   struct Case {
     const char* name;
@@ -135,6 +138,10 @@ TEST(SaveTextTest, FixedRecordsGiveTheTextsTheGameHasAlwaysWritten) {
     EXPECT_EQ(text.size(), c.textBytes);
     EXPECT_EQ(sha256(json), c.jsonDigest);
     EXPECT_EQ(sha256(text), c.textDigest);
+    // Built on three threads, as for a large closet, the text is the same.
+    std::string threaded = "left from before";
+    DataController::SaveText(c.record, kIv, threaded, true);
+    EXPECT_EQ(sha256(threaded), c.textDigest);
   }
 }
 
@@ -169,19 +176,31 @@ class SaveFileTest : public ::testing::Test {
 };
 
 // Saves of records large and small in any order each write the text of the record saved, under
-// the IV stored with it: nothing of an earlier save is left in a later one.
+// the IV stored with it: nothing of an earlier save is left in a later one. (A save after a large
+// one writes the preferences beside building the text.) Each save writes the preferences with
+// that IV to storage first, then the save file, and nothing else.
 TEST_F(SaveFileTest, EverySaveWritesExactlyTheTextOfItsRecord) {
   DataController& store = DataController::Instance();
   const GameData large = largestCloset(), small = escapedRecord(), fresh;
+  store.gameData() = fresh;
+  std::vector<fs::path> written;
+  eng::files::setWriteListener([&](const fs::path& p) { written.push_back(p); });
   for (const GameData* d : {&large, &small, &fresh, &large, &large, &fresh, &small}) {
     store.gameData() = *d;
+    written.clear();
     ASSERT_TRUE(store.SaveGameData());
-    const std::string iv = eng::Prefs::instance().getString("IVstr");
+    EXPECT_EQ(written,
+              (std::vector<fs::path>{eng::Application::prefsFile(), store.saveFilePath()}));
+    const auto prefs = eng::files::read(eng::Application::prefsFile());
+    ASSERT_TRUE(prefs);
+    const std::string iv = nlohmann::json::parse(*prefs).at("IVstr").get<std::string>();
+    EXPECT_EQ(iv, eng::Prefs::instance().getString("IVstr"));
     const auto file = eng::files::read(store.saveFilePath());
     ASSERT_TRUE(file);
     EXPECT_EQ(*file, referenceSaveText(lumi::GameDataToJson(*d), iv))
         << "after a save of " << file->size() << " bytes";
   }
+  eng::files::setWriteListener(nullptr);
 }
 
 }  // namespace

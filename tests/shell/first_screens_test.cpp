@@ -9,6 +9,7 @@
 #include "engine/render/Assets.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/LateArt.h"
+#include "engine/time/Time.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace lumi::test {
@@ -58,10 +59,15 @@ TEST_F(FirstScreensTest, MenuBoardsAndLoadingSceneNeedOnlyTheStartPages) {
       app->frames(2);
     }
     EXPECT_FALSE(eng::SdlFrame::current()->missingArt()) << "a sprite lies on a later page";
+    // Game time held still, so that the loading screen's motion stays where it is and only
+    // pages that arrive could change the picture.
+    eng::Time::setTimeScale(0);
+    app->frames(1);
     eng::CapturedImage early = app->capture();
     arriveAll();
     app->frames(1);
     eng::CapturedImage all = app->capture();
+    eng::Time::setTimeScale(1);
     EXPECT_TRUE(early.rgb == all.rgb) << "the screen changed when the other pages came";
   }
 }

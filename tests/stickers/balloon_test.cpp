@@ -135,7 +135,7 @@ TEST_F(BalloonTest, ABalloonDroppedOnTheDeleteBoxIsRemovedAndItsTextGoesNowhere)
   tap(b);
   app->type("!");
   app->key(KeyCode::Return);
-  ASSERT_EQ(textOf(b), textOf(g->BalloonPrefabs[3]) + "!");
+  ASSERT_EQ(textOf(b), "!");  // in place of the balloon's own text
 
   grab(*b);
   moveTo(pointer + Vec2{0, 30});  // just past the drag threshold

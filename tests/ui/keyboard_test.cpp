@@ -1,8 +1,11 @@
 // The text-entry keyboard: typing, finishing, cancelling, losing focus, and the Back key.
+#include "engine/input/Keyboard.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
-#include "engine/input/Keyboard.h"
 #include "engine/ui/Graphic.h"
 
 using namespace eng;
@@ -49,6 +52,76 @@ TEST_F(Keyboard, EnterFinishesEscapeCancelsAndAPressOutsideLosesFocus) {
   EXPECT_EQ(kb->status(), Status::Visible);
   click({540, 1000});
   EXPECT_EQ(kb->status(), Status::LostFocus);
+}
+
+// A keyboard opened on a text to replace (a balloon's own words): the text is selected, and
+// the first letter typed or composed takes its place; a press in the field keeps it.
+TEST_F(Keyboard, ASelectedTextIsReplacedByTheFirstLetterTyped) {
+  auto compose = [this](const std::string& part) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Composition;
+    e.text = part;
+    Input::queue(e);
+    engine.frame();
+  };
+  struct Case {
+    const char* what;
+    bool select;
+    std::function<void()> act;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"typed", true, [&] { type("hi"); }, "hi"},
+      {"typed twice", true,
+       [&] {
+         type("h");
+         type("i");
+       },
+       "hi"},
+      {"composed", true,
+       [&] {
+         compose("ㅎ");
+         compose("하");
+         type("하");
+       },
+       "하"},
+      {"composing, then taken back", true,
+       [&] {
+         compose("ㅎ");
+         compose("");
+       },
+       ""},
+      {"backspace", true, [&] { key(KeyCode::Backspace); }, ""},
+      {"backspace, then typed", true,
+       [&] {
+         key(KeyCode::Backspace);
+         type("x");
+       },
+       "x"},
+      {"a press in the field", true,
+       [&] {
+         click({540, 75});
+         type("!");
+       },
+       "안녕!!"},
+      {"nothing typed", true, [] {}, "안녕!"},
+      {"not selected", false, [&] { type("!"); }, "안녕!!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto kb = TouchScreenKeyboard::Open("안녕!");
+    if (c.select) kb->selectAll();
+    EXPECT_EQ(kb->textSelected(), c.select);
+    c.act();
+    key(KeyCode::Return);
+    EXPECT_EQ(kb->status(), Status::Done);
+    EXPECT_EQ(kb->text, c.text);
+  }
+  // Nothing to select in an empty field.
+  auto kb = TouchScreenKeyboard::Open("");
+  kb->selectAll();
+  EXPECT_FALSE(kb->textSelected());
+  kb->close();
 }
 
 TEST_F(Keyboard, BackspaceDropsOneLetterAsTheLimitCountsThem) {

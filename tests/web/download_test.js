@@ -135,7 +135,8 @@ async function main() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args });
   const fresh = async (options) => {
-    const context = await browser.newContext(options);
+    // A Korean browser: the checks below read the page's and the game's Korean words.
+    const context = await browser.newContext({ locale: 'ko-KR', ...options });
     const page = await context.newPage();
     return { context, page };
   };

@@ -27,7 +27,8 @@ function check(ok, what) {
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const board = '//closetBd/Frame/';
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// A Korean phone: the checks below read the game's Korean words.
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, locale: 'ko-KR' };
 
 // Playwright's own evaluations count as the player's activation (and so would let sound start);
 // until the first tap the page is asked through the protocol without one.

@@ -248,7 +248,8 @@ async function main() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const executablePath = process.env.LUMI_CHROMIUM || '/usr/bin/chromium';
   const browser = await chromium.launch({ executablePath, args });
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  // A Korean browser: the checks below read the game's Korean words.
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, locale: 'ko-KR' });
   const page = await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));
@@ -555,7 +556,7 @@ async function main() {
 
     // 11. Remote settings over http with the browser's fetch: a required update keeps Play
     // hidden. A fresh profile, so that no cached settings are in the way.
-    const fresh = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const fresh = await browser.newContext({ viewport: { width: 540, height: 960 }, locale: 'ko-KR' });
     const settingsUrl = url + 'test-settings/required.json';
     await fresh.route(settingsUrl, (route) => route.fulfill({
       contentType: 'application/json', body: '{"min_version": "99.0.0", "latest_version": "99.0.0"}' }));
@@ -576,7 +577,7 @@ async function main() {
     // 12. The copied link in a fresh profile: the game starts in the dressing room and asks
     // first; then the look is on, and undo gives back the room's own look. The address
     // forgets the look, so a reload does not ask again.
-    const friend = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const friend = await browser.newContext({ viewport: { width: 540, height: 960 }, locale: 'ko-KR' });
     await friend.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url.replace(/\/$/, '') });
     const page3 = await friend.newPage();
     const log3 = [];

@@ -16,7 +16,8 @@ the page fetches once the menu plays (engine/backend/web/late_art.js) and writes
 subsets.
 
 The game's texts are every character beyond ASCII in the sources of game/, engine/ and app/
-(their string literals: the interface's captions, boards and messages). Needs pyftsubset
+(their string literals: the interface's captions, boards and messages) and in the
+translations of po/. Needs pyftsubset
 (Debian's fonttools).
 """
 import hashlib
@@ -30,8 +31,8 @@ from pathlib import Path
 FONTS = ["font.ttf", "font_bold.ttf"]
 # Drawn into the atlas pages by the generator; the game never reads it.
 NOT_SHIPPED = {"font_round.ttf"}
-TEXT_FOLDERS = ["game", "engine", "app"]
-TEXT_SUFFIXES = {".cpp", ".h"}
+TEXT_FOLDERS = ["game", "engine", "app", "po"]
+TEXT_SUFFIXES = {".cpp", ".h", ".po"}
 
 
 def game_text(source_root: Path) -> str:

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer2D.h"
@@ -48,6 +50,7 @@ SdlFrame::SdlFrame(Engine& engine, SdlPlatform& platform, const std::filesystem:
 }
 
 SdlFrame::~SdlFrame() {
+  if (under_) SDL_DestroyTexture(under_);
   if (Engine::hasCurrent() && &Engine::current() == &engine_) {
     engine_.services().reset<OffscreenTarget>();
     engine_.services().reset<FrameReader>();
@@ -93,6 +96,10 @@ void SdlFrame::render() {
     return;
   }
   idleFrames_ = 0;
+#ifndef __EMSCRIPTEN__
+  // The on-demand pages this frame draws from, side by side, rather than in turn while drawing.
+  renderer_->loadPages(recording_.pages());
+#endif
   drawnArtGeneration_ = renderer_->artGeneration();
   renderer_->beginFrame();
   renderer_->takeMissedArt();
@@ -105,12 +112,10 @@ void SdlFrame::render() {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     recording_.replay(*renderer_);
+    stats_.lastPixels = static_cast<long long>(w) * h;
   } else {
     // The screen still shows the last frame: draw again only where this one differs.
-    for (const Rect& area : areas) {
-      renderer_->fillRect(area, Color::black());
-      recording_.replayArea(*renderer_, area);
-    }
+    redrawAreas(areas, w, h);
   }
   // A frame drawn whole tells afresh whether art is missing from the screen; one drawn in
   // part can only add to it.
@@ -122,6 +127,75 @@ void SdlFrame::render() {
   lastRead_.reset();
   ++stats_.drawn;
   lastFrameDrawn_ = true;
+}
+
+void SdlFrame::redrawAreas(const std::vector<Rect>& areas, int width, int height) {
+  SDL_Renderer* r = platform_.renderer();
+  stats_.lastPixels = 0;
+  for (const Rect& area : areas) stats_.lastPixels += std::llround(area.w) * std::llround(area.h);
+  // In tiles on a fixed grid: where something opaque covers a tile (a sticker on a stack of
+  // them), what lies under it is not drawn there; and the commands the frame shares with the
+  // one on screen, up to the first that differs, are copied from the picture of them alone
+  // when they are many and the rest are few.
+  constexpr int kTile = 64;
+  const size_t same = recording_.samePrefix(onScreen_);
+  const size_t total = recording_.size();
+  bool under = same >= 64 && total - same <= same / 2;
+  if (under) {
+    uint64_t hash = recording_.prefixHash(same);
+    if (!under_ || underW_ != width || underH_ != height) {
+      if (under_) SDL_DestroyTexture(under_);
+      SDL_Window* window = SDL_RenderGetWindow(r);
+      Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_RGB888);
+      under_ = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, width, height);
+      underW_ = width;
+      underH_ = height;
+      underCount_ = 0;
+      if (under_) SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
+    }
+    if (under_ && (underCount_ != same || underHash_ != hash)) {
+      underCount_ = same;
+      underHash_ = hash;
+      underTiles_.assign(size_t((width + kTile - 1) / kTile) * ((height + kTile - 1) / kTile),
+                         false);
+    }
+    under = under_ != nullptr;
+  }
+  const int columns = (width + kTile - 1) / kTile;
+  for (const Rect& area : areas) {
+    const int tx0 = std::max(0, int(std::floor(area.x)) / kTile);
+    const int ty0 = std::max(0, int(std::floor(area.y)) / kTile);
+    const int tx1 = std::min(columns - 1, int(std::ceil(area.x + area.w) - 1) / kTile);
+    const int ty1 =
+        std::min((height + kTile - 1) / kTile - 1, int(std::ceil(area.y + area.h) - 1) / kTile);
+    for (int ty = ty0; ty <= ty1; ++ty)
+      for (int tx = tx0; tx <= tx1; ++tx) {
+        const Rect cell{float(tx * kTile), float(ty * kTile), float(kTile), float(kTile)};
+        const float x0 = std::max(area.x, cell.x), y0 = std::max(area.y, cell.y);
+        const float x1 = std::min(area.x + area.w, cell.x + cell.w);
+        const float y1 = std::min(area.y + area.h, cell.y + cell.h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const Rect part{x0, y0, x1 - x0, y1 - y0};
+        if (!under) {
+          renderer_->fillRect(part, Color::black());
+          recording_.replayArea(*renderer_, part);
+          continue;
+        }
+        const size_t k = size_t(ty) * columns + tx;
+        if (!underTiles_[k]) {
+          // The shared commands alone in this tile, onto black as a whole frame starts.
+          SDL_SetRenderTarget(r, under_);
+          renderer_->fillRect(cell, Color::black());
+          recording_.replayArea(*renderer_, cell, 0, underCount_);
+          SDL_SetRenderTarget(r, nullptr);
+          underTiles_[k] = true;
+        }
+        SDL_Rect px{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderCopy(r, under_, &px, &px);
+        recording_.replayArea(*renderer_, part, underCount_, total);
+      }
+  }
 }
 
 bool SdlFrame::keepsPixels() const {

@@ -7,6 +7,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/ScreenCapture.h"
 
+struct SDL_Texture;
+
 namespace eng {
 
 class Engine;
@@ -16,6 +18,7 @@ class SdlRenderer2D;
 struct FrameStats {
   long long drawn = 0;    // frames drawn and presented
   long long skipped = 0;  // frames that changed nothing visible and were not drawn
+  long long lastPixels = 0;  // window pixels the last drawn frame drew again
 };
 
 // The frame renderer on SDL: records the frame, draws and presents it only when it differs
@@ -56,6 +59,8 @@ class SdlFrame {
  private:
   bool keepsPixels() const;
   void idleWait();
+  // Redraws the areas where this frame differs from the one on screen.
+  void redrawAreas(const std::vector<Rect>& areas, int width, int height);
 
   Engine& engine_;
   SdlPlatform& platform_;
@@ -72,6 +77,14 @@ class SdlFrame {
   long long idleFrames_ = 0;  // frames skipped in a row
   uint64_t lastFrameStart_ = 0;
   std::optional<CapturedImage> lastRead_;  // the last read, until the screen changes
+  // What the first underCount_ commands of the frame paint, alone, drawn a tile at a time
+  // when first needed: while frames change only what lies over them (a drag of the top
+  // sticker), a redraw copies what is under it from here instead of drawing it again.
+  SDL_Texture* under_ = nullptr;
+  int underW_ = 0, underH_ = 0;
+  size_t underCount_ = 0;
+  uint64_t underHash_ = 0;
+  std::vector<bool> underTiles_;  // the tiles of under_ drawn, row by row
 };
 
 }  // namespace eng

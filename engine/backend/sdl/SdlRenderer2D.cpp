@@ -83,6 +83,7 @@ SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontR
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
     Log::info(std::string("drawing with SDL's ") + Log::printable(info.name) + " renderer");
+  scaledPictures_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer2D::~SdlRenderer2D() {
@@ -121,10 +122,35 @@ void SdlRenderer2D::dropTextCaches() {
 }
 
 void SdlRenderer2D::releasePages() {
+  dropScaledPictures();
+  opaque_.clear();
   for (SDL_Texture* t : pages_)
     if (t) SDL_DestroyTexture(t);
   pages_.clear();
   pageState_.clear();
+  pageUsed_.clear();
+  pageBytes_.clear();
+  pageWanted_.clear();
+  onDemandBytes_ = 0;
+}
+
+void SdlRenderer2D::releaseIdlePages() {
+  // The least recently drawn on-demand pages go while they hold more than the budget; a page
+  // drawn in the last few frames stays. A page let go is made again when it is next drawn.
+  const Atlas& atlas = Atlas::instance();
+  while (onDemandBytes_ > onDemandBudget_) {
+    int oldest = -1;
+    for (size_t i = 0; i < pages_.size(); ++i)
+      if (pageState_[i] == PageState::Made && atlas.onDemand(int(i)) && pageUsed_[i] + kOnDemandKeepFrames < frame_ &&
+          (oldest < 0 || pageUsed_[i] < pageUsed_[size_t(oldest)]))
+        oldest = int(i);
+    if (oldest < 0) return;
+    SDL_DestroyTexture(pages_[size_t(oldest)]);
+    pages_[size_t(oldest)] = nullptr;
+    pageState_[size_t(oldest)] = PageState::Unmade;
+    pageWanted_[size_t(oldest)] = false;
+    onDemandBytes_ -= pageBytes_[size_t(oldest)];
+  }
 }
 
 void SdlRenderer2D::trackPages() {
@@ -133,6 +159,9 @@ void SdlRenderer2D::trackPages() {
     pages_.resize(files.size(), nullptr);
     pageState_.resize(files.size(), PageState::Unmade);
   }
+  pageUsed_.resize(pages_.size(), 0);
+  pageBytes_.resize(pages_.size(), 0);
+  pageWanted_.resize(pages_.size(), false);
   const LateArt* late = LateArt::find();
   if (!late || late->complete()) return;
   for (size_t i = 0; i < files.size(); ++i)
@@ -177,6 +206,7 @@ void SdlRenderer2D::beginFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   ++frame_;
   trimCaches();
+  releaseIdlePages();
 }
 
 SDL_Texture* SdlRenderer2D::pageTexture(int page) {
@@ -186,10 +216,12 @@ SDL_Texture* SdlRenderer2D::pageTexture(int page) {
     if (size_t(page) >= pageState_.size()) {
       pages_.resize(page + 1, nullptr);
       pageState_.resize(page + 1, PageState::Failed);
+      trackPages();
       Log::error("the atlas has no page " + std::to_string(page));
       return nullptr;
     }
   }
+  pageUsed_[size_t(page)] = frame_;
   switch (pageState_[size_t(page)]) {
     case PageState::Made:
       return pages_[size_t(page)];
@@ -204,6 +236,7 @@ SDL_Texture* SdlRenderer2D::pageTexture(int page) {
   trackPages();  // it may be one still on its way
   if (pageState_[size_t(page)] != PageState::Unmade || !loadWhileDrawing_) {
     missedArt_ = missedArt_ || pageState_[size_t(page)] != PageState::Failed;
+    if (pageState_[size_t(page)] == PageState::Unmade) pageWanted_[size_t(page)] = true;
     return pages_[size_t(page)];
   }
   loadPageTextures({page});
@@ -213,17 +246,39 @@ SDL_Texture* SdlRenderer2D::pageTexture(int page) {
 void SdlRenderer2D::loadPages() {
   trackPages();
   std::vector<int> todo;
+  const Atlas& atlas = Atlas::instance();
   for (size_t i = 0; i < pageState_.size(); ++i)
-    if (pageState_[i] == PageState::Unmade) todo.push_back(int(i));
+    if (pageState_[i] == PageState::Unmade && !atlas.onDemand(int(i))) todo.push_back(int(i));
+  if (!todo.empty()) loadPageTextures(todo);
+}
+
+void SdlRenderer2D::loadPages(const std::vector<int>& pages) {
+  trackPages();
+  std::vector<int> todo;
+  for (int p : pages)
+    if (p >= 0 && size_t(p) < pageState_.size() && pageState_[size_t(p)] == PageState::Unmade) todo.push_back(p);
   if (!todo.empty()) loadPageTextures(todo);
 }
 
 bool SdlRenderer2D::loadNextPage() {
+  // Every page but the on-demand ones, then the on-demand pages drawn from meanwhile.
   trackPages();
-  auto unmade = std::find(pageState_.begin(), pageState_.end(), PageState::Unmade);
-  if (unmade == pageState_.end()) return true;
-  loadPageTextures({int(unmade - pageState_.begin())});
-  return std::find(unmade, pageState_.end(), PageState::Unmade) == pageState_.end();
+  const Atlas& atlas = Atlas::instance();
+  int next = -1, wanted = -1;
+  size_t left = 0;  // pages not on demand still to make
+  for (size_t i = 0; i < pageState_.size(); ++i) {
+    if (pageState_[i] != PageState::Unmade) continue;
+    if (!atlas.onDemand(int(i))) {
+      if (next < 0) next = int(i);
+      ++left;
+    } else if (pageWanted_[i] && wanted < 0) {
+      wanted = int(i);
+    }
+  }
+  if (next < 0) next = wanted;
+  if (next < 0) return true;
+  loadPageTextures({next});
+  return left <= 1;
 }
 
 namespace {
@@ -300,7 +355,8 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
       order = png::Order::BGRA;
       found = true;
     }
-  const bool inPlace = !alwaysBuffered_ && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool inPlace = !alwaysBuffered_ && software;
 
   struct Job {
     int page = 0;
@@ -322,8 +378,10 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
       continue;
     }
     if (!png::readSize(j.path, j.w, j.h, &j.error)) continue;
+    // Streaming on the software renderer, whose scaled pictures are made from the page's
+    // pixels in place.
     j.texture = SDL_CreateTexture(renderer_, format,
-                                  inPlace ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                  software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                   j.w, j.h);
     if (!j.texture) {
       j.error = std::string("the texture could not be made: ") + SDL_GetError();
@@ -363,6 +421,8 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     SDL_SetTextureBlendMode(j.texture, SDL_BLENDMODE_BLEND);
     pages_[size_t(j.page)] = j.texture;
     pageState_[size_t(j.page)] = PageState::Made;
+    pageBytes_[size_t(j.page)] = size_t(j.w) * size_t(j.h) * 4;
+    if (Atlas::instance().onDemand(j.page)) onDemandBytes_ += pageBytes_[size_t(j.page)];
     ++artGeneration_;
   };
   // A page decoded into a buffer holds a whole page of memory until it is uploaded: only a
@@ -426,7 +486,191 @@ void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint
     s = {sprite.rect.x + src->x * sprite.rect.w, sprite.rect.y + src->y * sprite.rect.h,
          src->w * sprite.rect.w, src->h * sprite.rect.h};
   }
+  copyFromPage(tex, s, dst, tint);
+}
+
+void SdlRenderer2D::copyFromPage(SDL_Texture* tex, const Rect& s, const Rect& dst, Color tint) {
+  if (scaledPictures_ && s.w > 0 && s.h > 0) {
+    // The size SDL's software renderer gives the copy: its width and height cut to whole
+    // pixels. A copy of another size than its source's, or mirrored, is drawn from a
+    // picture already at that size: the same pixels as SDL's own stretching (which makes
+    // such a picture for every copy), and a clip that cuts it leaves the rest as it was.
+    SDL_Rect from = sourcePixels(s);
+    int flip = (dst.w < 0 ? SDL_FLIP_HORIZONTAL : 0) | (dst.h < 0 ? SDL_FLIP_VERTICAL : 0);
+    ScaledKey key{tex, from.x, from.y, from.w, from.h, int(std::abs(dst.w)), int(std::abs(dst.h)),
+                  flip};
+    if (key.w != from.w || key.h != from.h || flip) {
+      if (key.w <= 0 || key.h <= 0 || clipEmpty_) return;  // SDL draws nothing either
+      if (SDL_Texture* picture = scaledPicture(key)) {
+        Rect at{dst.w < 0 ? dst.x + dst.w : dst.x, dst.h < 0 ? dst.y + dst.h : dst.y, float(key.w),
+                float(key.h)};
+        copy(picture, {0, 0, float(key.w), float(key.h)}, at, tint);
+        return;
+      }
+    }
+  }
   copy(tex, s, dst, tint);
+}
+
+size_t SdlRenderer2D::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  uint64_t h = reinterpret_cast<uintptr_t>(k.page);
+  for (int v : {k.x, k.y, k.sw, k.sh, k.w, k.h, k.flip}) {
+    h ^= uint32_t(v);
+    h *= 1099511628211ull;
+    h ^= h >> 29;
+  }
+  return size_t(h);
+}
+
+SDL_Texture* SdlRenderer2D::scaledPicture(const ScaledKey& key) {
+  auto it = scaled_.find(key);
+  if (it != scaled_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  Uint32 format = 0;
+  int pw = 0, ph = 0;
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  if (SDL_QueryTexture(key.page, &format, nullptr, &pw, &ph) != 0 ||
+      SDL_GetTextureScaleMode(key.page, &mode) != 0)
+    return nullptr;
+  // A part reaching past the page is left to SDL, which cuts it to the page first.
+  if (key.x < 0 || key.y < 0 || key.x + key.sw > pw || key.y + key.sh > ph) return nullptr;
+  void* pagePixels = nullptr;
+  int pagePitch = 0;
+  if (SDL_LockTexture(key.page, nullptr, &pagePixels, &pagePitch) != 0) {
+    Log::error(std::string("a stretched sprite is drawn as it is: its page cannot be read (") +
+               SDL_GetError() + ")");
+    scaledPictures_ = false;
+    return nullptr;
+  }
+  ScaledPicture pic;
+  pic.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, key.w, key.h);
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = pic.texture && SDL_LockTexture(pic.texture, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(pagePixels, pw, ph, 32, pagePitch, format);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(pixels, key.w, key.h, 32, pitch, format);
+    SDL_Rect part{key.x, key.y, key.sw, key.sh};
+    // As SDL stretches a copy for its blend: the whole part onto the whole size.
+    ok = from && to &&
+         (mode == SDL_ScaleModeNearest ? SDL_SoftStretch(from, &part, to, nullptr)
+                                       : SDL_SoftStretchLinear(from, &part, to, nullptr)) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    auto* bytes = static_cast<uint8_t*>(pixels);
+    if (ok && (key.flip & SDL_FLIP_HORIZONTAL))
+      for (int y = 0; y < key.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bytes + size_t(y) * pitch);
+        std::reverse(row, row + key.w);
+      }
+    if (ok && (key.flip & SDL_FLIP_VERTICAL))
+      for (int y = 0; y < key.h / 2; ++y)
+        std::swap_ranges(bytes + size_t(y) * pitch, bytes + size_t(y) * pitch + size_t(key.w) * 4,
+                         bytes + size_t(key.h - 1 - y) * pitch);
+    SDL_UnlockTexture(pic.texture);
+  }
+  SDL_UnlockTexture(key.page);
+  if (!ok) {
+    Log::error(
+        std::string("a stretched sprite is drawn as it is: its picture could not be made (") +
+        SDL_GetError() + ")");
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+    scaledPictures_ = false;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+  pic.bytes = size_t(key.w) * size_t(key.h) * 4;
+  pic.lastUsed = frame_;
+  scaledBytes_ += pic.bytes;
+  scaled_.emplace(key, pic);
+  return pic.texture;
+}
+
+Rect SdlRenderer2D::opaqueArea(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) {
+  if (Color::toByte(tint.a) != 255 || dst.w == 0 || dst.h == 0) return {};
+  if (src && (src->w <= 0 || src->h <= 0)) return {};
+  auto it = opaque_.find(&sprite);
+  if (it == opaque_.end()) {
+    // Grown from the sprite's middle a row or column at a time while it stays opaque.
+    PixelRect found;
+    SDL_Texture* page = pageTexture(sprite.page);
+    if (!page) return {};  // not made yet (or failed): nothing is known, nor kept
+    Uint32 format = 0;
+    int pw = 0, ph = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const int rx = int(sprite.rect.x), ry = int(sprite.rect.y);
+    const int rw = int(sprite.rect.w), rh = int(sprite.rect.h);
+    if (page && SDL_QueryTexture(page, &format, nullptr, &pw, &ph) == 0 &&
+        SDL_BITSPERPIXEL(format) == 32 && SDL_ISPIXELFORMAT_ALPHA(format) && rx >= 0 && ry >= 0 &&
+        rw > 0 && rh > 0 && rx + rw <= pw && ry + rh <= ph &&
+        SDL_LockTexture(page, nullptr, &pixels, &pitch) == 0) {
+      SDL_PixelFormat* pf = SDL_AllocFormat(format);
+      const Uint32 amask = pf ? pf->Amask : 0;
+      SDL_FreeFormat(pf);
+      auto opaque = [&](int x, int y) {
+        Uint32 v;
+        std::memcpy(&v, static_cast<uint8_t*>(pixels) + size_t(y) * pitch + size_t(x) * 4, 4);
+        return amask && (v & amask) == amask;
+      };
+      int x0 = rx + rw / 2, y0 = ry + rh / 2, x1 = x0, y1 = y0;  // inclusive
+      if (opaque(x0, y0)) {
+        auto column = [&](int x) {
+          for (int y = y0; y <= y1; ++y)
+            if (!opaque(x, y)) return false;
+          return true;
+        };
+        auto row = [&](int y) {
+          for (int x = x0; x <= x1; ++x)
+            if (!opaque(x, y)) return false;
+          return true;
+        };
+        for (bool grown = true; grown;) {
+          grown = false;
+          if (x0 > rx && column(x0 - 1)) --x0, grown = true;
+          if (x1 + 1 < rx + rw && column(x1 + 1)) ++x1, grown = true;
+          if (y0 > ry && row(y0 - 1)) --y0, grown = true;
+          if (y1 + 1 < ry + rh && row(y1 + 1)) ++y1, grown = true;
+        }
+        found = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+      }
+      SDL_UnlockTexture(page);
+    }
+    it = opaque_.emplace(&sprite, found).first;
+  }
+  const PixelRect& o = it->second;
+  if (o.w <= 0 || o.h <= 0) return {};
+  // The part of the page drawn, and the opaque part of it, mapped onto the window rectangle.
+  Rect s = sprite.rect;
+  if (src)
+    s = {sprite.rect.x + src->x * sprite.rect.w, sprite.rect.y + src->y * sprite.rect.h,
+         src->w * sprite.rect.w, src->h * sprite.rect.h};
+  float ox0 = std::max(float(o.x), s.x), ox1 = std::min(float(o.x + o.w), s.x + s.w);
+  float oy0 = std::max(float(o.y), s.y), oy1 = std::min(float(o.y + o.h), s.y + s.h);
+  if (ox1 <= ox0 || oy1 <= oy0) return {};
+  float kx = dst.w / s.w, ky = dst.h / s.h;  // negative when mirrored
+  float ax = dst.x + (ox0 - s.x) * kx, bx = dst.x + (ox1 - s.x) * kx;
+  float ay = dst.y + (oy0 - s.y) * ky, by = dst.y + (oy1 - s.y) * ky;
+  // Two pixels in from every side: stretching blends the edge with its neighbours, and the
+  // copy's corner is cut to whole pixels.
+  float x0 = std::ceil(std::min(ax, bx)) + 2, x1 = std::floor(std::max(ax, bx)) - 2;
+  float y0 = std::ceil(std::min(ay, by)) + 2, y1 = std::floor(std::max(ay, by)) - 2;
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer2D::useScaledPictures(bool on) {
+  if (!on) dropScaledPictures();
+  scaledPictures_ = on;
+}
+
+void SdlRenderer2D::dropScaledPictures() {
+  for (auto& [key, pic] : scaled_) SDL_DestroyTexture(pic.texture);
+  scaled_.clear();
+  scaledBytes_ = 0;
 }
 
 void SdlRenderer2D::drawSpriteSliced(const Sprite& sprite, const Rect& dst, Color tint,
@@ -435,7 +679,7 @@ void SdlRenderer2D::drawSpriteSliced(const Sprite& sprite, const Rect& dst, Colo
   SDL_Texture* tex = pageTexture(sprite.page);
   if (!tex) return;
   Slices s = sliceSprite(sprite, dst, borderScale);
-  for (int k = 0; k < 9; ++k) copy(tex, s.src[k], s.dst[k], tint);
+  for (int k = 0; k < 9; ++k) copyFromPage(tex, s.src[k], s.dst[k], tint);
 }
 
 void SdlRenderer2D::slicePieces(const Sprite& sprite, const Rect& dst, float borderScale,
@@ -448,7 +692,8 @@ void SdlRenderer2D::slicePieces(const Sprite& sprite, const Rect& dst, float bor
     bool stretchedX = int(s.dst[k].w) != src.w, stretchedY = int(s.dst[k].h) != src.h;
     bool repeatsX = sprite.pieceRepeats & (1u << (2 * k));
     bool repeatsY = sprite.pieceRepeats & (1u << (2 * k + 1));
-    out[size_t(k)] = {s.dst[k], (!stretchedX || repeatsX) && (!stretchedY || repeatsY)};
+    out[size_t(k)] = {s.dst[k],
+                      scaledPictures_ || ((!stretchedX || repeatsX) && (!stretchedY || repeatsY))};
   }
 }
 
@@ -629,6 +874,21 @@ Vec2 SdlRenderer2D::measureText(const TextParams& p, float maxWidth) {
 }
 
 void SdlRenderer2D::trimCaches() {
+  // Scaled pictures not drawn for a while go; beyond the bound, the least recently drawn.
+  if (!scaled_.empty() && (frame_ % 60 == 0 || scaledBytes_ > kMaxScaledBytes)) {
+    std::vector<std::pair<uint64_t, ScaledKey>> old;
+    for (auto& [key, pic] : scaled_)
+      if (pic.lastUsed < frame_) old.push_back({pic.lastUsed, key});
+    std::sort(old.begin(), old.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    const size_t target = scaledBytes_ > kMaxScaledBytes ? kMaxScaledBytes / 2 : scaledBytes_;
+    for (auto& [used, key] : old) {
+      if (frame_ - used < kTextureKeepFrames && scaledBytes_ <= target) break;
+      auto it = scaled_.find(key);
+      SDL_DestroyTexture(it->second.texture);
+      scaledBytes_ -= it->second.bytes;
+      scaled_.erase(it);
+    }
+  }
   auto drop = [&](RunTexture& t) {
     if (t.texture) SDL_DestroyTexture(t.texture);
     textureBytes_ -= t.bytes;

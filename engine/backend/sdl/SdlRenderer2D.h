@@ -43,6 +43,17 @@ class SdlRenderer2D final : public Renderer2D {
   // page that cannot be loaded counts as done: it has said why; one still on its way does
   // not count).
   bool loadNextPage();
+  // Makes the textures of the listed pages not made yet (on-demand pages a frame is about to
+  // draw from), decoding them side by side.
+  void loadPages(const std::vector<int>& pages);
+  // Pixel bytes held by the on-demand atlas pages now made, and the bound on them: beyond it
+  // the least recently drawn go, to be made again when next drawn, but never one drawn in the
+  // last kOnDemandKeepFrames drawn frames (pages a frame keeps drawing stay, whatever they
+  // hold). Every other page is made before the first drawing and stays.
+  size_t onDemandPageBytes() const { return onDemandBytes_; }
+  static constexpr size_t kOnDemandPageBytes = size_t{12} << 20;
+  static constexpr uint64_t kOnDemandKeepFrames = 8;
+  void limitOnDemandPages(size_t bytes) { onDemandBudget_ = bytes; }
   // Off: a page not made yet is not made while drawing (it is left to loadNextPage, one a
   // frame) and its sprites are not drawn meanwhile. On by default.
   void setLoadPagesWhileDrawing(bool on) { loadWhileDrawing_ = on; }
@@ -73,6 +84,18 @@ class SdlRenderer2D final : public Renderer2D {
                    std::vector<SlicePiece>& out) override;
   void pushClip(const Rect& rect) override;
   void popClip() override;
+  bool scaledCopiesCutSafe() const override { return scaledPictures_; }
+  Rect opaqueArea(const Sprite& sprite, const Rect& dst, Color tint, const Rect* src) override;
+
+  // Stretched and mirrored copies of sprites (and stretched nine-slice pieces) drawn from
+  // pictures made at the size they are drawn, kept while they are drawn: on by default on the
+  // software renderer, which redraws only what changed and stretches slowly; other renderers
+  // stretch as they copy.
+  void useScaledPictures(bool on);
+  size_t cachedScaledPictures() const { return scaled_.size(); }
+  size_t cachedScaledBytes() const { return scaledBytes_; }
+  // Beyond it the least recently drawn pictures go (never one drawn in the current frame).
+  static constexpr size_t kMaxScaledBytes = size_t{96} << 20;
 
   bool hasFont() const { return !fontBytes(false).empty(); }
   size_t cachedTextures() const { return runTextures_.size(); }
@@ -94,6 +117,23 @@ class SdlRenderer2D final : public Renderer2D {
     size_t bytes = 0;
   };
 
+  // A picture's key: the page, the part of it, the size drawn and the mirroring.
+  struct ScaledKey {
+    SDL_Texture* page = nullptr;
+    int x = 0, y = 0, sw = 0, sh = 0, w = 0, h = 0, flip = 0;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const;
+  };
+  struct ScaledPicture {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+    size_t bytes = 0;
+  };
+
+  SDL_Texture* scaledPicture(const ScaledKey& key);
+  void dropScaledPictures();
   // An atlas page's texture: not made yet, made, failed (it has said why), or on its way.
   enum class PageState : uint8_t { Unmade, Made, Failed, Late };
   SDL_Texture* pageTexture(int page);
@@ -103,17 +143,34 @@ class SdlRenderer2D final : public Renderer2D {
   void readFonts();
   void dropTextCaches();
   void copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Color tint);
+  // A copy out of an atlas page: stretched or mirrored, from its scaled picture when they
+  // are kept.
+  void copyFromPage(SDL_Texture* page, const Rect& src, const Rect& dst, Color tint);
   void applyClip();
   TTF_Font* font(bool bold, int size);
   const Layout& layout(const TextParams& p, float wrapWidth);
   RunTexture* runTexture(const Run& run, int size);
   void trimCaches();
+  void releaseIdlePages();
 
   SDL_Renderer* renderer_;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Texture*> pages_;
   std::vector<PageState> pageState_;
+  std::vector<uint64_t> pageUsed_;  // the frame that last drew from each page
+  std::vector<size_t> pageBytes_;
+  std::vector<bool> pageWanted_;  // an on-demand page drawn from while pages are not made then
+  size_t onDemandBytes_ = 0;
+  size_t onDemandBudget_ = kOnDemandPageBytes;
   bool alwaysBuffered_ = false;
+  bool scaledPictures_ = false;
+  std::unordered_map<ScaledKey, ScaledPicture, ScaledKeyHash> scaled_;
+  // Per sprite, a rectangle of its page whose pixels are all opaque (found on first use).
+  struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  std::unordered_map<const Sprite*, PixelRect> opaque_;
+  size_t scaledBytes_ = 0;
   bool loadWhileDrawing_ = true;
   bool missedArt_ = false;
   uint64_t artGeneration_ = 0;

@@ -3,7 +3,9 @@
 #include <SDL_mixer.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <map>
@@ -67,6 +69,16 @@ EM_JS(void, lumi_js_scene_drawn, (const char* name), { LumiWeb.sceneDrawn(UTF8To
 EM_JS(void, lumi_js_sleep, (double seconds), { LumiWeb.sleep(seconds); });
 EM_JS(void, lumi_js_wake, (), { LumiWeb.wake(); });
 EM_JS(void, lumi_js_frame_ran, (int drawn), { LumiWeb.frameRan(!!drawn); });
+EM_JS(char*, lumi_js_languages, (), {
+  var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
+  return stringToNewUTF8(list.join(":"));
+});
+EM_JS(void, lumi_js_page_language, (const char* code, const char* title), {
+  var c = UTF8ToString(code);
+  document.documentElement.lang = c;
+  document.title = UTF8ToString(title);
+  if (Module.onLanguage) Module.onLanguage(c);
+});
 // clang-format on
 
 namespace eng::web {
@@ -455,6 +467,23 @@ void startTextInput(const Rect& where) {
 }
 void stopTextInput() {
   lumi_js_stop_text();
+}
+
+std::vector<std::string> browserLanguages() {
+  char* joined = lumi_js_languages();
+  std::vector<std::string> out;
+  std::string all = joined ? joined : "";
+  free(joined);
+  for (size_t at = 0; at <= all.size();) {
+    size_t colon = std::min(all.find(':', at), all.size());
+    if (colon > at) out.push_back(all.substr(at, colon - at));
+    at = colon + 1;
+  }
+  return out;
+}
+
+void setPageLanguage(const std::string& code, const std::string& title) {
+  lumi_js_page_language(code.c_str(), title.c_str());
 }
 
 }  // namespace eng::web

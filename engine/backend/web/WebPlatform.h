@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -52,5 +54,10 @@ void mark(const char* name);
 // text-entry keyboard is open. where: the text bar in window pixels.
 void startTextInput(const Rect& where);
 void stopTextInput();
+
+// The browser's languages, best first (navigator.languages).
+std::vector<std::string> browserLanguages();
+// The page's lang attribute and title.
+void setPageLanguage(const std::string& code, const std::string& title);
 
 }  // namespace eng::web

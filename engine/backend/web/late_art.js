@@ -206,7 +206,7 @@ LumiWeb.lateArt = {
     la.badge.style.display = want ? 'flex' : 'none';
     if (!want) return;
     var percent = Math.floor(100 * la.progress());
-    la.badgeText.textContent = '그림을 불러오는 중… ' + percent + '%';
+    la.badgeText.textContent = (window.lumidollSay ? window.lumidollSay('pictures') : '그림을 불러오는 중… ') + percent + '%';
     la.badgeFill.style.width = percent + '%';
   },
 };

@@ -5,22 +5,21 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Compat.h"
+#include "game/Scripts/System/GameData.h"
 
 namespace lumi {
 namespace {
 
 using nlohmann::ordered_json;
 
-constexpr int kPaletteSize = 43;         // palette numbers 0 to 42
-constexpr int kCustomColor = -1;         // the look's own colour, held as colour text
-constexpr int kNoEyeColor = 99;          // eyes drawn without colour
+using palette::kCustomColor;  // the look's own colour, held as colour text
+using palette::kNoEyeColor;
+constexpr int kPaletteSize = palette::kSize;
 constexpr int kMaxNesting = 8;           // deeper than any file of ours
 constexpr double kMaxCoordinate = 1000;  // world units; the picture is about 20 tall
 
 // The colour targets' keys, in target-number order.
-constexpr std::array<const char*, 8> kColorKeys{
-    "hair", "shirt", "skirt", "outerwear", "eyes", "hair accessory", "background", "shoe detail"};
-
+constexpr const auto& kColorKeys = kColorTargetNames;
 
 bool validDate(const std::string& d) {
   if (d.size() != 8 || d[2] != '/' || d[5] != '/') return false;
@@ -40,25 +39,26 @@ int indexOf(const std::vector<std::string>& names, const std::string& name) {
 struct LookReader {
   const OutfitNames& names;
   ClosetFileContent& out;
-  std::string where;
+  eng::Msg where;
 
-  bool fail(const std::string& why) {
-    out.error = where + why;
+  bool fail(const eng::Msg& why) {
+    out.reason = where + why;
+    out.error = out.reason.source();
     return false;
   }
   void note(const std::string& line) {
     ++out.unknownNames;
-    if (out.notes.size() < 100) out.notes.push_back(where + line);
+    if (out.notes.size() < 100) out.notes.push_back(where.source() + line);
   }
 
   bool items(const ordered_json& j, Outfit& o) {
-    if (!j.is_object()) return fail("아이템(items) 형식이 잘못됐어요");
+    if (!j.is_object()) return fail(eng::tr("아이템(items) 형식이 잘못됐어요"));
     const auto& keys = closetItemKeys();
     for (size_t c = 0; c < keys.size(); ++c) {
       auto it = j.find(keys[c].key);
       if (it == j.end()) continue;  // not worn in this look: item 0
       if (!it->is_string())
-        return fail("아이템 " + std::string(keys[c].key) + "의 값이 이름이 아니에요");
+        return fail(eng::tr("아이템 {0}의 값이 이름이 아니에요", std::string(keys[c].key)));
       const std::string& name = it->get_ref<const std::string&>();
       int k = indexOf(names.items[c], name);
       if (k < 0) {
@@ -71,44 +71,46 @@ struct LookReader {
   }
 
   bool colors(const ordered_json& j, Outfit& o) {
-    if (!j.is_object()) return fail("색(colors) 형식이 잘못됐어요");
+    if (!j.is_object()) return fail(eng::tr("색(colors) 형식이 잘못됐어요"));
     for (size_t t = 0; t < kColorKeys.size(); ++t) {
       auto it = j.find(kColorKeys[t]);
       if (it == j.end()) continue;
       OutfitColor& c = o.colors[t];
-      std::string what = std::string("색 ") + kColorKeys[t] + "이(가) ";
+      eng::Msg what = eng::tr("색 {0}이(가) ", std::string(kColorKeys[t]));
       if (it->is_number_integer()) {
         auto v = it->get<long long>();
         bool eyesOff = t == kEyes && v == kNoEyeColor;
-        if (!eyesOff && (v < 0 || v >= kPaletteSize)) return fail(what + "팔레트 번호가 아니에요");
+        if (!eyesOff && (v < 0 || v >= kPaletteSize))
+          return fail(what + eng::tr("팔레트 번호가 아니에요"));
         c.index = static_cast<int>(v);
       } else if (it->is_string()) {
         // Only the form the closet writes: a text it would write differently (a fourth
         // decimal, a fourth part, an exponent) is not read as some other colour.
         auto color = ReadExactColorText(it->get_ref<const std::string&>());
-        if (!color) return fail(what + "색 글자(r,g,b)가 아니에요");
+        if (!color) return fail(what + eng::tr("색 글자(r,g,b)가 아니에요"));
         c.index = kCustomColor;
         c.custom = *color;
       } else {
-        return fail(what + "팔레트 번호도 색 글자도 아니에요");
+        return fail(what + eng::tr("팔레트 번호도 색 글자도 아니에요"));
       }
     }
     return true;
   }
 
   bool stickers(const ordered_json& j, Outfit& o) {
-    if (!j.is_array()) return fail("스티커(stickers) 형식이 잘못됐어요");
-    if (j.size() > kClosetFileMaxStickers) return fail("스티커가 너무 많아요");
+    if (!j.is_array()) return fail(eng::tr("스티커(stickers) 형식이 잘못됐어요"));
+    if (j.size() > kClosetFileMaxStickers) return fail(eng::tr("스티커가 너무 많아요"));
     for (const auto& s : j) {
-      if (!s.is_object()) return fail("스티커 형식이 잘못됐어요");
+      if (!s.is_object()) return fail(eng::tr("스티커 형식이 잘못됐어요"));
       auto sprite = s.find("sprite"), x = s.find("x"), y = s.find("y");
-      if (sprite == s.end() || !sprite->is_string()) return fail("스티커에 그림 이름이 없어요");
+      if (sprite == s.end() || !sprite->is_string())
+        return fail(eng::tr("스티커에 그림 이름이 없어요"));
       if (x == s.end() || y == s.end() || !x->is_number() || !y->is_number())
-        return fail("스티커에 위치가 없어요");
+        return fail(eng::tr("스티커에 위치가 없어요"));
       double xv = x->get<double>(), yv = y->get<double>();
       if (!std::isfinite(xv) || !std::isfinite(yv) || std::fabs(xv) > kMaxCoordinate ||
           std::fabs(yv) > kMaxCoordinate)
-        return fail("스티커가 너무 멀리 있어요");
+        return fail(eng::tr("스티커가 너무 멀리 있어요"));
       const std::string& name = sprite->get_ref<const std::string&>();
       int k = indexOf(names.stickers, name);
       if (k < 0) {
@@ -121,16 +123,16 @@ struct LookReader {
   }
 
   bool look(const ordered_json& j, ClosetLook& l) {
-    if (!j.is_object()) return fail("형식이 잘못됐어요");
+    if (!j.is_object()) return fail(eng::tr("형식이 잘못됐어요"));
     auto date = j.find("date");
     if (date == j.end() || !date->is_string() || !validDate(date->get_ref<const std::string&>()))
-      return fail("날짜(yy/MM/dd)가 없어요");
+      return fail(eng::tr("날짜(yy/MM/dd)가 없어요"));
     l.date = date->get<std::string>();
     auto order = j.find("skirtOrder");
     if (order != j.end()) {
       if (!order->is_number_integer() ||
           (order->get<long long>() != 30 && order->get<long long>() != 35))
-        return fail("치마 순서(skirtOrder)가 30도 35도 아니에요");
+        return fail(eng::tr("치마 순서(skirtOrder)가 30도 35도 아니에요"));
       l.outfit.SkirtSortingOrderint = order->get<int>();
     }
     auto it = j.find("items");
@@ -186,28 +188,13 @@ bool JsonNestsDeeper(std::string_view text, int limit) {
 }
 
 const std::array<ClosetItemKey, 20>& closetItemKeys() {
-  static const std::array<ClosetItemKey, 20> keys{{
-      {"hairFint", &Outfit::hairFint, "Hair_F"},
-      {"hairBint", &Outfit::hairBint, "Hair_B"},
-      {"hairSint", &Outfit::hairSint, "Hair_S"},
-      {"hairEint", &Outfit::hairEint, "Hair_Ex"},
-      {"dressint", &Outfit::dressint, "Dresses"},
-      {"shoesint", &Outfit::shoesint, "Shoes"},
-      {"earsint", &Outfit::earsint, "Ears"},
-      {"bagint", &Outfit::bagint, "Purses"},
-      {"necksint", &Outfit::necksint, "Necks"},
-      {"socksint", &Outfit::socksint, "Socks"},
-      {"mouthint", &Outfit::mouthint, "Mouth"},
-      {"shirtint", &Outfit::shirtint, "Shirt"},
-      {"eyesint", &Outfit::eyesint, "Eyes"},
-      {"blushint", &Outfit::blushint, "Blush"},
-      {"skirtint", &Outfit::skirtint, "Skirt"},
-      {"BGpatternint", &Outfit::BGpatternint, "Patterns"},
-      {"hatint", &Outfit::hatint, "Hat"},
-      {"eyebrowsint", &Outfit::eyebrowsint, "Eyebrows"},
-      {"outerwearint", &Outfit::outerwearint, "OuterWear"},
-      {"glassesint", &Outfit::glassesint, "Glasses"},
-  }};
+  // The wardrobe's rows: each category's key and the catalogue its items are named from.
+  static const std::array<ClosetItemKey, 20> keys = [] {
+    std::array<ClosetItemKey, 20> k{};
+    for (size_t c = 0; c < k.size(); ++c)
+      k[c] = {wardrobe::kRows[c].key, Outfit::itemFields()[c].outfit, wardrobe::kRows[c].names};
+    return k;
+  }();
   return keys;
 }
 
@@ -255,34 +242,38 @@ std::string WriteClosetFile(const std::vector<ClosetLook>& looks, const OutfitNa
 
 ClosetFileContent ReadClosetFile(std::string_view bytes, const OutfitNames& names) {
   ClosetFileContent out;
-  auto fail = [&](std::string why) {
+  auto fail = [&](eng::Msg why) {
     out = {};
-    out.error = std::move(why);
+    out.error = why.source();
+    out.reason = std::move(why);
     return out;
   };
-  if (bytes.size() > kClosetFileMaxBytes) return fail("파일이 너무 커서 옷장 파일이 아니에요");
+  if (bytes.size() > kClosetFileMaxBytes)
+    return fail(eng::tr("파일이 너무 커서 옷장 파일이 아니에요"));
   // JSON text holds no NUL byte anywhere, but the parser takes one as the end of its input:
   // refused here, so nothing after it can hide in a file that is taken.
-  if (bytes.find('\0') != std::string_view::npos) return fail("옷장 파일이 아니에요");
-  if (JsonNestsDeeper(bytes, kMaxNesting)) return fail("옷장 파일이 아니에요");
+  if (bytes.find('\0') != std::string_view::npos) return fail(eng::tr("옷장 파일이 아니에요"));
+  if (JsonNestsDeeper(bytes, kMaxNesting)) return fail(eng::tr("옷장 파일이 아니에요"));
   ordered_json file = ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (file.is_discarded() || !file.is_object()) return fail("옷장 파일이 아니에요");
+  if (file.is_discarded() || !file.is_object()) return fail(eng::tr("옷장 파일이 아니에요"));
   auto format = file.find("format");
-  if (format == file.end() || *format != kClosetFormatName) return fail("옷장 파일이 아니에요");
+  if (format == file.end() || *format != kClosetFormatName)
+    return fail(eng::tr("옷장 파일이 아니에요"));
   auto version = file.find("version");
   if (version == file.end() || !version->is_number_integer())
-    return fail("파일에 형식 버전이 없어요");
+    return fail(eng::tr("파일에 형식 버전이 없어요"));
   if (version->get<long long>() > kClosetFormatVersion)
-    return fail("더 새로운 버전의 게임에서 만든 파일이에요");
-  if (version->get<long long>() < 1) return fail("알 수 없는 형식 버전이에요");
+    return fail(eng::tr("더 새로운 버전의 게임에서 만든 파일이에요"));
+  if (version->get<long long>() < 1) return fail(eng::tr("알 수 없는 형식 버전이에요"));
   auto looks = file.find("looks");
-  if (looks == file.end() || !looks->is_array()) return fail("파일에 옷 목록(looks)이 없어요");
+  if (looks == file.end() || !looks->is_array())
+    return fail(eng::tr("파일에 옷 목록(looks)이 없어요"));
   if (looks->size() > static_cast<size_t>(GameData::kSlotCount))
-    return fail("옷장 칸보다 옷이 많아요");
+    return fail(eng::tr("옷장 칸보다 옷이 많아요"));
   for (size_t i = 0; i < looks->size(); ++i) {
     ClosetLook l;
-    LookReader reader{names, out, std::to_string(i + 1) + "번째 옷: "};
-    if (!reader.look((*looks)[i], l)) return fail(out.error);
+    LookReader reader{names, out, eng::tr("{0}번째 옷: ", i + 1)};
+    if (!reader.look((*looks)[i], l)) return fail(out.reason);
     out.looks.push_back(std::move(l));
   }
   out.ok = true;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/Language.h"
 #include "game/Scripts/Outfit.h"
 
 namespace lumi {
@@ -56,7 +57,8 @@ std::string WriteClosetFile(const std::vector<ClosetLook>& looks, const OutfitNa
 
 struct ClosetFileContent {
   bool ok = false;
-  std::string error;               // ok false: why, in plain words for the player
+  std::string error;               // ok false: why, in plain words (Korean, as the log says it)
+  eng::Msg reason;                 // the same, read in the player's language
   std::vector<ClosetLook> looks;   // ok true: the looks in file order
   int unknownNames = 0;            // items and stickers left out because no sprite has the name
   std::vector<std::string> notes;  // one line per name left out

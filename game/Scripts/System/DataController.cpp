@@ -6,6 +6,8 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -217,7 +219,7 @@ bool DataController::SaveGameData() {
     return false;
   }
   try {
-    SaveText(data, NewStoredIv(), saveText_);
+    WriteIvWhileTextIsBuilt(data);
     std::string error;
     if (!eng::files::writeWhole(saveFilePath(), saveText_, &error)) {
       int cause = errno;
@@ -235,9 +237,56 @@ bool DataController::SaveGameData() {
   return true;
 }
 
-void DataController::SaveText(const GameData& data, std::string_view ivText, std::string& text) {
+// The new IV goes to the preferences, flushed to storage, before the save file is written. That
+// write waits for the disk most of its time, and the save file's text does not depend on it, so
+// for a large closet it runs on a helper thread while this one builds the text (a small one's
+// text is built sooner than a thread is started); the file is written once both are done. The
+// last save's text tells how large the closet is. The browser build has no threads and does
+// everything on this one.
+void DataController::WriteIvWhileTextIsBuilt(const GameData& data) {
+  const std::string ivText = GenerateRandomIV();
+  iv = ivText;
+  eng::Prefs& prefs = eng::Prefs::instance();
+  prefs.setString(std::string(kIvPrefKey), ivText);
+  // A failed write of the preferences is logged by the store; the file is still written, and a
+  // later load can work the IV out of the file itself.
+#ifdef __EMSCRIPTEN__
+  const bool beside = false;
+#else
+  const bool beside = saveText_.size() >= kTextBesidePrefsBytes;
+#endif
+  std::exception_ptr prefsFailure;
+  std::thread prefsWriter;
+  if (beside) {
+    try {
+      prefsWriter = std::thread([&prefs, &prefsFailure] {
+        try {
+          prefs.save();
+        } catch (...) {
+          prefsFailure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: one after the other.
+    }
+  }
+  if (!prefsWriter.joinable()) prefs.save();
+  try {
+    // The cipher and the Base64 encoding on threads of their own beside the JSON writer, for a
+    // large closet (the cipher alone takes about as long as the other two together).
+    SaveText(data, ivText, saveText_, beside);
+  } catch (...) {
+    if (prefsWriter.joinable()) prefsWriter.join();
+    throw;
+  }
+  if (prefsWriter.joinable()) prefsWriter.join();
+  if (prefsFailure) std::rethrow_exception(prefsFailure);
+}
+
+void DataController::SaveText(const GameData& data, std::string_view ivText, std::string& text,
+                              bool threads) {
   text.clear();  // its room stays: the next save of the same closet takes no fresh memory
-  cipher::CbcBase64Encoder encoder(encryptionKey(), ivText, text);
+  cipher::CbcBase64Encoder encoder(encryptionKey(), ivText, text, threads);
   WriteGameDataJson(data, cipher::kBlockBytes, [&](std::span<char> piece) { encoder.add(piece); });
   encoder.finish();
 }

@@ -73,8 +73,10 @@ class DataController : public eng::Component {
   // The save file's content for a record under the given IV text: Base64 of the AES-256-CBC
   // ciphertext of the record's JSON text. No files and no preferences are touched.
   static std::string SaveText(const GameData& data, std::string_view ivText);
-  // The same into text, replacing what it held and keeping its room.
-  static void SaveText(const GameData& data, std::string_view ivText, std::string& text);
+  // The same into text, replacing what it held and keeping its room; with `threads`, the cipher
+  // and the Base64 encoding run on threads of their own (the same text, sooner for a large one).
+  static void SaveText(const GameData& data, std::string_view ivText, std::string& text,
+                       bool threads = false);
 
   // For tests: the IV text in use goes back to the fallback, as in a fresh process.
   static void ResetIvForTests();
@@ -91,6 +93,11 @@ class DataController : public eng::Component {
   static std::string GenerateRandomIV();
   // Draws a new IV, makes it the one in use and stores it under "IVstr" (flushed).
   static std::string NewStoredIv();
+  // A new IV stored and flushed, and the record's text under it in saveText_.
+  void WriteIvWhileTextIsBuilt(const GameData& data);
+  // From this size of the last save's text on, the preferences are written beside the text and
+  // the text is built on three threads.
+  static constexpr std::size_t kTextBesidePrefsBytes = std::size_t{256} << 10;
 
   GameData readRecord(std::string text);
   GameData decodeRecord(std::string_view cipherText);

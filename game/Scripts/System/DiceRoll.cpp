@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Scripts/girl2.h"
+#include "game/wardrobe/Palette.h"
 
 namespace lumi::dice {
 namespace {
-
-constexpr std::array<std::string_view, kCategoryCount> kNames{
-    "hairFint", "hairBint",     "hairSint", "hairEint",    "dressint",     "shoesint",  "earsint",
-    "bagint",   "necksint",     "socksint", "mouthint",    "shirtint",     "eyesint",   "blushint",
-    "skirtint", "BGpatternint", "hatint",   "eyebrowsint", "outerwearint", "glassesint"};
 
 // How often a category that has a "nothing" item 0 wears something.
 struct Wear {
@@ -30,7 +25,7 @@ struct Hsv {
 };
 
 Hsv hsvOf(int index) {
-  eng::Color c = girl2::paletteEntry(index);
+  eng::Color c = palette::entry(index);
   double mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b}), d = mx - mn;
   Hsv o;
   o.v = mx;
@@ -52,7 +47,7 @@ double hueGap(double a, double b) {
 }
 
 // The palette without its transparent entry, which no look should wear.
-constexpr int kWearableColors = girl2::kPaletteSize - 1;
+constexpr int kWearableColors = palette::kSize - 1;
 
 bool chromatic(const Hsv& c) {
   return c.s >= 0.18 && c.v >= 0.25;
@@ -126,52 +121,34 @@ void rollColors(GameRandom& rng, Look& look, const Look& now,
                                    return c.v >= 0.85 && c.s <= 0.35 &&
                                           (c.s < 0.1 || hueGap(c.h, hue) <= 60);
                                  }),
-                                 girl2::kDefaultBackgroundColor));
+                                 palette::kDefaultBackgroundColor));
   set(kEyesColor,
       rng.chance(kNoEyeColorChance)
-          ? girl2::kNoEyeColor
+          ? palette::kNoEyeColor
           : pickFrom(rng, colorsWhere([](const Hsv& c) { return chromatic(c) && c.v >= 0.35; }),
                      14));
   set(kHairColor,
       pickFrom(rng, rng.chance(kFantasyHairChance) ? fantasyHairColors() : naturalHairColors(),
-               girl2::kDefaultHairColor));
+               palette::kDefaultHairColor));
 }
 
 }  // namespace
 
 std::string_view categoryName(int category) {
-  return category >= 0 && category < kCategoryCount ? kNames[static_cast<size_t>(category)]
+  return category >= 0 && category < kCategoryCount ? wardrobe::row(category).key
                                                     : std::string_view{};
 }
 
 int categoryOf(std::string_view name) {
-  for (int i = 0; i < kCategoryCount; ++i)
-    if (kNames[static_cast<size_t>(i)] == name) return i;
-  return -1;
+  return wardrobe::categoryOf(name);
 }
 
 std::vector<int> colorTargetsOf(int category) {
-  switch (category) {
-    case kHairF:
-    case kHairB:
-    case kHairS:
-    case kHairE:
-      return {kHairColor, kHairAccColor};
-    case kShirt:
-      return {kShirtColor};
-    case kSkirt:
-      return {kSkirtColor};
-    case kOuterwear:
-      return {kOuterColor};
-    case kEyes:
-      return {kEyesColor};
-    case kShoes:
-      return {kShoesExColor};
-    case kBGpattern:
-      return {kBackgroundColor};
-    default:
-      return {};
-  }
+  std::vector<int> out;
+  if (category < 0 || category >= kCategoryCount) return out;
+  for (int t : wardrobe::row(category).keeps)
+    if (t != wardrobe::kNoTarget) out.push_back(t);
+  return out;
 }
 
 const std::vector<int>& naturalHairColors() {

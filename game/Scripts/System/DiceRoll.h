@@ -8,52 +8,29 @@
 #include <vector>
 
 #include "game/Scripts/System/GameRandom.h"
+#include "game/wardrobe/Wardrobe.h"
 
 namespace lumi::dice {
 
-// The twenty item categories, in the order of the item index fields (hairFint … glassesint).
-enum Category : int {
-  kHairF,
-  kHairB,
-  kHairS,
-  kHairE,
-  kDress,
-  kShoes,
-  kEars,
-  kBag,
-  kNecks,
-  kSocks,
-  kMouth,
-  kShirt,
-  kEyes,
-  kBlush,
-  kSkirt,
-  kBGpattern,
-  kHat,
-  kEyebrows,
-  kOuterwear,
-  kGlasses,
-  kCategoryCount
-};
+// The twenty item categories, in the order of the item index fields (hairFint … glassesint):
+// the wardrobe's rows (game/wardrobe/Wardrobe.h).
+using Category = wardrobe::Category;
+using enum wardrobe::Category;
 // The category's item index field name ("hairFint"), which also names it in the preferences.
 std::string_view categoryName(int category);
 // The category of an item index field name, or -1.
 int categoryOf(std::string_view name);
 
-// Colour targets, numbered as the picker boards: 0 hair … 7 shoe detail.
-inline constexpr int kTargetCount = 8;
-enum Target : int {
-  kHairColor,
-  kShirtColor,
-  kSkirtColor,
-  kOuterColor,
-  kEyesColor,
-  kHairAccColor,
-  kBackgroundColor,
-  kShoesExColor
-};
-// The colour target whose colour a locked category keeps (the four hair categories keep the
-// hair and hair-accessory colours), or -1 when the category has none.
+// Colour targets, numbered as the picker boards: 0 hair … 7 shoe detail (game/wardrobe/Palette.h;
+// the dice's own names for them).
+inline constexpr int kTargetCount = kColorTargetCount;
+using Target = ColorTarget;
+inline constexpr Target kHairColor = kHair, kShirtColor = ColorTarget::kShirt,
+                        kSkirtColor = ColorTarget::kSkirt, kOuterColor = kOuter,
+                        kEyesColor = ColorTarget::kEyes, kHairAccColor = kHairAcc,
+                        kBackgroundColor = kBackground, kShoesExColor = kShoesEx;
+// The colour targets whose colours a locked category keeps (the four hair categories keep the
+// hair and hair-accessory colours; the wardrobe row's `keeps`), none for most categories.
 std::vector<int> colorTargetsOf(int category);
 
 using Items = std::array<int, kCategoryCount>;

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <variant>
 
+#include "game/wardrobe/Wardrobe.h"
+
 namespace lumi {
 namespace {
 
@@ -37,33 +39,39 @@ constexpr std::array<IntsField, GameData::kSlotCount> kImgints{
 #undef LUMI_POSITION_MEMBER
 #undef LUMI_IMGINT_MEMBER
 
+// The item columns, one per wardrobe row, in row order.
+struct ItemColumn {
+  const char* key;
+  IntsField member;
+};
+#define LUMI_ITEM_COLUMN(f) \
+  ItemColumn {              \
+#f, &GameData::f        \
+  }
+constexpr ItemColumn kItemColumns[] = {
+    LUMI_ITEM_COLUMN(hairFint),     LUMI_ITEM_COLUMN(hairBint),   LUMI_ITEM_COLUMN(hairSint),
+    LUMI_ITEM_COLUMN(hairEint),     LUMI_ITEM_COLUMN(dressint),   LUMI_ITEM_COLUMN(shoesint),
+    LUMI_ITEM_COLUMN(earsint),      LUMI_ITEM_COLUMN(bagint),     LUMI_ITEM_COLUMN(necksint),
+    LUMI_ITEM_COLUMN(socksint),     LUMI_ITEM_COLUMN(mouthint),   LUMI_ITEM_COLUMN(shirtint),
+    LUMI_ITEM_COLUMN(eyesint),      LUMI_ITEM_COLUMN(blushint),   LUMI_ITEM_COLUMN(skirtint),
+    LUMI_ITEM_COLUMN(BGpatternint), LUMI_ITEM_COLUMN(hatint),     LUMI_ITEM_COLUMN(eyebrowsint),
+    LUMI_ITEM_COLUMN(outerwearint), LUMI_ITEM_COLUMN(glassesint),
+};
+#undef LUMI_ITEM_COLUMN
+static_assert(wardrobe::keysInRowOrder(kItemColumns, [](const ItemColumn& c) { return c.key; }),
+              "the record's item columns are not the wardrobe's rows");
+
 // Every field in declaration order, which is also the key order of the JSON text.
 std::vector<Field> buildFields() {
   std::vector<Field> f;
   auto slot = [&](const char* key, auto member) { f.push_back({key, member, true}); };
   f.push_back({"AttendanceDay", &GameData::AttendanceDay, false});
   f.push_back({"AttendanceCheckTime", &GameData::AttendanceCheckTime, false});
-  slot("hairFint", &GameData::hairFint);
-  slot("hairBint", &GameData::hairBint);
-  slot("hairSint", &GameData::hairSint);
-  slot("hairEint", &GameData::hairEint);
-  slot("dressint", &GameData::dressint);
-  slot("shoesint", &GameData::shoesint);
-  slot("earsint", &GameData::earsint);
-  slot("bagint", &GameData::bagint);
-  slot("necksint", &GameData::necksint);
-  slot("BGitemint", &GameData::BGitemint);
-  slot("socksint", &GameData::socksint);
-  slot("mouthint", &GameData::mouthint);
-  slot("shirtint", &GameData::shirtint);
-  slot("eyesint", &GameData::eyesint);
-  slot("blushint", &GameData::blushint);
-  slot("skirtint", &GameData::skirtint);
-  slot("BGpatternint", &GameData::BGpatternint);
-  slot("hatint", &GameData::hatint);
-  slot("eyebrowsint", &GameData::eyebrowsint);
-  slot("outerwearint", &GameData::outerwearint);
-  slot("glassesint", &GameData::glassesint);
+  for (const ItemColumn& c : kItemColumns) {
+    slot(c.key, c.member);
+    // The unused column stands after the necklaces in the file, as it always has.
+    if (c.member == &GameData::necksint) slot("BGitemint", &GameData::BGitemint);
+  }
   slot("hairColorint", &GameData::hairColorint);
   slot("shirtColorint", &GameData::shirtColorint);
   slot("skirtColorint", &GameData::skirtColorint);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Compat.h"
 #include "game/Scripts/System/ColorText.h"
+#include "game/wardrobe/Palette.h"
 
 namespace lumi {
 namespace {
@@ -15,7 +16,7 @@ using nlohmann::ordered_json;
 constexpr int kMaxNesting = 8;                 // deeper than any file of ours
 constexpr double kMaxCoordinate = 1000;        // world units, as the closet file allows
 constexpr const char* kLookDate = "00/01/01";  // the closet form wants a date; see WriteKeptLook
-constexpr int kCustomColor = -1;               // a colour of its own, held as colour text
+using palette::kCustomColor;                   // a colour of its own, held as colour text
 
 // A float as the double of its shortest decimal form (1.5, not 1.5000000xxx); read back as a
 // float it is the same float.

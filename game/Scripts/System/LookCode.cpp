@@ -10,9 +10,9 @@
 namespace lumi {
 namespace {
 
-constexpr int kPaletteSize = 43;      // palette numbers 0 to 42
-constexpr int kCustomColor = -1;      // the look's own colour
-constexpr int kNoEyeColor = 99;       // eyes drawn without colour
+constexpr int kPaletteSize = palette::kSize;
+using palette::kCustomColor;  // the look's own colour
+using palette::kNoEyeColor;
 constexpr uint8_t kCustomTag = 0xFF;  // a colour byte: a custom colour follows
 constexpr uint8_t kSkirtOverTop = 1;  // the flags byte
 constexpr int kSkirtOverTopOrder = 35, kSkirtUnderTopOrder = 30;
@@ -22,8 +22,9 @@ constexpr unsigned kMaxNumber = 0x3FFF;  // an item or sticker number: at most t
 constexpr size_t kCheckBytes = 4;
 
 // The colour targets' names, in target-number order, as the player knows them.
-constexpr std::array<const char*, 8> kColorNames{"머리", "상의",      "치마", "겉옷",
-                                                 "눈",   "머리 장식", "배경", "신발 장식"};
+constexpr std::array<const char*, 8> kColorNames{
+    eng::trNoop("머리"), eng::trNoop("상의"),      eng::trNoop("치마"), eng::trNoop("겉옷"),
+    eng::trNoop("눈"),   eng::trNoop("머리 장식"), eng::trNoop("배경"), eng::trNoop("신발 장식")};
 
 // ---- CRC-32 (IEEE 802.3, as zlib and PNG compute it) ----
 
@@ -78,7 +79,7 @@ int base64Value(char ch) {
 // and no length that no byte count has, so that a code and its bytes are one to one.
 bool fromBase64url(std::string_view text, std::string& out, std::string& error) {
   if (text.size() % 4 == 1) {
-    error = "코디 코드가 잘렸거나 잘못됐어요";
+    error = eng::trNoop("코디 코드가 잘렸거나 잘못됐어요");
     return false;
   }
   uint32_t acc = 0;
@@ -86,7 +87,7 @@ bool fromBase64url(std::string_view text, std::string& out, std::string& error) 
   for (char ch : text) {
     int v = base64Value(ch);
     if (v < 0) {
-      error = "코디 코드에 쓸 수 없는 글자가 있어요";
+      error = eng::trNoop("코디 코드에 쓸 수 없는 글자가 있어요");
       return false;
     }
     acc = (acc << 6) | static_cast<uint32_t>(v);
@@ -97,7 +98,7 @@ bool fromBase64url(std::string_view text, std::string& out, std::string& error) 
     }
   }
   if (bits > 0 && (acc & ((1u << bits) - 1)) != 0) {
-    error = "코디 코드가 잘렸거나 잘못됐어요";
+    error = eng::trNoop("코디 코드가 잘렸거나 잘못됐어요");
     return false;
   }
   return true;
@@ -146,15 +147,15 @@ bool validColorIndex(int target, int index) {
 struct Reader {
   std::string_view bytes;
   const LookCatalogues& catalogues;
-  std::string error;
+  eng::Msg reason;
   size_t at = 0;
 
-  bool fail(std::string why) {
-    error = std::move(why);
+  bool fail(eng::Msg why) {
+    reason = std::move(why);
     return false;
   }
   bool byte(uint8_t& out) {
-    if (at >= bytes.size()) return fail("코디 코드가 중간에 끊겼어요");
+    if (at >= bytes.size()) return fail(eng::tr("코디 코드가 중간에 끊겼어요"));
     out = static_cast<uint8_t>(bytes[at++]);
     return true;
   }
@@ -167,7 +168,7 @@ struct Reader {
     }
     if (!byte(high)) return false;
     // A second byte of 0 would spell a one-byte number twice; a third byte is past the limit.
-    if (high == 0 || high & 0x80) return fail("코디 코드의 숫자 형식이 잘못됐어요");
+    if (high == 0 || high & 0x80) return fail(eng::tr("코디 코드의 숫자 형식이 잘못됐어요"));
     out = (low & 0x7Fu) | (static_cast<unsigned>(high) << 7);
     return true;
   }
@@ -180,7 +181,7 @@ struct Reader {
     }
     std::memcpy(&out, &u, sizeof out);
     if (!std::isfinite(out) || std::fabs(out) > kMaxCoordinate)
-      return fail("스티커 위치가 잘못됐어요");
+      return fail(eng::tr("스티커 위치가 잘못됐어요"));
     return true;
   }
 
@@ -190,8 +191,8 @@ struct Reader {
       unsigned k;
       if (!number(k)) return false;
       if (k >= static_cast<unsigned>(std::max(catalogues.items[c], 0)))
-        return fail("이 게임에 없는 아이템이 있어요 (" + std::string(fields[c].key) + " " +
-                    std::to_string(k) + "번)");
+        return fail(
+            eng::tr("이 게임에 없는 아이템이 있어요 ({0} {1}번)", std::string(fields[c].key), k));
       o.*(fields[c].field) = static_cast<int>(k);
     }
     return true;
@@ -202,7 +203,7 @@ struct Reader {
       uint8_t tag;
       if (!byte(tag)) return false;
       OutfitColor& c = o.colors[t];
-      std::string what = std::string(kColorNames[t]) + " 색이 ";
+      eng::Msg what = eng::tr("{0} 색이 ", eng::tr(kColorNames[t]));
       if (tag == kCustomTag) {
         uint32_t packed = 0;
         for (int k = 0; k < 4; ++k) {
@@ -213,13 +214,13 @@ struct Reader {
         int r = static_cast<int>((packed >> 20) & 0x3FF),
             g = static_cast<int>((packed >> 10) & 0x3FF), b = static_cast<int>(packed & 0x3FF);
         if (packed >> 30 || r > kThousandths || g > kThousandths || b > kThousandths)
-          return fail(what + "0에서 1 사이의 색이 아니에요");
+          return fail(what + eng::tr("0에서 1 사이의 색이 아니에요"));
         c.index = kCustomColor;
         c.custom = {fromThousandths(r), fromThousandths(g), fromThousandths(b), 1.0f};
       } else if (tag < kPaletteSize || (t == kEyes && tag == kNoEyeColor)) {
         c.index = tag;
       } else {
-        return fail(what + "팔레트 번호가 아니에요");
+        return fail(what + eng::tr("팔레트 번호가 아니에요"));
       }
     }
     return true;
@@ -229,13 +230,13 @@ struct Reader {
     uint8_t count;
     if (!byte(count)) return false;
     if (count > kLookCodeMaxStickers)
-      return fail("스티커가 너무 많아요 (" + std::to_string(kLookCodeMaxStickers) + "개까지)");
+      return fail(eng::tr("스티커가 너무 많아요 ({0}개까지)", kLookCodeMaxStickers));
     for (int k = 0; k < count; ++k) {
       unsigned sprite;
       OutfitSticker s;
       if (!number(sprite)) return false;
       if (sprite >= static_cast<unsigned>(std::max(catalogues.stickers, 0)))
-        return fail("이 게임에 없는 스티커가 있어요 (" + std::to_string(sprite) + "번)");
+        return fail(eng::tr("이 게임에 없는 스티커가 있어요 ({0}번)", sprite));
       s.sprite = static_cast<int>(sprite);
       if (!coordinate(s.position.x) || !coordinate(s.position.y)) return false;
       o.stickers.push_back(s);
@@ -246,10 +247,10 @@ struct Reader {
   bool look(Outfit& o) {
     uint8_t flags;
     if (!items(o) || !byte(flags)) return false;
-    if (flags & ~kSkirtOverTop) return fail("코디 코드에 알 수 없는 표시가 있어요");
+    if (flags & ~kSkirtOverTop) return fail(eng::tr("코디 코드에 알 수 없는 표시가 있어요"));
     o.SkirtSortingOrderint = flags & kSkirtOverTop ? kSkirtOverTopOrder : kSkirtUnderTopOrder;
     if (!colors(o) || !stickers(o)) return false;
-    if (at != bytes.size()) return fail("코디 코드 끝에 남는 데이터가 있어요");
+    if (at != bytes.size()) return fail(eng::tr("코디 코드 끝에 남는 데이터가 있어요"));
     return true;
   }
 };
@@ -303,29 +304,31 @@ std::string LookCodeOfBytes(std::string_view bytes) {
 
 LookCodeRead ReadLookCode(std::string_view code, const LookCatalogues& catalogues) {
   LookCodeRead out;
-  auto fail = [&](std::string why) {
+  auto fail = [&](eng::Msg why) {
     out = {};
-    out.error = std::move(why);
+    out.error = why.source();
+    out.reason = std::move(why);
     return out;
   };
-  if (code.empty()) return fail("코디 코드가 비어 있어요");
-  if (code.size() > kLookCodeMaxChars) return fail("코디 코드가 너무 길어요");
+  if (code.empty()) return fail(eng::tr("코디 코드가 비어 있어요"));
+  if (code.size() > kLookCodeMaxChars) return fail(eng::tr("코디 코드가 너무 길어요"));
   std::string bytes, error;
-  if (!fromBase64url(code, bytes, error)) return fail(error);
-  if (bytes.size() < 1 + kCheckBytes) return fail("코디 코드가 너무 짧아요");
+  if (!fromBase64url(code, bytes, error)) return fail(eng::Msg::translated(error));
+  if (bytes.size() < 1 + kCheckBytes) return fail(eng::tr("코디 코드가 너무 짧아요"));
   // The check value first: a damaged code says so, rather than whatever its first damaged
   // byte would make of it. Every version ends in the same check value.
   std::string_view body(bytes.data(), bytes.size() - kCheckBytes);
   uint32_t stored = 0;
   for (size_t k = body.size(); k < bytes.size(); ++k)
     stored = (stored << 8) | static_cast<uint8_t>(bytes[k]);
-  if (crc32(body) != stored) return fail("코디 코드가 잘못됐어요 (확인 값이 맞지 않아요)");
+  if (crc32(body) != stored) return fail(eng::tr("코디 코드가 잘못됐어요 (확인 값이 맞지 않아요)"));
   auto version = static_cast<uint8_t>(body[0]);
-  if (version > kLookCodeVersion) return fail("더 새로운 버전의 게임에서 만든 코디 코드예요");
-  if (version < 1) return fail("알 수 없는 버전의 코디 코드예요");
+  if (version > kLookCodeVersion)
+    return fail(eng::tr("더 새로운 버전의 게임에서 만든 코디 코드예요"));
+  if (version < 1) return fail(eng::tr("알 수 없는 버전의 코디 코드예요"));
   Reader reader{body, catalogues, {}, 1};
   Outfit look;
-  if (!reader.look(look)) return fail(reader.error);
+  if (!reader.look(look)) return fail(reader.reason);
   out.ok = true;
   out.outfit = std::move(look);
   return out;
@@ -341,12 +344,12 @@ std::optional<std::string> LookCodeIn(std::string_view text, std::string* error)
     return std::string(code.substr(0, code.find('&')));
   }
   if (text.empty()) {
-    if (error) *error = "코디 코드가 비어 있어요";
+    if (error) *error = eng::trNoop("코디 코드가 비어 있어요");
     return std::nullopt;
   }
   // An address without a look in it: not a code either.
   if (text.find("://") != std::string_view::npos || text.find('#') != std::string_view::npos) {
-    if (error) *error = "코디 링크가 아니에요";
+    if (error) *error = eng::trNoop("코디 링크가 아니에요");
     return std::nullopt;
   }
   return std::string(text);
@@ -358,6 +361,7 @@ LookCodeRead ReadLookText(std::string_view text, const LookCatalogues& catalogue
   if (!code) {
     LookCodeRead out;
     out.error = error;
+    out.reason = eng::Msg::translated(error);
     return out;
   }
   return ReadLookCode(*code, catalogues);

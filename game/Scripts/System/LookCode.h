@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/Language.h"
 #include "game/Scripts/Outfit.h"
 
 namespace lumi {
@@ -44,7 +45,8 @@ std::string WriteLookCode(const Outfit& look);
 
 struct LookCodeRead {
   bool ok = false;
-  std::string error;  // ok false: why, in plain words for the player
+  std::string error;  // ok false: why, in plain words (Korean, as the log says it)
+  eng::Msg reason;    // the same, read in the player's language
   Outfit outfit;      // ok true: the look
 };
 // Reads a code strictly (see the top of this file).

@@ -5,9 +5,15 @@
 
 #include <array>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace lumi::savecipher {
 namespace {
@@ -162,9 +168,130 @@ std::string decryptCbc(std::string_view cipher, std::string_view key, std::strin
 
 struct CbcBase64Encoder::Cipher {
   Ctx ctx{EVP_CIPHER_CTX_new()};
+
+  // Encrypts whole blocks in place; the part of a block at the end stays in the cipher.
+  std::size_t update(unsigned char* p, std::size_t n) {
+    int written = 0;
+    if (EVP_EncryptUpdate(ctx.get(), p, &written, p, checkedLength(n)) != 1)
+      throw CipherError("AES-256-CBC encryption failed");
+    return static_cast<std::size_t>(written);
+  }
+  // The padded last block (16 bytes).
+  std::size_t final(unsigned char* last) {
+    int tail = 0;
+    if (EVP_EncryptFinal_ex(ctx.get(), last, &tail) != 1)
+      throw CipherError("AES-256-CBC encryption failed");
+    return static_cast<std::size_t>(tail);
+  }
 };
 
-CbcBase64Encoder::CbcBase64Encoder(std::string_view key, std::string_view iv, std::string& out)
+// The encoder's two threads and the ring of pieces between them and the caller. Each slot goes
+// round in ring order: the caller fills it with plaintext, the cipher thread encrypts it in
+// place, the Base64 thread appends its text to the output, and it is free again; so the pieces
+// are encrypted and encoded in the order they came. While the threads run, only the Base64
+// thread touches the output and the bytes carried between pieces.
+struct CbcBase64Encoder::Threads {
+  enum class State { free, plain, encrypted };
+  struct Slot {
+    std::vector<unsigned char> bytes;
+    std::size_t size = 0;  // plaintext bytes, then ciphertext bytes
+    State state = State::free;
+  };
+  static constexpr std::size_t kSlots = 4;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::array<Slot, kSlots> slots;
+  std::size_t toFill = 0;   // the caller's place in the ring
+  bool last = false;        // the caller has handed on its last piece
+  bool cipherDone = false;  // the last block is in lastBlock (or the cipher failed)
+  bool textDone = false;    // the whole text is out (or something failed)
+  bool stop = false;        // the encoder is going away
+  unsigned char lastBlock[kBlockBytes] = {};
+  std::size_t lastBlockSize = 0;
+  std::exception_ptr failure;
+  std::thread cipher, text;
+
+  // Throws std::system_error when a thread cannot be had; none is left running then.
+  explicit Threads(CbcBase64Encoder& encoder) {
+    cipher = std::thread([this, &encoder] { runCipher(*encoder.cipher_); });
+    try {
+      text = std::thread([this, &encoder] { runText(encoder); });
+    } catch (...) {
+      end();
+      throw;
+    }
+  }
+  ~Threads() { end(); }
+
+  void end() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
+    for (std::thread* t : {&cipher, &text})
+      if (t->joinable()) t->join();
+  }
+
+  // Runs `step` for the slots one after another as they reach `from`, hands each on as `to`,
+  // and calls `end` once `over` says no slot will reach `from` again. A failure ends both
+  // threads; the caller rethrows it.
+  template <class Step, class Over, class End>
+  void run(State from, State to, Step step, Over over, End end, bool& done) {
+    try {
+      for (std::size_t next = 0;; next = (next + 1) % kSlots) {
+        Slot& slot = slots[next];
+        {
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return stop || failure || slot.state == from || over(); });
+          if (stop || failure) break;
+          if (slot.state != from) {  // the earlier stages are done and so is every slot
+            lock.unlock();
+            end();
+            break;
+          }
+        }
+        step(slot);
+        {
+          std::lock_guard lock(mutex);
+          slot.state = to;
+        }
+        changed.notify_all();
+      }
+    } catch (...) {
+      std::lock_guard lock(mutex);
+      failure = std::current_exception();
+    }
+    {
+      std::lock_guard lock(mutex);
+      done = true;
+    }
+    changed.notify_all();
+  }
+
+  void runCipher(Cipher& c) {
+    run(
+        State::plain, State::encrypted,
+        [&](Slot& slot) { slot.size = c.update(slot.bytes.data(), slot.size); },
+        [&] { return last; }, [&] { lastBlockSize = c.final(lastBlock); }, cipherDone);
+  }
+
+  void runText(CbcBase64Encoder& e) {
+    run(
+        State::encrypted, State::free,
+        [&](Slot& slot) { e.appendBase64(slot.bytes.data(), slot.size); },
+        [&] { return cipherDone; },
+        [&] {
+          e.appendBase64(lastBlock, lastBlockSize);
+          e.finishBase64();
+        },
+        textDone);
+  }
+};
+
+CbcBase64Encoder::CbcBase64Encoder(std::string_view key, std::string_view iv, std::string& out,
+                                   bool threads)
     : cipher_(std::make_unique<Cipher>()), out_(out) {
   checkKey(key);
   checkIv(iv);
@@ -172,6 +299,13 @@ CbcBase64Encoder::CbcBase64Encoder(std::string_view key, std::string_view iv, st
   if (EVP_EncryptInit_ex(cipher_->ctx.get(), EVP_aes_256_cbc(), nullptr, bytes(key), bytes(iv)) !=
       1)
     throw CipherError("cannot set up AES-256");
+  if (threads) {
+    try {
+      threads_ = std::make_unique<Threads>(*this);
+    } catch (const std::system_error&) {
+      // No threads to be had: all on this one, as without.
+    }
+  }
 }
 
 CbcBase64Encoder::~CbcBase64Encoder() = default;
@@ -179,24 +313,55 @@ CbcBase64Encoder::~CbcBase64Encoder() = default;
 void CbcBase64Encoder::add(std::span<char> piece) {
   if (finished_ || partial_) throw CipherError("a piece came after the last one");
   if (piece.empty()) return;
-  // Whole blocks are encrypted in place; a piece that ends in a part of a block leaves that
-  // part in the cipher (it comes out of finish()), so nothing is written past the piece.
-  auto* p = reinterpret_cast<unsigned char*>(piece.data());
-  int written = 0;
-  if (EVP_EncryptUpdate(cipher_->ctx.get(), p, &written, p, checkedLength(piece.size())) != 1)
-    throw CipherError("AES-256-CBC encryption failed");
   partial_ = piece.size() % kBlockBytes != 0;
-  appendBase64(p, static_cast<std::size_t>(written));
+  auto* p = reinterpret_cast<unsigned char*>(piece.data());
+  if (!threads_) {
+    // Whole blocks are encrypted in place; a piece that ends in a part of a block leaves that
+    // part in the cipher (it comes out of finish()), so nothing is written past the piece.
+    appendBase64(p, cipher_->update(p, piece.size()));
+    return;
+  }
+  // The next slot in the ring, once the Base64 thread is done with it.
+  Threads& t = *threads_;
+  Threads::Slot& slot = t.slots[t.toFill];
+  {
+    std::unique_lock lock(t.mutex);
+    t.changed.wait(lock,
+                   [&] { return slot.state == Threads::State::free || t.failure || t.textDone; });
+    if (t.failure) std::rethrow_exception(t.failure);
+  }
+  slot.bytes.assign(p, p + piece.size());
+  slot.size = piece.size();
+  {
+    std::lock_guard lock(t.mutex);
+    slot.state = Threads::State::plain;
+    t.last = partial_;
+  }
+  t.changed.notify_all();
+  t.toFill = (t.toFill + 1) % Threads::kSlots;
 }
 
 void CbcBase64Encoder::finish() {
   if (finished_) return;
   finished_ = true;
-  unsigned char last[kBlockBytes];
-  int tail = 0;
-  if (EVP_EncryptFinal_ex(cipher_->ctx.get(), last, &tail) != 1)
-    throw CipherError("AES-256-CBC encryption failed");
-  appendBase64(last, static_cast<std::size_t>(tail));
+  if (!threads_) {
+    unsigned char last[kBlockBytes];
+    appendBase64(last, cipher_->final(last));
+    finishBase64();
+    return;
+  }
+  Threads& t = *threads_;
+  {
+    std::unique_lock lock(t.mutex);
+    t.last = true;
+    t.changed.notify_all();
+    t.changed.wait(lock, [&] { return t.textDone; });
+    if (t.failure) std::rethrow_exception(t.failure);
+  }
+  threads_.reset();
+}
+
+void CbcBase64Encoder::finishBase64() {
   if (carried_ > 0) {
     std::size_t at = out_.size();
     out_.resize(at + 4);

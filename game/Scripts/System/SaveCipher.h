@@ -36,12 +36,20 @@ std::string decryptCbc(std::string_view cipher, std::string_view key, std::strin
 
 // encryptCbc and base64Encode in one pass over plaintext that comes in pieces: the Base64 text
 // of the ciphertext of all pieces together is appended to `out`. Every piece but the last must
-// be a whole number of AES blocks; each is encrypted in place. Nothing of the plaintext is kept
-// but the cipher's state and up to two bytes of ciphertext waiting for their Base64 group.
+// be a whole number of AES blocks. Nothing of the plaintext is kept but the cipher's state, the
+// pieces on their way and up to two bytes of ciphertext waiting for their Base64 group.
 // Throws CipherError for a bad key or IV, a piece out of step, or a failing cipher.
+//
+// CBC encryption is one chain from the first block to the last and cannot be split up, but it
+// can run beside the rest: with `threads`, the chain runs on a thread of its own and the Base64
+// encoding on another, while the caller makes the next pieces, and the text is the same (worth
+// it for a text of several pieces of some 64 KiB). The threads end by finish() or with the
+// encoder; until then `out` is the encoder's alone. Otherwise everything runs on the caller's
+// thread, each piece encrypted in place.
 class CbcBase64Encoder {
  public:
-  CbcBase64Encoder(std::string_view key, std::string_view iv, std::string& out);
+  CbcBase64Encoder(std::string_view key, std::string_view iv, std::string& out,
+                   bool threads = false);
   ~CbcBase64Encoder();
   CbcBase64Encoder(const CbcBase64Encoder&) = delete;
   CbcBase64Encoder& operator=(const CbcBase64Encoder&) = delete;
@@ -52,9 +60,12 @@ class CbcBase64Encoder {
 
  private:
   void appendBase64(const unsigned char* bytes, std::size_t n);
+  void finishBase64();
 
   struct Cipher;
+  struct Threads;
   std::unique_ptr<Cipher> cipher_;
+  std::unique_ptr<Threads> threads_;
   std::string& out_;
   unsigned char carry_[2] = {};
   std::size_t carried_ = 0;

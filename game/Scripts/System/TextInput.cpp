@@ -19,6 +19,8 @@ void TextInput::BallonClick() {
   if (Text* label = labelOf(clickBalloon.get())) inputText = label->text();
   keyboard = TouchScreenKeyboard::Open(inputText, TouchScreenKeyboardType::Default);
   keyboard->characterLimit = characterLimit;
+  // The balloon's text is there to be replaced: the first letter typed starts a new one.
+  keyboard->selectAll();
 }
 
 void TextInput::Update() {

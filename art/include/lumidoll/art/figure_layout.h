@@ -25,11 +25,11 @@
 // Purses, Necks, Socks, Hair_Ex and Patterns is empty (nothing worn); many
 // accessory/extra entries of other items are empty too (that item has no
 // extra piece). Event_Christmas_Sprite entry 8 is empty (unused).
-// List icons: use the item's first non-empty catalogue sprite scaled into the
-// cell; for an item whose sprites are all empty use kIconNone (ui_sprites.h).
-// Mouths, blush, earrings and eyebrows have icons of their own, drawn larger and
-// cropped to one piece of a mirrored pair: catalogues "Icon_Mouth", "Icon_Blush",
-// "Icon_Ears" and "Icon_Eyebrows" (entry k is item k's icon, "" where it has none).
+// List icons: every category a player picks from has icons of its own, drawn for
+// the item cell (list_cell.h): catalogue "Icon_<first catalogue>" (entry k is item
+// k's icon, "" where it has none). Where an entry is empty use the item's first
+// non-empty catalogue sprite scaled into the cell; for an item whose sprites are
+// all empty use kIconNone (ui_sprites.h).
 #pragma once
 
 #include <array>

@@ -14,16 +14,23 @@ namespace lumi::art::ui {
 
 // Title menu and loading scene.
 inline constexpr const char* kTitleLogo = "ui_title_logo";
-inline constexpr const char* kMenuBackground = "ui_menu_bg";        // 9-slice, fills the canvas
-inline constexpr const char* kLoadingBackground = "ui_loading_bg";  // stretch to the canvas
+// The two backgrounds are plain gradients, stretched to the whole window; the hearts and
+// stars over them are kBackdropHearts, a seamless tile repeated over the whole window.
+inline constexpr const char* kMenuBackground = "ui_menu_bg";
+inline constexpr const char* kLoadingBackground = "ui_loading_bg";
+inline constexpr const char* kBackdropHearts = "ui_backdrop_hearts";  // seamless 300 x 300 tile
 inline constexpr const char* kLoadingBarTrack = "ui_loading_track";  // 9-slice
 inline constexpr const char* kLoadingBarFill = "ui_loading_fill";    // 9-slice; or fill amount
-inline constexpr const char* kLoadingIcon = "ui_loading_icon";       // a small bouncing mascot
+inline constexpr const char* kLoadingBarShine =
+    "ui_loading_shine";                                         // a soft gleam run along the fill
+inline constexpr const char* kLoadingIcon = "ui_loading_icon";  // a small heart on the fill's tip
 
 // Buttons (round or pill icons, native size).
 inline constexpr const char* kBtnPlay = "ui_btn_play";
 inline constexpr const char* kBtnSoundOn = "ui_btn_sound_on";
 inline constexpr const char* kBtnSoundOff = "ui_btn_sound_off";
+// The characters' portraits, 400 x 400: kBtnGirl1 the model look (set-up 1), kBtnGirl2 the
+// girl one dresses (set-up 2). The menu shows them at half size, the loading screen large.
 inline constexpr const char* kBtnGirl1 = "ui_btn_girl1";
 inline constexpr const char* kBtnGirl2 = "ui_btn_girl2";
 inline constexpr const char* kBtnMenu = "ui_btn_menu";
@@ -114,9 +121,9 @@ inline constexpr const char* kDeleteBoxOn = "ui_delete_box_on";   // the item to
 // exit board) included. The generator packs these onto pages of their own, the first ones
 // (the manifest's "startPages"), so that the menu and the loading scene can be shown from
 // those pages alone while a browser is still fetching the others.
-inline constexpr std::array<const char*, 15> kFirstScreens{
-    {kMenuBackground, kTitleLogo, kBtnPlay, kBtnGirl1, kBtnGirl2, kBtnSoundOn, kBtnSoundOff,
-     kBtnText, kBtnTextAlt, kBoardSmall, kBoardTitle, kLoadingBackground, kLoadingIcon,
-     kLoadingBarTrack, kLoadingBarFill}};
+inline constexpr std::array<const char*, 17> kFirstScreens{
+    {kMenuBackground, kBackdropHearts, kTitleLogo, kBtnPlay, kBtnGirl1, kBtnGirl2, kBtnSoundOn,
+     kBtnSoundOff, kBtnText, kBtnTextAlt, kBoardSmall, kBoardTitle, kLoadingBackground,
+     kLoadingIcon, kLoadingBarTrack, kLoadingBarFill, kLoadingBarShine}};
 
 }  // namespace lumi::art::ui

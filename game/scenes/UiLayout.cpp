@@ -1,6 +1,8 @@
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 #include <lumidoll/art/ui_sprites.h>
+
+#include <cmath>
 
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
@@ -16,8 +18,8 @@ Vec2 nativeSize(const std::string& sprite, float scale, Vec2 fallback) {
   return {s->rect.w * k, s->rect.h * k};
 }
 
-GameObject& elementPivot(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 pos,
-                         Vec2 size) {
+GameObject& elementPivot(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot,
+                         Vec2 pos, Vec2 size) {
   GameObject& o = parent.addChild(name);
   auto& rt = o.addComponent<RectTransform>();
   rt.place(anchor, pos, size, pivot);
@@ -42,8 +44,22 @@ Image& image(GameObject& obj, const std::string& sprite, Color tint) {
   img.setSprite(sprite);
   img.setColor(tint);
   if (const Sprite* s = img.sprite())
-    if (s->border[0] + s->border[1] + s->border[2] + s->border[3] > 0) img.type = Image::Type::Sliced;
+    if (s->border[0] + s->border[1] + s->border[2] + s->border[3] > 0)
+      img.type = Image::Type::Sliced;
   return img;
+}
+
+void backdrop(GameObject& canvas, const std::string& sprite) {
+  GameObject& background = fill(canvas, "Background");
+  Image& gradient = image(background, sprite);
+  gradient.bleed = Image::kBleedAll;
+  gradient.raycastTarget = false;
+  GameObject& hearts = fill(canvas, "Hearts");
+  Image& tiles = image(hearts, lumi::art::ui::kBackdropHearts);
+  tiles.type = Image::Type::Tiled;
+  tiles.tileUnits = 360;  // drawn at 300 to keep the first screens' page small
+  tiles.bleed = Image::kBleedAll;
+  tiles.raycastTarget = false;
 }
 
 Image& plain(GameObject& obj, Color color) {
@@ -52,10 +68,13 @@ Image& plain(GameObject& obj, Color color) {
   return img;
 }
 
-Text& text(GameObject& obj, const std::string& s, float size, Color color, TextAnchor align, bool bold) {
+Text& text(GameObject& obj, const eng::Msg& s, float size, Color color, TextAnchor align,
+           bool bold) {
   auto& t = obj.addComponent<Text>();
   t.setText(s);
   t.fontSize = size;
+  // Longer words (another language's) shrink to fit their box, wrapping as they go.
+  t.minFontSize = std::floor(size * 0.6f);
   t.setColor(color);
   t.alignment = align;
   t.bold = bold;
@@ -63,12 +82,12 @@ Text& text(GameObject& obj, const std::string& s, float size, Color color, TextA
   return t;
 }
 
-Text& label(GameObject& obj, const std::string& s, float size, Color color, bool bold) {
+Text& label(GameObject& obj, const eng::Msg& s, float size, Color color, bool bold) {
   return text(fill(obj, "Text"), s, size, color, TextAnchor::MiddleCenter, bold);
 }
 
-Button& button(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 pos,
-               Vec2 size, std::function<void()> handler, const Component* owner) {
+Button& button(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 anchor,
+               Vec2 pos, Vec2 size, std::function<void()> handler, const Component* owner) {
   GameObject& o = element(parent, name, anchor, pos, size);
   auto& img = image(o, sprite);
   img.preserveAspect = img.type == Image::Type::Simple;
@@ -81,8 +100,9 @@ Button& button(GameObject& parent, const std::string& name, const std::string& s
   return b;
 }
 
-Button& textButton(GameObject& parent, const std::string& name, const std::string& caption, bool primary,
-                   Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> handler, const Component* owner) {
+Button& textButton(GameObject& parent, const std::string& name, const eng::Msg& caption,
+                   bool primary, Vec2 anchor, Vec2 pos, Vec2 size, std::function<void()> handler,
+                   const Component* owner) {
   Button& b = button(parent, name, primary ? art::ui::kBtnText : art::ui::kBtnTextAlt, anchor, pos, size,
                      std::move(handler), owner);
   label(b.gameObject(), caption, 46, primary ? Color::white() : kInk);
@@ -105,7 +125,7 @@ Toggle& toggle(GameObject& parent, const std::string& name, const std::string& o
   return t;
 }
 
-GameObject& board(GameObject& canvas, const std::string& name, const std::string& title, Vec2 size,
+GameObject& board(GameObject& canvas, const std::string& name, const eng::Msg& title, Vec2 size,
                   GameObject** frame, bool small) {
   GameObject& dim = fill(canvas, name);
   // A raycast target: presses never reach what lies below. It covers the bars too.

@@ -20,8 +20,9 @@ std::string Control::shareImagePath() {
 }
 
 std::string Control::shareText() {
-  return std::string("옷입히기 게임 루미돌에서 나만의 캐릭터를 만들어보세요!") +
-         lumi::settings::kStoreUrl;
+  return (eng::tr("옷입히기 게임 루미돌에서 나만의 캐릭터를 만들어보세요!") +
+          lumi::settings::kStoreUrl)
+      .str();
 }
 
 void Control::ImgShareReady() {
@@ -42,7 +43,7 @@ Routine Control::ImgShareReady2() {
   std::string error;
   if (!ScreenCapture::savePng(*frame, shareImagePath(), &error)) {
     Log::error("the share picture was not saved: " + error);
-    Toast::Say("공유할 그림을 저장하지 못했어요 (" + error + ")");
+    Toast::Say(eng::tr("공유할 그림을 저장하지 못했어요 ({0})", error));
   }
   Log::info("이미지Destroy");
 }
@@ -50,9 +51,12 @@ Routine Control::ImgShareReady2() {
 Routine Control::ImgShare1() {
   co_await EndOfFrame{};
   ShareRequest request;
-  request.setText(shareText()).setTitle(" ").setSubject("루미돌").addFile(shareImagePath());
+  request.setText(shareText())
+      .setTitle(" ")
+      .setSubject(eng::tr("루미돌").str())
+      .addFile(shareImagePath());
   shareSheet().open(request);
   std::error_code ec;
-  Toast::Say(std::filesystem::exists(shareImagePath(), ec) ? "공유할 그림을 보냈어요"
-                                                            : "공유할 그림이 아직 없어요");
+  Toast::Say(std::filesystem::exists(shareImagePath(), ec) ? eng::tr("공유할 그림을 보냈어요")
+                                                           : eng::tr("공유할 그림이 아직 없어요"));
 }

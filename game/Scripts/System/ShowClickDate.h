@@ -1,5 +1,6 @@
 #pragma once
-// Small pieces the game's components share.
+// Three small things many of the game's components do: show or hide an object, play the
+// button click, write today's date.
 #include <string>
 
 namespace eng {

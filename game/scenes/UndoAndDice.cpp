@@ -1,4 +1,4 @@
-#include "game/scenes/OutfitTools.h"
+#include "game/scenes/UndoAndDice.h"
 
 #include <lumidoll/art/ui_sprites.h>
 
@@ -9,7 +9,7 @@
 #include "game/Scripts/OutfitDice.h"
 #include "game/Scripts/OutfitHistory.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/UiKit.h"
+#include "game/scenes/UiLayout.h"
 
 using namespace eng;
 namespace art = lumi::art;

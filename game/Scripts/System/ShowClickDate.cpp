@@ -1,4 +1,4 @@
-#include "game/Scripts/System/Helpers.h"
+#include "game/Scripts/System/ShowClickDate.h"
 
 #include <ctime>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the scene builders share.
+// The scenes' builders, and the shell every scene has.
 #include "engine/core/Scene.h"
 
 class Control;

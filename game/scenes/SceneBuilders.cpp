@@ -1,4 +1,4 @@
-#include "game/scenes/SceneParts.h"
+#include "game/scenes/SceneBuilders.h"
 
 #include <lumidoll/art/figure_layout.h>
 
