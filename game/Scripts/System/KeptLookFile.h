@@ -15,7 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "game/Scripts/Outfit.h"
-#include "game/Scripts/System/ClosetFile.h"
+#include "game/closet/ClosetFile.h"
 
 namespace lumi {
 

@@ -1,4 +1,4 @@
-#include "game/Scripts/ClosetTransfer.h"
+#include "game/closet/ClosetTransfer.h"
 
 #include <algorithm>
 #include <fstream>
