@@ -7,7 +7,7 @@
 // the wardrobe's rows in game/wardrobe/Wardrobe.h), girl2_palette.cpp (palettes and custom
 // colours, the saved-slot palette repair), girl2_stickers.cpp (placing stickers and balloons),
 // girl2_look.cpp (the look on the figure captured as an outfit and put back from one) and, in
-// game/closet/ with the closet's board, file and transfer, ClosetSlots.cpp (the closet's
+// game/closet/ with the closet's board, file and transfer, ClosetHandlers.cpp (the closet's
 // handlers: slots, their preview figures and the closet board's pages and confirmations).
 #include <array>
 #include <initializer_list>
@@ -313,7 +313,7 @@ class girl2 : public eng::Component {
   lumi::Outfit captureOutfit() const;
   void applyOutfit(const lumi::Outfit& outfit);
 
-  // ---- the closet (game/closet/ClosetSlots.cpp) ----
+  // ---- the closet (game/closet/ClosetHandlers.cpp) ----
   // The closet board, its two confirmation boards and, per slot, the slot panel (shown while
   // the slot is saved; child 3 holds the date label, the load and remove buttons are its
   // children), the save button (shown while it is empty) and the preview figure.

@@ -32,7 +32,7 @@ class PreviewRenderer : public eng::SpriteRenderer {
 // "slotRemoveBd"; the closet file's buttons under the frame ("closetExportBtn",
 // "closetImportBtn", on the root "ClosetTransfer") and the button "closetBtn" that opens the
 // board, on the dressing panel. Fills the closet fields of g and binds the buttons to its
-// handlers (ClosetSlots.cpp); the board starts closed on page 0.
+// handlers (ClosetHandlers.cpp); the board starts closed on page 0.
 void buildClosetBoard(eng::Scene& scene, eng::GameObject& dressingPanel, girl2& g, Control& c);
 
 }  // namespace lumi

@@ -12,6 +12,7 @@
 #include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
+#include "game/closet/ClosetRecord.h"
 
 using namespace eng;
 using lumi::Outfit;
