@@ -92,23 +92,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  lumi::GameRandom::fixSeed(opts->seed);
 #ifndef __EMSCRIPTEN__  // a browser tab gets no signals (and has no threads to carry them)
   eng::Engine::installSignalHandlers();
-#endif
-
-  // Declared before the engine, so ended after it: the network clients stop (their threads
-  // join) once every component that listens to them is gone.
-  struct NetServices {
-    ~NetServices() {
-      eng::setMessaging(nullptr);
-      eng::setRemoteConfig(nullptr);
-    }
-  };
-#ifdef __EMSCRIPTEN__
-  [[maybe_unused]] NetServices& netServices = keep(std::type_identity<NetServices>{});
-#else
-  NetServices netServices;
 #endif
 
   eng::EngineOptions eo;
@@ -120,6 +105,7 @@ int main(int argc, char** argv) {
   eng::Engine engine(eo);
 #endif
   eng::Prefs::instance().open(eng::Application::prefsFile());
+  lumi::GameRandom::fixSeed(opts->seed);
 
 #ifdef __EMSCRIPTEN__
   auto& platform = keep(std::type_identity<std::unique_ptr<eng::SdlPlatform>>{});

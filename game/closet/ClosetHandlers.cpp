@@ -217,7 +217,7 @@ void girl2::slotLoad_ok() {
   show(slotLoadBd, false);
   if (stickerParent)
     for (const auto& child : stickerParent->children()) GameObject::Destroy(child.get());
-  if (Control::instance) Control::instance->stickercount = 0;
+  if (Control::instance()) Control::instance()->stickercount = 0;
   LoadClosetSlot(loadSlotint);
 }
 
