@@ -11,10 +11,10 @@
 #include "engine/render/Atlas.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/OutfitHistory.h"
-#include "game/Scripts/System/ClosetFile.h"
 #include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
+#include "game/closet/ClosetFile.h"
 
 using namespace eng;
 using lumi::show;

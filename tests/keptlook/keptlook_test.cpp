@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "game/Scripts/System/DataController.h"
+#include "game/closet/ClosetRecord.h"
 #include "tests/history/HistoryFixture.h"
 
 namespace lumi::test {

@@ -20,10 +20,10 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
-#include "game/Scripts/System/ClosetFile.h"
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/System/GameData.h"
 #include "game/Scripts/System/SaveCipher.h"
+#include "game/closet/ClosetFile.h"
 #include "printers.h"
 #include "tests/engine/PipeRescue.h"
 

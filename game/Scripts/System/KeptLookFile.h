@@ -16,7 +16,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 #include "game/Scripts/Outfit.h"
-#include "game/Scripts/System/ClosetFile.h"
+#include "game/closet/ClosetFile.h"
 
 namespace lumi {
 
