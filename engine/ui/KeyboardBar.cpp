@@ -158,7 +158,8 @@ void KeyboardBarCanvas::render(Renderer2D& r) {
     const bool selected = kb->textSelected();
     if (selection && selection->activeSelf() != selected) selection->SetActive(selected);
     if (selected && selection && box.w > 0) {
-      p.text = shown.substr(0, shown.size() - 1);  // without the caret
+      const std::string before = shown.substr(0, shown.size() - 1);  // without the caret
+      p.text = before;  // a view: the text must outlive the measure
       float width = r.measureText(p, 0).x * canvasBox.w / box.w;
       if (auto* srt = selection->getComponent<RectTransform>(); srt && srt->sizeDelta().x != width)
         srt->setSizeDelta({width, srt->sizeDelta().y});

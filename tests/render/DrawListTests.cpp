@@ -59,7 +59,7 @@ class Grid final : public Renderer2D {
         if (px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h && px >= cx0 && px < cx1 &&
             py >= cy0 && py < cy1) {
           int& p = px_[size_t(y) * w_ + x];
-          p = c.a >= 1 ? value : p * 31 + value;  // a translucent paint shows what lies under it
+          p = c.a >= 1 ? value : int(unsigned(p) * 31u + unsigned(value));  // a translucent paint shows what lies under it
         }
       }
   }
