@@ -25,6 +25,7 @@
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/System/TextInput.h"
 #include "game/Scripts/girl2.h"
+#include "game/closet/ClosetRecord.h"
 
 using namespace eng;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/Scripts/System/ClosetFile.h"
+#include "game/closet/ClosetFile.h"
 
 namespace {
 

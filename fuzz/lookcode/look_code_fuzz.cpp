@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/Scripts/System/ClosetFile.h"
 #include "game/Scripts/System/LookCode.h"
+#include "game/closet/ClosetFile.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "engine/render/Atlas.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/OutfitHistory.h"
-#include "game/Scripts/System/ClosetFile.h"
 #include "game/Scripts/System/ShowClickDate.h"
 #include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
+#include "game/closet/ClosetFile.h"
 
 using namespace eng;
 using lumi::show;
@@ -153,7 +153,7 @@ void LookLink::LookConfirm_ok() {
   if (history) history->Commit();
   if (room->stickerParent)
     for (const auto& child : room->stickerParent->children()) GameObject::Destroy(child.get());
-  if (Control::instance) Control::instance->stickercount = 0;
+  if (Control::instance()) Control::instance()->stickercount = 0;
   room->applyOutfit(look);
   if (history) history->Commit();
   Log::info("the look from the link is on");

@@ -1,15 +1,17 @@
 #pragma once
 // The look on the figure as one value: the item of every category, the colour choice of
 // every colour target, the skirt's place over or under the top, and the placed stickers.
-// The closet keeps outfits in the record's slot columns; girl2 captures an outfit from the
-// dressed figure and the dresser puts one back on it (girl2_dresser.cpp).
+// The closet keeps outfits in the record's slot columns (game/closet/ClosetRecord.h); girl2
+// captures an outfit from the dressed figure and the dresser puts one back on it
+// (girl2_dresser.cpp).
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
 #include "game/Scripts/System/ColorText.h"
 #include "game/wardrobe/Palette.h"
 #include "game/wardrobe/Wardrobe.h"
@@ -69,20 +71,5 @@ struct Outfit {
 
 // As ReadColorText, but an unreadable text gives opaque white and one error line with it.
 eng::Color StringToColor(std::string_view text);
-
-// The outfit kept in slot a of the record (0 to 39). The stickers are the first
-// StickerChildcount[a] entries; the values are taken as they are, even ones no dressing room
-// produces (the figure and the preview check them where they use them), except that an
-// unreadable colour text is white with an error line and an unreadable position text
-// leaves out its sticker with an error line.
-// Without withStickers the stickers are not read (the preview figures show none).
-Outfit ReadClosetSlot(const GameData& data, int a, bool withStickers = true);
-// Writes an outfit into slot a and marks the slot saved. The custom colour texts are written
-// only for targets whose index is -1 (the others get no text). With no stickers, only the
-// count 0 is written: the slot's sticker arrays keep what they held.
-void WriteClosetSlot(GameData& data, int a, const Outfit& outfit);
-// Empties slot a: every index 0, no colour texts, skirt order 30, no stickers, not saved.
-// The save date stays.
-void ClearClosetSlot(GameData& data, int a);
 
 }  // namespace lumi

@@ -5,17 +5,19 @@
 // concern: girl2_dressing.cpp (start-up, catalogues, item handlers, menu, done flow),
 // girl2_dresser.cpp (putting an outfit or one item on the figure or on a slot's preview, by
 // the wardrobe's rows in game/wardrobe/Wardrobe.h), girl2_palette.cpp (palettes and custom
-// colours, the saved-slot palette repair), girl2_stickers.cpp (placing stickers and balloons)
-// and girl2_closet.cpp (the closet: slots, their preview figures and the closet board).
+// colours, the saved-slot palette repair), girl2_stickers.cpp (placing stickers and balloons),
+// girl2_look.cpp (the look on the figure captured as an outfit and put back from one) and, in
+// game/closet/ with the closet's board, file and transfer, ClosetHandlers.cpp (the closet's
+// handlers: slots, their preview figures and the closet board's pages and confirmations).
 #include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
 #include "game/wardrobe/Palette.h"
 
 namespace lumi {
@@ -299,7 +301,19 @@ class girl2 : public eng::Component {
   // What differs between dressing the room's own figure and a slot's preview figure.
   struct DressStyle;
 
-  // ---- the closet (girl2_closet.cpp) ----
+  // ---- the look on the figure (girl2_look.cpp) ----
+  static std::string ColorToStringRound3(eng::Color color);
+  static eng::Color StringToColor(const std::string& colorString);
+  // The look on the figure, and an outfit put on the figure (the steps of a slot load). The
+  // outfit's stickers are added to those already placed, each raising the sticker counter,
+  // so a caller that replaces the look removes the placed ones and resets the counter first.
+  // Values no dressing room produces (an item past its catalogue, a palette index outside
+  // the palette, a sticker past the sticker catalogue) skip their layer or sticker with an
+  // error line.
+  lumi::Outfit captureOutfit() const;
+  void applyOutfit(const lumi::Outfit& outfit);
+
+  // ---- the closet (game/closet/ClosetHandlers.cpp) ----
   // The closet board, its two confirmation boards and, per slot, the slot panel (shown while
   // the slot is saved; child 3 holds the date label, the load and remove buttons are its
   // children), the save button (shown while it is empty) and the preview figure.
@@ -324,16 +338,6 @@ class girl2 : public eng::Component {
   void SaveClosetSlot(int a);
   void LoadClosetSlot(int loadint);
   void removeClosetSlot(int a);
-  static std::string ColorToStringRound3(eng::Color color);
-  static eng::Color StringToColor(const std::string& colorString);
-  // The look on the figure, and an outfit put on the figure (the steps of a slot load). The
-  // outfit's stickers are added to those already placed, each raising the sticker counter,
-  // so a caller that replaces the look removes the placed ones and resets the counter first.
-  // Values no dressing room produces (an item past its catalogue, a palette index outside
-  // the palette, a sticker past the sticker catalogue) skip their layer or sticker with an
-  // error line.
-  lumi::Outfit captureOutfit() const;
-  void applyOutfit(const lumi::Outfit& outfit);
 
   // Preview figures: slot a's preview from the record; every slot's at start-up.
   void slotPreview(int a);

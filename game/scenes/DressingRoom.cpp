@@ -3,7 +3,10 @@
 #include <lumidoll/art/figure_layout.h>
 #include <lumidoll/art/ui_sprites.h>
 
+#include <array>
 #include <cmath>
+#include <span>
+#include <string_view>
 
 #include "engine/render/Atlas.h"
 #include "engine/render/Renderer2D.h"
@@ -18,6 +21,7 @@
 #include "game/Scripts/girl2.h"
 #include "game/scenes/StickerContent.h"
 #include "game/scenes/UiLayout.h"
+#include "game/wardrobe/Wardrobe.h"
 
 using namespace eng;
 namespace art = lumi::art;
@@ -47,7 +51,9 @@ constexpr const char* kTabLabels[] = {
     eng::trNoop("말풍선"), eng::trNoop("배경")};
 static_assert(std::size(kTabLabels) == art::kMenuPanels.size());
 
-Color rgb(int r, int g, int b, int a = 255) { return Color::fromBytes(r, g, b, a); }
+constexpr Color rgb(int r, int g, int b, int a = 255) {
+  return Color::fromBytes(r, g, b, a);
+}
 
 SpriteArray catalogue(const std::string& name) {
   SpriteArray out;
@@ -167,37 +173,132 @@ GameObject& listFrame(GameObject& panel, const std::string& listName, const std:
   return list;
 }
 
-// A category's list, one row of the category table: the panel it fills, the names of its
-// list and grid, the room's fields that keep them, the catalogues that picture its items,
-// their tint and the part whose colour the tint follows, and what a toggle calls.
+// What a panel's list holds: the items of one wardrobe category, or things placed on the
+// picture rather than worn (stickers, balloons), which no wardrobe row describes.
+constexpr int kPlaced = -1;
+
+// A category's list, one row of the category table: the panel it fills, the wardrobe row it
+// dresses, the names of its list and grid, the room's fields that keep them, the catalogues
+// that picture its items, their tint and the part whose colour the tint follows, and what a
+// toggle calls.
 struct Category {
   size_t panel;
+  int worn;  // the wardrobe category, or kPlaced
   const char* list;
   const char* grid;
   GameObject* girl2::*listField;
-  GameObject* girl2::*gridField;      // the room keeps the grid too (it grows with grants)
-  std::vector<const char*> pictures;  // catalogues tried in turn for an item's picture
+  GameObject* girl2::*gridField;        // the room keeps the grid too (it grows with grants)
+  std::array<const char*, 2> pictures;  // catalogues tried in turn for an item's picture
   Color tint;
   const char* wornIn;            // the figure's part whose colour the pictures follow
   void (girl2::*handler)(bool);  // called with the toggle's new state, or
   void (girl2::*onAnyChange)();  // called on every change of a toggle
-  bool namedByNumber;            // toggles named "3" rather than "item3"
   int items;                     // regular items; kWholeCatalogue: every entry
   bool firstChosen;              // the first item starts chosen (a list of things to wear)
   Color cellTint;                // pale pictures get a tinted cell, so that they show
   float rightReserve;            // room kept free right of the grid
+
+  // Toggles named "3" rather than "item3", as the wardrobe row says its toggles are named.
+  constexpr bool namedByNumber() const {
+    return worn != kPlaced && wardrobe::row(worn).numberedToggles;
+  }
 };
 constexpr int kWholeCatalogue = -1;
 
+// Tinted items show in the list in the colours the figure starts with (palette entries
+// 18 for the hair, 4 for the shirt, 0 for the skirt and 19 for the outerwear) and follow
+// the colour it wears them in. Small face pieces use their list icons: the same drawings,
+// cropped and drawn larger. Stickers and balloons are placed, not worn: no item starts
+// chosen, and their lists bind their own handlers (StickerContent).
+constexpr Color kHairTint = rgb(209, 167, 155), kSkirtTint = rgb(249, 244, 238),
+                kNoTint = Color::white();
+constexpr Color kPlainCell = Color::white(), kPatternCell = rgb(236, 214, 226);
+constexpr int kAll = kWholeCatalogue;
+// clang-format off
+constexpr Category kCategories[] = {
+    // panel, category, list, grid, list field, grid field, pictures, tint, worn in, handler,
+    // on any change, items, first chosen, cell tint, right reserve
+    {0, wardrobe::kHairF, "hair_F_List", "HairFGrid", &girl2::hair_F_List, nullptr, {{"Hair_F"}}, kHairTint, "HairFront2", &girl2::HairOn, nullptr, kAll, true, kPlainCell, 0},
+    {1, wardrobe::kHairS, "hair_S_List", "HairSGrid", &girl2::hair_S_List, nullptr, {{"Hair_S"}}, kHairTint, "HairFront2", &girl2::HairSOn, nullptr, kAll, true, kPlainCell, 0},
+    {2, wardrobe::kHairB, "hair_B_List", "HairBGrid", &girl2::hair_B_List, nullptr, {{"Hair_B"}}, kHairTint, "HairFront2", &girl2::HairBOn, nullptr, kAll, true, kPlainCell, 0},
+    {3, wardrobe::kHairE, "hair_Ex_List", "HairExGrid", &girl2::hair_Ex_List, nullptr, {{"Hair_Ex"}}, kHairTint, "HairFront2", &girl2::HairExOn, nullptr, kAll, true, kPlainCell, 0},
+    {4, wardrobe::kEyebrows, "eyebrowsList", "EyebrowsGrid", &girl2::eyebrowsList, nullptr, {{"Icon_Eyebrows", "Eyebrows"}}, kHairTint, "Eyebrows2", &girl2::EyebrowsOn, nullptr, kAll, true, kPlainCell, 0},
+    {5, wardrobe::kEyes, "eyesList", "EyesGrid", &girl2::eyesList, nullptr, {{"Eyes"}}, kNoTint, nullptr, &girl2::EyesOn, nullptr, kAll, true, kPlainCell, 0},
+    {6, wardrobe::kMouth, "mouthList", "MouthGrid", &girl2::mouthList, nullptr, {{"Icon_Mouth", "Mouth"}}, kNoTint, nullptr, &girl2::MouthOn, nullptr, kAll, true, kPlainCell, 0},
+    {7, wardrobe::kBlush, "blushList", "BlushGrid", &girl2::blushList, nullptr, {{"Icon_Blush", "Blush"}}, kNoTint, nullptr, &girl2::BlushOn, nullptr, kAll, true, kPlainCell, 0},
+    {8, wardrobe::kShirt, "shirtList", "ShirtGrid", &girl2::shirtList, nullptr, {{"Shirt", "Shirtextra"}}, rgb(255, 191, 198), "Shirt2", &girl2::ShirtOn, nullptr, kAll, true, kPlainCell, 0},
+    {9, wardrobe::kSkirt, "skirtList", "SkirtGrid", &girl2::skirtList, nullptr, {{"Skirt", "Skirtextra"}}, kSkirtTint, "Skirt2", &girl2::SkirtOn, nullptr, kAll, true, kPlainCell, 0},
+    {10, wardrobe::kOuterwear, "outerwearList", "OuterGrid", &girl2::outerwearList, nullptr, {{"OuterWear", "OuterExtra"}}, rgb(182, 116, 107), "OuterWear2", &girl2::OuterOn, nullptr, kAll, true, kPlainCell, 0},
+    {11, wardrobe::kDress, "dressList", "DressGrid", &girl2::dressList, &girl2::DressGrid, {{"Dresses", "DressEx"}}, kNoTint, nullptr, &girl2::DressOn, nullptr, kAll, true, kPlainCell, 0},
+    {12, wardrobe::kSocks, "socksList", "SocksGrid", &girl2::socksList, nullptr, {{"Socks"}}, kNoTint, nullptr, &girl2::SocksOn, nullptr, kAll, true, kPlainCell, 0},
+    {13, wardrobe::kShoes, "shoeList", "ShoeGrid", &girl2::shoeList, nullptr, {{"Shoes"}}, kNoTint, nullptr, &girl2::ShoeOn, nullptr, art::kRegularShoes, true, kPlainCell, 0},
+    {14, wardrobe::kHat, "hatList", "HatGrid", &girl2::hatList, nullptr, {{"Hat"}}, kNoTint, nullptr, &girl2::HatOn, nullptr, kAll, true, kPlainCell, 0},
+    {15, wardrobe::kGlasses, "glassesList", "GlassesGrid", &girl2::glassesList, nullptr, {{"Glasses"}}, kNoTint, nullptr, &girl2::GlassesOn, nullptr, kAll, true, kPlainCell, 0},
+    {16, wardrobe::kEars, "earList", "EarGrid", &girl2::earList, nullptr, {{"Icon_Ears", "Ears"}}, kNoTint, nullptr, &girl2::EarsOn, nullptr, kAll, true, kPlainCell, 0},
+    {17, wardrobe::kNecks, "neckList", "NeckGrid", &girl2::neckList, &girl2::NeckGrid, {{"Necks"}}, kNoTint, nullptr, &girl2::NeckOn, nullptr, kAll, true, kPlainCell, 0},
+    {18, wardrobe::kBag, "purseList", "PurseGrid", &girl2::purseList, nullptr, {{"Purses"}}, kNoTint, nullptr, &girl2::PurseOn, nullptr, kAll, true, kPlainCell, 0},
+    // The sticker grid keeps a strip free on the right for the reset button.
+    {19, kPlaced, "stickerList", "StickerGrid", &girl2::stickerList, &girl2::StickerGrid, {{"Sticker"}}, kNoTint, nullptr, nullptr, nullptr, kAll, false, kPlainCell, 200},
+    {20, kPlaced, "balloonList", "BalloonGrid", nullptr, nullptr, {{"Balloons"}}, kNoTint, nullptr, nullptr, nullptr, kAll, false, kPlainCell, 0},
+    // The event pattern (the last entry) has an event toggle of its own.
+    {21, wardrobe::kBGpattern, "BGcList", "BGcGrid", &girl2::BGcList, nullptr, {{"Patterns"}}, kNoTint, nullptr, nullptr, &girl2::BGcOn, art::kPatternEventItem, true, kPatternCell, 0},
+};
+// clang-format on
+
+// The table and the wardrobe agree: a list per panel in menu order, every wardrobe row on
+// exactly one panel, each list pictured from its row's catalogue and tinted after a layer
+// that wears its row's colour.
+constexpr bool panelsInMenuOrder() {
+  if (std::size(kCategories) != art::kMenuPanels.size()) return false;
+  for (size_t i = 0; i < std::size(kCategories); ++i)
+    if (kCategories[i].panel != i) return false;
+  return true;
+}
+constexpr bool everyRowOnOnePanel() {
+  for (const wardrobe::Row& r : wardrobe::kRows) {
+    int panels = 0;
+    for (const Category& c : kCategories) panels += c.worn == r.category;
+    if (panels != 1) return false;
+  }
+  return true;
+}
+constexpr bool picturedFromItsRow(const Category& c) {
+  for (const char* p : c.pictures)
+    if (p && std::string_view(p) == wardrobe::row(c.worn).names) return true;
+  return false;
+}
+constexpr bool wornInOwnColour(const Category& c) {
+  if (!c.wornIn) return true;
+  const wardrobe::Row& own = wardrobe::row(c.worn);
+  for (const wardrobe::Row& r : wardrobe::kRows) {
+    if (r.category != own.category &&
+        (own.keeps[0] == wardrobe::kNoTarget || r.keeps[0] != own.keeps[0]))
+      continue;
+    for (size_t l = 0; l < r.layerCount(); ++l)
+      if (std::string_view(r.layers[l].part) == c.wornIn) return true;
+  }
+  return false;
+}
+constexpr bool listsMatchTheirRows() {
+  for (const Category& c : kCategories)
+    if (c.worn != kPlaced && (!picturedFromItsRow(c) || !wornInOwnColour(c))) return false;
+  return true;
+}
+static_assert(panelsInMenuOrder(), "the category table does not list the menu's panels in order");
+static_assert(everyRowOnOnePanel(), "a wardrobe row has no panel, or more than one");
+static_assert(listsMatchTheirRows(), "a panel's list does not show its wardrobe row's items");
+
 // A catalogue's list icons ("Icon_" and its name), where the art draws them, picture its
 // items in the list in place of the worn sprites.
-const Sprite* pictureOf(const std::vector<const char*>& cats, int k) {
-  for (const char* c : cats)
+const Sprite* pictureOf(std::span<const char* const> cats, int k) {
+  for (const char* c : cats) {
+    if (!c) continue;
     for (const std::string& cat : {std::string("Icon_") + c, std::string(c)}) {
       const auto& names = Atlas::instance().catalogue(cat);
       if (k < static_cast<int>(names.size()) && !names[static_cast<size_t>(k)].empty())
         return Atlas::instance().find(names[static_cast<size_t>(k)]);
     }
+  }
   return Atlas::instance().has(art::ui::kIconNone) ? Atlas::instance().find(art::ui::kIconNone) : nullptr;
 }
 
@@ -209,7 +310,8 @@ const Sprite* eventPicture(int entry) {
 }
 
 const Sprite* patternPicture(int entry) {
-  return pictureOf({"Patterns"}, entry);
+  static constexpr const char* kPatterns[] = {"Patterns"};
+  return pictureOf(kPatterns, entry);
 }
 
 void bindToggle(Toggle& t, girl2& g, const Category& cat) {
@@ -423,44 +525,6 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
     panels.push_back(&p);
   }
 
-  // Tinted items show in the list in the colours the figure starts with (palette entries
-  // 18 for the hair, 4 for the shirt, 0 for the skirt and 19 for the outerwear) and follow
-  // the colour it wears them in. Small face pieces use their list icons: the same drawings,
-  // cropped and drawn larger. Stickers and balloons are placed, not worn: no item starts
-  // chosen, and their lists bind their own handlers (StickerContent).
-  const Color hair = rgb(209, 167, 155), skirt = rgb(249, 244, 238), none = Color::white();
-  const Color white = Color::white(), patternCell = rgb(236, 214, 226);
-  constexpr int all = kWholeCatalogue;
-  // clang-format off
-  const std::vector<Category> categories = {
-      // panel, list, grid, list field, grid field, pictures, tint, worn in, handler, on any change,
-      // named by number, items, first chosen, cell tint, right reserve
-      {0, "hair_F_List", "HairFGrid", &girl2::hair_F_List, nullptr, {"Hair_F"}, hair, "HairFront2", &girl2::HairOn, nullptr, true, all, true, white, 0},
-      {1, "hair_S_List", "HairSGrid", &girl2::hair_S_List, nullptr, {"Hair_S"}, hair, "HairFront2", &girl2::HairSOn, nullptr, true, all, true, white, 0},
-      {2, "hair_B_List", "HairBGrid", &girl2::hair_B_List, nullptr, {"Hair_B"}, hair, "HairFront2", &girl2::HairBOn, nullptr, true, all, true, white, 0},
-      {3, "hair_Ex_List", "HairExGrid", &girl2::hair_Ex_List, nullptr, {"Hair_Ex"}, hair, "HairFront2", &girl2::HairExOn, nullptr, true, all, true, white, 0},
-      {4, "eyebrowsList", "EyebrowsGrid", &girl2::eyebrowsList, nullptr, {"Icon_Eyebrows", "Eyebrows"}, hair, "Eyebrows2", &girl2::EyebrowsOn, nullptr, false, all, true, white, 0},
-      {5, "eyesList", "EyesGrid", &girl2::eyesList, nullptr, {"Eyes"}, none, nullptr, &girl2::EyesOn, nullptr, false, all, true, white, 0},
-      {6, "mouthList", "MouthGrid", &girl2::mouthList, nullptr, {"Icon_Mouth", "Mouth"}, none, nullptr, &girl2::MouthOn, nullptr, false, all, true, white, 0},
-      {7, "blushList", "BlushGrid", &girl2::blushList, nullptr, {"Icon_Blush", "Blush"}, none, nullptr, &girl2::BlushOn, nullptr, false, all, true, white, 0},
-      {8, "shirtList", "ShirtGrid", &girl2::shirtList, nullptr, {"Shirt", "Shirtextra"}, rgb(255, 191, 198), "Shirt2", &girl2::ShirtOn, nullptr, false, all, true, white, 0},
-      {9, "skirtList", "SkirtGrid", &girl2::skirtList, nullptr, {"Skirt", "Skirtextra"}, skirt, "Skirt2", &girl2::SkirtOn, nullptr, false, all, true, white, 0},
-      {10, "outerwearList", "OuterGrid", &girl2::outerwearList, nullptr, {"OuterWear", "OuterExtra"}, rgb(182, 116, 107), "OuterWear2", &girl2::OuterOn, nullptr, false, all, true, white, 0},
-      {11, "dressList", "DressGrid", &girl2::dressList, &girl2::DressGrid, {"Dresses", "DressEx"}, none, nullptr, &girl2::DressOn, nullptr, false, all, true, white, 0},
-      {12, "socksList", "SocksGrid", &girl2::socksList, nullptr, {"Socks"}, none, nullptr, &girl2::SocksOn, nullptr, false, all, true, white, 0},
-      {13, "shoeList", "ShoeGrid", &girl2::shoeList, nullptr, {"Shoes"}, none, nullptr, &girl2::ShoeOn, nullptr, false, art::kRegularShoes, true, white, 0},
-      {14, "hatList", "HatGrid", &girl2::hatList, nullptr, {"Hat"}, none, nullptr, &girl2::HatOn, nullptr, false, all, true, white, 0},
-      {15, "glassesList", "GlassesGrid", &girl2::glassesList, nullptr, {"Glasses"}, none, nullptr, &girl2::GlassesOn, nullptr, false, all, true, white, 0},
-      {16, "earList", "EarGrid", &girl2::earList, nullptr, {"Icon_Ears", "Ears"}, none, nullptr, &girl2::EarsOn, nullptr, false, all, true, white, 0},
-      {17, "neckList", "NeckGrid", &girl2::neckList, &girl2::NeckGrid, {"Necks"}, none, nullptr, &girl2::NeckOn, nullptr, false, all, true, white, 0},
-      {18, "purseList", "PurseGrid", &girl2::purseList, nullptr, {"Purses"}, none, nullptr, &girl2::PurseOn, nullptr, false, all, true, white, 0},
-      // The sticker grid keeps a strip free on the right for the reset button.
-      {19, "stickerList", "StickerGrid", &girl2::stickerList, &girl2::StickerGrid, {"Sticker"}, none, nullptr, nullptr, nullptr, false, all, false, white, 200},
-      {20, "balloonList", "BalloonGrid", nullptr, nullptr, {"Balloons"}, none, nullptr, nullptr, nullptr, false, all, false, white, 0},
-      // The event pattern (the last entry) has an event toggle of its own.
-      {21, "BGcList", "BGcGrid", &girl2::BGcList, nullptr, {"Patterns"}, none, nullptr, nullptr, &girl2::BGcOn, false, art::kPatternEventItem, true, patternCell, 0},
-  };
-  // clang-format on
   // Event toggles, hidden until granted: (list panel, icon number, entry, its picture).
   struct EventToggle {
     size_t panel;
@@ -482,7 +546,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
   g.Event_Christmas_Icon.assign(18, nullptr);
   GameObject* girl = scene.rootByName("Girl2");
 
-  for (const Category& cat : categories) {
+  for (const Category& cat : kCategories) {
     int count = cat.items == kWholeCatalogue
                     ? static_cast<int>(Atlas::instance().catalogue(cat.pictures[0]).size())
                     : cat.items;
@@ -503,7 +567,7 @@ void buildDressingRoom(Scene& scene, GameObject& panel, girl2& g, Control& c) {
       follow->source = wornIn;
     }
     for (int k = 0; k < count; ++k) {
-      std::string name = cat.namedByNumber ? std::to_string(k) : "item" + std::to_string(k);
+      std::string name = cat.namedByNumber() ? std::to_string(k) : "item" + std::to_string(k);
       // The picture for "nothing worn" keeps its own colours.
       const Sprite* picture = pictureOf(cat.pictures, k);
       const bool nothing = picture == pictureOf({}, 0);

@@ -22,7 +22,7 @@
 #include "game/Scripts/Screenshot.h"
 #include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
-#include "game/scenes/ClosetBoard.h"
+#include "game/closet/ClosetBoard.h"
 #include "game/scenes/DressingRoom.h"
 #include "game/scenes/DressingRoomStart.h"
 #include "game/scenes/FigureRig.h"
@@ -420,12 +420,7 @@ SceneBuild buildGameScene(Scene& scene) {
   // The colour controls belong to the dressing panel: they leave with it for the finished look.
   buildPaletteContent(list2, room, c);
   applyStartingColors(room);
-  // The closet: its button sits with the dressing panel (below the done button) and leaves
-  // with it; the board has a canvas of its own over the interface.
-  ui::button(list2, "closetBtn", art::ui::kBtnCloset, {1.0f, 1.0f}, {-30, 1025}, {150, 150},
-             [&room] { room.ShowClosetBd(); }, &c);
-  buildClosetBoard(scene, room, c);
-  buildClosetTransfer(scene, *room.closetBd, room, c);
+  buildClosetBoard(scene, list2, room, c);
   buildLookPicture(scene, canvas, *c.moreBtn->findChild("captureChoices"), c);
   buildOutfitTools(scene, list2, room, c);
   // The swatches are collected at start-up from shown lists; the lists close right after.

@@ -4,11 +4,9 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "game/Scripts/ClosetTransfer.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/LookPicture.h"
 #include "game/Scripts/Toast.h"
-#include "game/Scripts/girl2.h"
 #include "game/scenes/UiLayout.h"
 
 using namespace eng;
@@ -129,27 +127,6 @@ void buildLookPicture(Scene& scene, GameObject& canvas, GameObject& captureRow, 
                                 {0, -30}, {220, 44});
   ui::text(tag, eng::tr("그림 저장"), 32, ui::kInk, TextAnchor::MiddleCenter, true).raycastTarget =
       false;
-}
-
-void buildClosetTransfer(Scene& scene, GameObject& closetBoard, girl2& g, Control& c) {
-  auto& transfer = scene.createRoot("ClosetTransfer").addComponent<ClosetTransfer>();
-  transfer.room = &g;
-  GameObject* frame = closetBoard.findChild("Frame");
-  if (!frame) return;
-  ui::textButton(
-      *frame, "closetExportBtn", eng::tr("옷장 내보내기"), false, {0.5f, 0.0f}, {-230, 185}, {430, 110},
-      [&transfer, &c] {
-        c.PlayButtonSd();
-        transfer.ExportCloset();
-      },
-      &c);
-  ui::textButton(
-      *frame, "closetImportBtn", eng::tr("옷장 가져오기"), false, {0.5f, 0.0f}, {230, 185}, {430, 110},
-      [&transfer, &c] {
-        c.PlayButtonSd();
-        transfer.ImportCloset();
-      },
-      &c);
 }
 
 }  // namespace lumi

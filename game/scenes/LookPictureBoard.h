@@ -2,7 +2,6 @@
 #include "engine/core/Scene.h"
 
 class Control;
-class girl2;
 
 namespace lumi {
 
@@ -16,9 +15,5 @@ void buildToast(eng::Scene& scene);
 // LookPicture sits on the root "LookPicture".
 void buildLookPicture(eng::Scene& scene, eng::GameObject& canvas, eng::GameObject& captureRow,
                       Control& c);
-
-// "closetExportBtn" and "closetImportBtn" under the closet board's frame, bound to the
-// component ClosetTransfer on the root "ClosetTransfer".
-void buildClosetTransfer(eng::Scene& scene, eng::GameObject& closetBoard, girl2& g, Control& c);
 
 }  // namespace lumi

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/Scripts/Outfit.h"
 #include "game/Scripts/System/DataController.h"
+#include "game/closet/ClosetRecord.h"
 #include "tests/palette/PaletteFixture.h"
 
 namespace lumi::test {

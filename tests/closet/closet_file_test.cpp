@@ -9,8 +9,8 @@
 #include "engine/platform/FileChooser.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/Graphic.h"
-#include "game/Scripts/ClosetTransfer.h"
-#include "game/Scripts/System/ClosetFile.h"
+#include "game/closet/ClosetFile.h"
+#include "game/closet/ClosetTransfer.h"
 #include "tests/closet/ClosetFixture.h"
 
 namespace fs = std::filesystem;

@@ -17,8 +17,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Scripts/LookLink.h"
-#include "game/Scripts/System/ClosetFile.h"
 #include "game/Scripts/System/LookCode.h"
+#include "game/closet/ClosetFile.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace lumi::test {

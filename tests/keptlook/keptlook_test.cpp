@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "game/Scripts/System/DataController.h"
+#include "game/closet/ClosetRecord.h"
 #include "tests/history/HistoryFixture.h"
 
 namespace lumi::test {
@@ -390,7 +391,7 @@ TEST_F(KeptLookTest, ACharacterChosenOnTheMenuStartsFromItsSetUpAndKeepsTheOlder
     app->engine().notifyPause(false);
     EXPECT_EQ(keptText(), file) << "nothing changed: the older look is still kept";
   }
-  Control::theme = false;
+  Control::setTheme(false);
 
   // Play goes on with it.
   open("MenuScene");

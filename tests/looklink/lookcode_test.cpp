@@ -8,7 +8,7 @@
 #include <cstring>
 #include <random>
 
-#include "game/Scripts/System/ClosetFile.h"
+#include "game/closet/ClosetFile.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/platform/Clipboard.h"
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/Toast.h"
+#include "game/closet/ClosetRecord.h"
 #include "tests/history/HistoryFixture.h"
 
 namespace {

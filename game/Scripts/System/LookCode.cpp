@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "game/Scripts/System/ClosetFile.h"
+#include "game/closet/ClosetFile.h"
 
 namespace lumi {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/scenes/ClosetBoard.h"
+#include "game/closet/ClosetBoard.h"
 
 #include <lumidoll/art/figure_layout.h>
 #include <lumidoll/art/ui_sprites.h>
@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/Scripts/Control.h"
 #include "game/Scripts/girl2.h"
+#include "game/closet/ClosetTransfer.h"
 #include "game/scenes/FigureRig.h"
 #include "game/scenes/UiLayout.h"
 
@@ -135,9 +136,39 @@ GameObject& confirmBoard(GameObject& canvas, const std::string& name, const eng:
   return bd;
 }
 
+// "closetExportBtn" and "closetImportBtn" under the closet board's frame, bound to the
+// component ClosetTransfer on the root "ClosetTransfer".
+void buildClosetTransfer(Scene& scene, GameObject& closetBoard, girl2& g, Control& c) {
+  auto& transfer = scene.createRoot("ClosetTransfer").addComponent<ClosetTransfer>();
+  transfer.room = &g;
+  GameObject* frame = closetBoard.findChild("Frame");
+  if (!frame) return;
+  ui::textButton(
+      *frame, "closetExportBtn", eng::tr("옷장 내보내기"), false, {0.5f, 0.0f}, {-230, 185},
+      {430, 110},
+      [&transfer, &c] {
+        c.PlayButtonSd();
+        transfer.ExportCloset();
+      },
+      &c);
+  ui::textButton(
+      *frame, "closetImportBtn", eng::tr("옷장 가져오기"), false, {0.5f, 0.0f}, {230, 185},
+      {430, 110},
+      [&transfer, &c] {
+        c.PlayButtonSd();
+        transfer.ImportCloset();
+      },
+      &c);
+}
+
 }  // namespace
 
-void buildClosetBoard(Scene& scene, girl2& g, Control& c) {
+void buildClosetBoard(Scene& scene, GameObject& dressingPanel, girl2& g, Control& c) {
+  // The closet's button sits with the dressing panel (below the done button) and leaves
+  // with it; the board has a canvas of its own over the interface.
+  ui::button(
+      dressingPanel, "closetBtn", art::ui::kBtnCloset, {1.0f, 1.0f}, {-30, 1025}, {150, 150},
+      [&g] { g.ShowClosetBd(); }, &c);
   GameObject& canvas = scene.createRoot("ClosetCanvas");
   Canvas::makeScreen(canvas, kClosetCanvasOrder);
 
@@ -183,6 +214,8 @@ void buildClosetBoard(Scene& scene, girl2& g, Control& c) {
   g.slotRemoveBd = &confirmBoard(
       canvas, "slotRemoveBd", eng::tr("삭제하기"), eng::tr("이 옷을 옷장에서 삭제할까요?"),
       eng::tr("삭제"), [&g] { g.slotRemove_ok(); }, [&g] { g.slotRemove_close(); }, c);
+
+  buildClosetTransfer(scene, *g.closetBd, g, c);
 }
 
 }  // namespace lumi

@@ -1,4 +1,4 @@
-#include "game/Scripts/System/ClosetFile.h"
+#include "game/closet/ClosetFile.h"
 
 #include <charconv>
 #include <cmath>

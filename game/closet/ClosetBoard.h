@@ -29,8 +29,10 @@ class PreviewRenderer : public eng::SpriteRenderer {
 // "ClosetaddP<p>" with the save buttons "slotSaveBtnObj<i>"; each panel with its preview
 // figure "slotAvatar<i>", load and remove buttons and the date label as child 3; the arrows
 // and the page label "PageTMP"), and the confirmation boards "slotLoadBd" and
-// "slotRemoveBd". Fills the closet fields of g and binds the buttons to its handlers; the
-// board starts closed on page 0.
-void buildClosetBoard(eng::Scene& scene, girl2& g, Control& c);
+// "slotRemoveBd"; the closet file's buttons under the frame ("closetExportBtn",
+// "closetImportBtn", on the root "ClosetTransfer") and the button "closetBtn" that opens the
+// board, on the dressing panel. Fills the closet fields of g and binds the buttons to its
+// handlers (ClosetHandlers.cpp); the board starts closed on page 0.
+void buildClosetBoard(eng::Scene& scene, eng::GameObject& dressingPanel, girl2& g, Control& c);
 
 }  // namespace lumi

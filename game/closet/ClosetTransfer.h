@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/platform/FileChooser.h"
 #include "engine/platform/Language.h"
-#include "game/Scripts/System/ClosetFile.h"
 #include "game/Scripts/System/GameData.h"
+#include "game/closet/ClosetFile.h"
 
 class girl2;
 

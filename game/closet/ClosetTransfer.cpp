@@ -1,4 +1,4 @@
-#include "game/Scripts/ClosetTransfer.h"
+#include "game/closet/ClosetTransfer.h"
 
 #include <algorithm>
 #include <fstream>
@@ -12,6 +12,7 @@
 #include "game/Scripts/System/DataController.h"
 #include "game/Scripts/Toast.h"
 #include "game/Scripts/girl2.h"
+#include "game/closet/ClosetRecord.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
