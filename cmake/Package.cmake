@@ -36,9 +36,10 @@ endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
 
 install(TARGETS lumidoll RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The art without the fonts, which are linked to the system's copies below.
+# The art without the fonts, which are linked to the system's copies below. The atlas pages
+# go in the form the desktop game reads (raw RGBA in LZ4); their PNGs are the browser's.
 install(DIRECTORY ${LUMI_ASSET_DIR}/ DESTINATION ${_data}
-        FILES_MATCHING PATTERN "atlas*.png" PATTERN "manifest.json" PATTERN "*.wav"
+        FILES_MATCHING PATTERN "atlas*.lz4page" PATTERN "manifest.json" PATTERN "*.wav"
         PATTERN "window_icon.png" PATTERN "remote_settings.json")
 # The same names the art generator copies the fonts to (art/src/main.cpp). Linking keeps
 # one copy of each font on the system, kept up to date by its own package.

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/backend/lzpage/LzPage.h"
 
 namespace artgen {
 
@@ -167,12 +170,48 @@ static std::array<int, 3> toneOf(cairo_surface_t* surface) {
   return out;
 }
 
+// A page's pixels as RGBA bytes with straight alpha, unpremultiplied exactly as cairo's PNG
+// writer does it, so that both forms of a page hold the same pixels.
+static std::vector<uint8_t> straightRgba(cairo_surface_t* page) {
+  cairo_surface_flush(page);
+  const unsigned char* data = cairo_image_surface_get_data(page);
+  const int stride = cairo_image_surface_get_stride(page);
+  const int w = cairo_image_surface_get_width(page), h = cairo_image_surface_get_height(page);
+  std::vector<uint8_t> out(size_t(w) * size_t(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+      const uint32_t a = p >> 24;
+      uint8_t* o = &out[(size_t(y) * w + x) * 4];
+      if (a == 0) continue;  // all zero, as in the PNG
+      auto un = [a](uint32_t c) { return uint8_t((c * 255 + a / 2) / a); };
+      o[0] = un((p >> 16) & 255), o[1] = un((p >> 8) & 255), o[2] = un(p & 255), o[3] = uint8_t(a);
+    }
+  return out;
+}
+
+// Writes a page's LZ4 form (see engine/backend/lzpage/LzPage.h).
+static void writeLz4Page(const std::filesystem::path& file, const std::vector<uint8_t>& rgba, int w,
+                         int h) {
+  std::string error;
+  std::vector<uint8_t> bytes = eng::lzpage::encode(rgba.data(), w, h, &error);
+  if (bytes.empty())
+    throw std::runtime_error("cannot write " + file.filename().string() + ": " + error);
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.filename().string());
+}
+
 long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,
                      const Pages& pages,
                      const std::map<std::string, std::vector<std::string>>& catalogues) {
   long long bytes = 0;
   nlohmann::ordered_json m;
   m["pages"] = nlohmann::ordered_json::array();
+  // The same pages as raw RGBA in LZ4, which the desktop game decodes several times faster;
+  // the browser build takes the PNG pages, which are smaller.
+  m["lz4Pages"] = nlohmann::ordered_json::array();
+  std::vector<std::future<void>> lz4Writes;  // the compression runs beside the PNG writing
   // The first screens draw from these pages alone (the web build sends them first).
   m["startPages"] = pages.startPages;
   m["onDemandPages"] = pages.onDemand;
@@ -193,13 +232,20 @@ long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& spri
     if (cairo_surface_write_to_png(page.get(), (dir / file).c_str()) != CAIRO_STATUS_SUCCESS)
       throw std::runtime_error("cannot write " + file);
     m["pages"].push_back(file);
+    std::string lz4File = "atlas" + std::to_string(i) + eng::lzpage::kSuffix;
+    lz4Writes.push_back(std::async(std::launch::async, writeLz4Page, dir / lz4File,
+                                   straightRgba(page.get()), pw, ph));
+    m["lz4Pages"].push_back(lz4File);
     bytes += 4LL * pw * ph;
   }
+  for (auto& w : lz4Writes) w.get();  // rethrows a page's failure
   // Pages left from an earlier run with more of them would be installed and packed as well.
   for (size_t i = pages.sizes.size();; ++i) {
     std::filesystem::path stale = dir / ("atlas" + std::to_string(i) + ".png");
-    if (!std::filesystem::exists(stale)) break;
+    std::filesystem::path staleLz4 = dir / ("atlas" + std::to_string(i) + eng::lzpage::kSuffix);
+    if (!std::filesystem::exists(stale) && !std::filesystem::exists(staleLz4)) break;
     std::filesystem::remove(stale);
+    std::filesystem::remove(staleLz4);
   }
   std::vector<const Placed*> byName;
   for (auto& s : sprites) byName.push_back(&s);

@@ -39,7 +39,8 @@ struct Pages {
 // onto pages of their own ahead of the others (none when it is empty); the on-demand ones
 // after all others, each list's on pages of its own.
 Pages pack(std::vector<Placed>& sprites, const std::set<std::string>& first = {});
-// Writes atlasN.png and manifest.json. Returns the total texture bytes (RGBA).
+// Writes atlasN.png, the same page as atlasN.lz4page (raw RGBA in LZ4) and manifest.json.
+// Returns the total texture bytes (RGBA).
 long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,
                      const Pages& pages,
                      const std::map<std::string, std::vector<std::string>>& catalogues);

@@ -27,6 +27,14 @@ bool Atlas::load(const std::filesystem::path& dir) {
   try {
     pages_ = doc.at("pages").get<std::vector<std::string>>();
     onDemand_.assign(pages_.size(), false);
+    lz4Pages_.assign(pages_.size(), std::string());
+    if (doc.contains("lz4Pages")) {
+      auto lz4 = doc["lz4Pages"].get<std::vector<std::string>>();
+      if (lz4.size() == pages_.size())
+        lz4Pages_ = std::move(lz4);
+      else
+        Log::error("the art manifest's LZ4 pages do not match its pages: the PNG pages are read");
+    }
     if (doc.contains("onDemandPages"))
       for (const auto& p : doc["onDemandPages"]) {
         int i = p.get<int>();
@@ -81,6 +89,11 @@ void Atlas::setSolidWhite(const std::string& name, bool solid) {
 void Atlas::setPieceRepeats(const std::string& name, uint32_t bits) {
   auto it = sprites_.find(name);
   if (it != sprites_.end()) it->second.pieceRepeats = bits;
+}
+
+const std::string& Atlas::lz4Page(int page) const {
+  static const std::string none;
+  return page >= 0 && size_t(page) < lz4Pages_.size() ? lz4Pages_[size_t(page)] : none;
 }
 
 const std::vector<std::string>& Atlas::catalogue(const std::string& name) const {

@@ -40,6 +40,9 @@ class Atlas {
   bool loaded() const { return loaded_; }
   const std::filesystem::path& dir() const { return dir_; }
   const std::vector<std::string>& pages() const { return pages_; }
+  // The same page as raw RGBA in LZ4 (the manifest's "lz4Pages"), which decodes much faster
+  // than its PNG: the desktop reads it when it is there. Empty when the manifest names none.
+  const std::string& lz4Page(int page) const;
   // A page the game loads when it first draws from it, rather than at the start, and may let
   // go again (the manifest's "onDemandPages": list icons, needed while their list is open).
   bool onDemand(int page) const { return page >= 0 && size_t(page) < onDemand_.size() && onDemand_[size_t(page)]; }
@@ -57,6 +60,7 @@ class Atlas {
   std::filesystem::path dir_;
   bool loaded_ = false;
   std::vector<std::string> pages_;
+  std::vector<std::string> lz4Pages_;  // one for each page; empty names for none
   std::vector<bool> onDemand_;
   std::map<std::string, Sprite> sprites_;
   std::map<std::string, std::vector<std::string>> catalogues_;

@@ -9,7 +9,7 @@ if(NOT rc EQUAL 0)
 endif()
 set(expected
     bin/lumidoll
-    share/lumidoll/manifest.json share/lumidoll/atlas0.png share/lumidoll/click.wav
+    share/lumidoll/manifest.json share/lumidoll/atlas0.lz4page share/lumidoll/click.wav
     share/lumidoll/window_icon.png share/lumidoll/settings/remote_settings.json
     share/lumidoll/font.ttf share/lumidoll/font_bold.ttf share/lumidoll/font_round.ttf
     share/applications/${APP_ID}.desktop
@@ -22,9 +22,9 @@ foreach(f IN LISTS expected)
     message(FATAL_ERROR "the install lacks ${f}")
   endif()
 endforeach()
-# Every atlas page the manifest names came along.
+# Every atlas page the manifest names came along, in the form the desktop game reads.
 file(READ ${P}/share/lumidoll/manifest.json manifest)
-string(JSON pages GET ${manifest} pages)
+string(JSON pages GET ${manifest} lz4Pages)
 string(JSON count LENGTH ${pages})
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})

@@ -1,15 +1,18 @@
 // Atlas pages decoded into buffers and uploaded (as every renderer but the software one loads
-// them) hold the same pixels as pages decoded straight into their textures.
+// them) hold the same pixels as pages decoded straight into their textures, from PNG pages
+// and from their LZ4 form.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/backend/lzpage/LzPage.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer2D.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Picture.h"
 #include "tests/support/HeadlessApp.h"
@@ -39,13 +42,21 @@ uint8_t channel(int page, int x, int y, int c) {
   }
 }
 
+enum class Form {
+  Png,
+  // Pages 0 and 2 only in their LZ4 form; page 1's LZ4 form is listed but missing, so its PNG
+  // is read.
+  Lz4,
+};
+
 // A test atlas whose pages are replaced by the patterns above; the pages in onDemand are
 // listed as loaded on demand.
-std::filesystem::path writePages(TestAtlas& atlas, const std::vector<int>& onDemand = {}) {
+std::filesystem::path writePages(TestAtlas& atlas, const std::vector<int>& onDemand = {},
+                                 Form form = Form::Png) {
   atlas.addSolid("dot", 2, 2, Color::white());
   std::filesystem::path dir = atlas.write();
   auto codec = makeSdlImageCodec();
-  nlohmann::json names = nlohmann::json::array();
+  nlohmann::json names = nlohmann::json::array(), lz4Names = nlohmann::json::array();
   for (int p = 0; p < int(std::size(kPages)); ++p) {
     RgbaImage img;
     img.width = kPages[p].w;
@@ -64,9 +75,21 @@ std::filesystem::path writePages(TestAtlas& atlas, const std::vector<int>& onDem
                            &error))
       throw std::runtime_error("the test page could not be written: " + error);
     names.push_back(name);
+    std::string lz4Name = "atlas" + std::to_string(p) + lzpage::kSuffix;
+    lz4Names.push_back(lz4Name);
+    if (form == Form::Lz4 && p != 1) {
+      std::vector<uint8_t> lz4 = lzpage::encode(img.rgba.data(), img.width, img.height, &error);
+      if (lz4.empty() ||
+          !files::writeWhole(
+              dir / lz4Name,
+              std::string_view(reinterpret_cast<const char*>(lz4.data()), lz4.size()), &error))
+        throw std::runtime_error("the test page could not be written: " + error);
+      std::filesystem::remove(dir / name);
+    }
   }
   nlohmann::json manifest = nlohmann::json::parse(*files::read(dir / "manifest.json"));
   manifest["pages"] = names;
+  if (form == Form::Lz4) manifest["lz4Pages"] = lz4Names;
   manifest["onDemandPages"] = onDemand;
   files::writeWhole(dir / "manifest.json", manifest.dump(1));
   return dir;
@@ -105,25 +128,33 @@ std::vector<int> wrongPixels(SdlRenderer2D& r2d, SDL_Renderer* sdl) {
 }
 
 TEST(AtlasPages, BufferedDecodeGivesEveryPageTheSamePixelsAsTheInPlaceOne) {
-  TestAtlas atlas;
-  HeadlessApp app({.assetDir = writePages(atlas)});
-  ASSERT_EQ(Atlas::instance().pages().size(), std::size(kPages));
-  SdlRenderer2D& r2d = SdlFrame::current()->renderer2D();
-  SDL_Renderer* sdl = app.platform().renderer();
-  const std::vector<int> none(std::size(kPages), 0);
+  for (Form form : {Form::Png, Form::Lz4}) {
+    SCOPED_TRACE(form == Form::Png ? "PNG pages" : "LZ4 pages");
+    TestAtlas atlas;
+    std::vector<std::string> log;
+    const int sink = Log::addSink([&](LogLevel, std::string_view line) { log.emplace_back(line); });
+    HeadlessApp app({.assetDir = writePages(atlas, {}, form)});
+    ASSERT_EQ(Atlas::instance().pages().size(), std::size(kPages));
+    SdlRenderer2D& r2d = SdlFrame::current()->renderer2D();
+    SDL_Renderer* sdl = app.platform().renderer();
+    const std::vector<int> none(std::size(kPages), 0);
 
-  r2d.releasePages();
-  r2d.loadPages();  // straight into the software renderer's textures
-  EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, decoded in place";
+    r2d.releasePages();
+    r2d.loadPages();  // straight into the software renderer's textures
+    EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, decoded in place";
 
-  r2d.releasePages();
-  r2d.decodePagesIntoBuffers(true);
-  r2d.loadPages();  // into buffers, two pages side by side, then uploaded
-  EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, decoded into buffers";
+    r2d.releasePages();
+    r2d.decodePagesIntoBuffers(true);
+    r2d.loadPages();  // into buffers, two pages side by side, then uploaded
+    EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, decoded into buffers";
 
-  // A page first asked for while drawing is decoded alone, into a buffer of its own.
-  r2d.releasePages();
-  EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, each decoded when first drawn";
+    // A page first asked for while drawing is decoded alone, into a buffer of its own.
+    r2d.releasePages();
+    EXPECT_EQ(wrongPixels(r2d, sdl), none)
+        << "wrong pixels per page, each decoded when first drawn";
+    Log::removeSink(sink);
+    for (const auto& line : log) EXPECT_EQ(line.find("atlas"), std::string::npos) << line;
+  }
 }
 
 TEST(AtlasPages, OnDemandPagesAreMadeWhenDrawnAndTheLeastRecentlyDrawnGoBeyondTheBudget) {

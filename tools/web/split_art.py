@@ -31,6 +31,9 @@ from pathlib import Path
 FONTS = ["font.ttf", "font_bold.ttf"]
 # Drawn into the atlas pages by the generator; the game never reads it.
 NOT_SHIPPED = {"font_round.ttf"}
+# The desktop's form of the atlas pages (raw RGBA in LZ4): the browser reads the PNG pages,
+# which are smaller to download.
+DESKTOP_ONLY_SUFFIXES = {".lz4page"}
 TEXT_FOLDERS = ["game", "engine", "app", "po"]
 TEXT_SUFFIXES = {".cpp", ".h", ".po"}
 
@@ -70,7 +73,7 @@ def main() -> None:
 
     coming = later_pages + FONTS
     for entry in sorted(assets.iterdir()):
-        if entry.name in NOT_SHIPPED or entry.name in coming:
+        if entry.name in NOT_SHIPPED or entry.name in coming or entry.suffix in DESKTOP_ONLY_SUFFIXES:
             continue
         if entry.is_dir():
             shutil.copytree(entry, first / entry.name)

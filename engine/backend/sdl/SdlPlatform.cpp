@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlTextInput.h"
-#include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/backend/sdl/SdlUrlOpener.h"
+#include "engine/backend/sdl/TextureMemory.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -67,6 +68,7 @@ SdlPlatform* SdlPlatform::current() { return g_platform; }
 
 SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
     : engine_(engine), headless_(options.headless) {
+  useHugePagesForSdlTextures();  // before SDL allocates anything
   if (headless_) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

@@ -10,6 +10,9 @@
 #include <thread>
 
 #include "engine/backend/sdl/Png.h"
+#ifdef LUMI_LZ4_PAGES
+#include "engine/backend/lzpage/LzPage.h"
+#endif
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
@@ -364,6 +367,7 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     SDL_Texture* texture = nullptr;
     uint8_t* pixels = nullptr;
     bool buffered = false;  // decoded into a buffer and uploaded, not into the texture itself
+    bool lz4 = false;       // the page's LZ4 form rather than its PNG
     int pitch = 0, w = 0, h = 0;
     bool ok = false;
     std::string error;
@@ -373,11 +377,26 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     Job& j = jobs[k];
     j.page = pages[k];
     j.path = atlas.dir() / atlas.pages()[size_t(j.page)];
+#ifdef LUMI_LZ4_PAGES
+    if (const std::string& fast = atlas.lz4Page(j.page); !fast.empty()) {
+      std::error_code ec;
+      if (std::filesystem::exists(atlas.dir() / fast, ec)) {
+        j.path = atlas.dir() / fast;
+        j.lz4 = true;
+      }
+    }
+#endif
     if (!found) {
       j.error = "the renderer has no 32-bit texture format";
       continue;
     }
+#ifdef LUMI_LZ4_PAGES
+    if (j.lz4 ? !lzpage::readSize(j.path, j.w, j.h, &j.error)
+              : !png::readSize(j.path, j.w, j.h, &j.error))
+      continue;
+#else
     if (!png::readSize(j.path, j.w, j.h, &j.error)) continue;
+#endif
     // Streaming on the software renderer, whose scaled pictures are made from the page's
     // pixels in place.
     j.texture = SDL_CreateTexture(renderer_, format,
@@ -393,7 +412,15 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     // else the page is decoded into a buffer and uploaded, when its turn comes
   }
   auto decode = [order](Job& j) {
-    if (j.pixels) j.ok = png::readInto(j.path, order, j.pixels, j.pitch, j.w, j.h, &j.error);
+    if (!j.pixels) return;
+#ifdef LUMI_LZ4_PAGES
+    if (j.lz4) {
+      j.ok = lzpage::readInto(j.path, order == png::Order::BGRA, j.pixels, j.pitch, j.w, j.h,
+                              &j.error);
+      return;
+    }
+#endif
+    j.ok = png::readInto(j.path, order, j.pixels, j.pitch, j.w, j.h, &j.error);
   };
   auto decodeSideBySide = [&decode](Job* first, size_t count) {
 #ifdef __EMSCRIPTEN__  // the browser build has no threads: the pages are decoded in turn

@@ -1,0 +1,136 @@
+#include "engine/backend/lzpage/LzPage.h"
+
+#include <lz4.h>
+#include <lz4hc.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace eng::lzpage {
+namespace {
+
+constexpr size_t kHeader = 16;
+constexpr uint32_t kMaxSide = 16384;
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+void put32(uint8_t* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
+}
+uint32_t get32(const uint8_t* at) {
+  return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+// The header's size and block length; false when it is not a page header.
+bool parseHeader(const uint8_t* head, size_t fileBytes, uint32_t& w, uint32_t& h, uint32_t& block) {
+  if (std::memcmp(head, "LZPG", 4) != 0) return false;
+  w = get32(head + 4);
+  h = get32(head + 8);
+  block = get32(head + 12);
+  return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && fileBytes == kHeader + block;
+}
+
+// R, G, B, A to B, G, R, A in place, a whole pixel at a time (which the compiler vectorises).
+void swapRedBlue(uint8_t* px, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t v;
+    std::memcpy(&v, px + 4 * i, 4);
+    v = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+    std::memcpy(px + 4 * i, &v, 4);
+  }
+}
+
+std::string why(const char* what, const std::filesystem::path& path) {
+  return std::string(what) + " (" + path.string() + ")";
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode(const uint8_t* rgba, int width, int height, std::string* error) {
+  if (width <= 0 || height <= 0 || uint32_t(width) > kMaxSide || uint32_t(height) > kMaxSide) {
+    if (error) *error = "a page of an unusable size";
+    return {};
+  }
+  const int raw = width * height * 4;
+  std::vector<uint8_t> out(kHeader + size_t(LZ4_compressBound(raw)));
+  // The high-compression coder: slower to write (once, when the art is drawn), smaller, and
+  // as fast to decode as the plain one.
+  const int block = LZ4_compress_HC(reinterpret_cast<const char*>(rgba),
+                                    reinterpret_cast<char*>(out.data() + kHeader), raw,
+                                    int(out.size() - kHeader), LZ4HC_CLEVEL_DEFAULT);
+  if (block <= 0) {
+    if (error) *error = "the page could not be compressed";
+    return {};
+  }
+  std::memcpy(out.data(), "LZPG", 4);
+  put32(out.data() + 4, uint32_t(width));
+  put32(out.data() + 8, uint32_t(height));
+  put32(out.data() + 12, uint32_t(block));
+  out.resize(kHeader + size_t(block));
+  return out;
+}
+
+bool readSize(const std::filesystem::path& path, int& width, int& height, std::string* error) {
+  std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  uint8_t head[kHeader];
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  uint32_t w = 0, h = 0, block = 0;
+  if (!f || ec || std::fread(head, 1, kHeader, f.get()) != kHeader ||
+      !parseHeader(head, size_t(bytes), w, h, block)) {
+    if (error) *error = why("not a readable page", path);
+    return false;
+  }
+  width = int(w);
+  height = int(h);
+  return true;
+}
+
+bool readInto(const std::filesystem::path& path, bool bgra, uint8_t* pixels, int pitch, int width,
+              int height, std::string* error) {
+  std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    if (error) *error = "cannot open " + path.string();
+    return false;
+  }
+  std::vector<uint8_t> file;
+  if (std::fseek(f.get(), 0, SEEK_END) == 0) {
+    long n = std::ftell(f.get());
+    if (n > 0) file.resize(size_t(n));
+  }
+  std::rewind(f.get());
+  uint32_t w = 0, h = 0, block = 0;
+  if (file.size() < kHeader || std::fread(file.data(), 1, file.size(), f.get()) != file.size() ||
+      !parseHeader(file.data(), file.size(), w, h, block)) {
+    if (error) *error = why("not a readable page", path);
+    return false;
+  }
+  if (int(w) != width || int(h) != height || pitch < width * 4) {
+    if (error) *error = why("the page changed size", path);
+    return false;
+  }
+  const size_t row = size_t(width) * 4, raw = row * size_t(height);
+  const char* src = reinterpret_cast<const char*>(file.data() + kHeader);
+  // Straight into the caller's rows when they have no padding, else through a buffer.
+  std::vector<uint8_t> staging;
+  uint8_t* dst = pixels;
+  if (size_t(pitch) != row) {
+    staging.resize(raw);
+    dst = staging.data();
+  }
+  if (LZ4_decompress_safe(src, reinterpret_cast<char*>(dst), int(block), int(raw)) != int(raw)) {
+    if (error) *error = why("the page's pixels are damaged", path);
+    return false;
+  }
+  for (int y = 0; y < height; ++y) {
+    uint8_t* out = pixels + size_t(y) * size_t(pitch);
+    if (dst != pixels) std::memcpy(out, dst + size_t(y) * row, row);
+    if (bgra) swapRedBlue(out, size_t(width));
+  }
+  return true;
+}
+
+}  // namespace eng::lzpage
