@@ -8,7 +8,7 @@ manifest, the settings, the click, the window icon, the atlas's start pages (the
 "startPages": what the title menu and the loading scene draw) and, under the full fonts' own
 names, subsets of the fonts that hold every character of the game's own texts and printable
 ASCII. It also gets late.json, the list of the files still to come, in the order they are
-fetched (the pages first, then the fonts), with their sizes and SHA-256 hashes: the site names
+fetched (the pages first, then the fonts, then the figure's dense pages), with their sizes and SHA-256 hashes: the site names
 each file by its hash (tools/web/site.js), and the page asks for it under that name.
 
 LATE_DIR gets those files (the other atlas pages and the full fonts), which the site serves and
@@ -63,12 +63,16 @@ def main() -> None:
     manifest = json.loads((assets / "manifest.json").read_text(encoding="utf-8"))
     pages = manifest["pages"]
     start = int(manifest.get("startPages", len(pages)))
-    later_pages = pages[start:]
+    # The figure's dense twins ("<name>@2x", each alone on its page) come after the fonts:
+    # until one has come, the game draws that layer from its lighter twin, enlarged.
+    dense = {s["page"] for n, s in manifest["sprites"].items() if n.endswith("@2x")}
+    later_pages = [p for i, p in enumerate(pages) if i >= start and i not in dense]
+    dense_pages = [p for i, p in enumerate(pages) if i >= start and i in dense]
     for d in (first, late):
         shutil.rmtree(d, ignore_errors=True)
         d.mkdir(parents=True)
 
-    coming = later_pages + FONTS
+    coming = later_pages + FONTS + dense_pages
     for entry in sorted(assets.iterdir()):
         if entry.name in NOT_SHIPPED or entry.name in coming:
             continue
