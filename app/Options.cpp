@@ -1,7 +1,8 @@
 #include "Options.h"
 
-#include <charconv>
 #include <string_view>
+
+#include "engine/core/NumberText.h"
 
 namespace lumi {
 namespace {
@@ -9,8 +10,7 @@ bool parseSize(std::string_view s, int& w, int& h) {
   auto x = s.find('x');
   if (x == std::string_view::npos) return false;
   auto num = [](std::string_view t, int& out) {
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-    return ec == std::errc{} && p == t.data() + t.size() && out >= 64 && out <= 16384;
+    return eng::parseNumber(t, out) && out >= 64 && out <= 16384;
   };
   return num(s.substr(0, x), w) && num(s.substr(x + 1), h);
 }
@@ -60,8 +60,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
       std::optional<std::string> s;
       if (!value(s)) return std::nullopt;
       std::uint64_t n = 0;
-      auto [p, ec] = std::from_chars(s->data(), s->data() + s->size(), n);
-      if (s->empty() || ec != std::errc{} || p != s->data() + s->size()) {
+      if (!eng::parseNumber(*s, n)) {
         *error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + *s + "'";
         return std::nullopt;
       }

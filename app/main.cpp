@@ -25,6 +25,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/RemoteConfig.h"
 #include "engine/render/Assets.h"
+#include "engine/render/Atlas.h"
 #include "engine/sample/SampleScene.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/Scripts/LookLink.h"
@@ -92,23 +93,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  lumi::GameRandom::fixSeed(opts->seed);
 #ifndef __EMSCRIPTEN__  // a browser tab gets no signals (and has no threads to carry them)
   eng::Engine::installSignalHandlers();
-#endif
-
-  // Declared before the engine, so ended after it: the network clients stop (their threads
-  // join) once every component that listens to them is gone.
-  struct NetServices {
-    ~NetServices() {
-      eng::setMessaging(nullptr);
-      eng::setRemoteConfig(nullptr);
-    }
-  };
-#ifdef __EMSCRIPTEN__
-  [[maybe_unused]] NetServices& netServices = keep(std::type_identity<NetServices>{});
-#else
-  NetServices netServices;
 #endif
 
   eng::EngineOptions eo;
@@ -120,6 +106,7 @@ int main(int argc, char** argv) {
   eng::Engine engine(eo);
 #endif
   eng::Prefs::instance().open(eng::Application::prefsFile());
+  lumi::GameRandom::fixSeed(opts->seed);
 
 #ifdef __EMSCRIPTEN__
   auto& platform = keep(std::type_identity<std::unique_ptr<eng::SdlPlatform>>{});
@@ -150,18 +137,27 @@ int main(int argc, char** argv) {
 #else
   const std::string title = lumi::settings::kProductName;
 #endif
-  try {
-    platform = std::make_unique<eng::SdlPlatform>(
-        engine,
-        eng::WindowOptions{opts->headless, opts->width, opts->height, title,
-                           *art.dir / lumi::art::kWindowIconFile});
-  } catch (const std::exception& e) {
-    std::cerr << "lumidoll: " << e.what() << "\n";
-    return 1;
-  }
 #ifdef __EMSCRIPTEN__
-  eng::web::mark("windowMade");
+  // The art's list is read while the browser's graphics are still starting: the window waits
+  // for them (whenGraphicsReady below), and the presentation finds the list read.
+  eng::Assets::setDir(*art.dir);
+  eng::Atlas::instance().load(*art.dir);
+  eng::web::mark("atlasRead");
 #endif
+  auto makeWindow = [e = &engine, p = &platform, opts, art, title]() -> bool {
+    try {
+      *p = std::make_unique<eng::SdlPlatform>(
+          *e, eng::WindowOptions{opts->headless, opts->width, opts->height, title,
+                                 *art.dir / lumi::art::kWindowIconFile});
+    } catch (const std::exception& err) {
+      std::cerr << "lumidoll: " << err.what() << "\n";
+      return false;
+    }
+#ifdef __EMSCRIPTEN__
+    eng::web::mark("windowMade");
+#endif
+    return true;
+  };
   // The rest of the start (the platform's services, the presentation, the scenes and the
   // first scene), then the frames. A browser runs it as a task of its own: making the window
   // and the rest in one would freeze the page for longer than it should ever freeze.
@@ -251,9 +247,12 @@ int main(int argc, char** argv) {
     return script.exitCode();
   };
 #ifdef __EMSCRIPTEN__
-  eng::web::runSoon([rest] { rest(); });
+  eng::web::whenGraphicsReady([makeWindow, rest] {
+    if (makeWindow()) eng::web::runSoon([rest] { rest(); });
+  });
   return 0;
 #else
+  if (!makeWindow()) return 1;
   return rest();
 #endif
 }

@@ -60,7 +60,7 @@ Kind stickers(girl2& g) {
   Kind k;
   for (Toggle* t : g.allsticker) k.buttons.push_back(t);
   k.parent = g.stickerParent;
-  k.removed = [] { --Control::instance->stickercount; };
+  k.removed = [] { --Control::instance()->stickercount; };
   return k;
 }
 
@@ -71,7 +71,7 @@ Kind balloons(girl2& g) {
     for (auto& cell : grid->children())
       if (auto* t = cell->getComponent<Toggle>()) k.buttons.push_back(t);
   k.parent = g.BalloonParent;
-  k.removed = [] { --Control::instance->balloncount; };
+  k.removed = [] { --Control::instance()->balloncount; };
   return k;
 }
 

@@ -78,7 +78,6 @@ struct Rig {
     eng::Log::setStderr(false);
     eng::Application::configurePaths(dir);
     eng::Prefs::instance().open(eng::Application::prefsFile());  // on disk, as in the game
-    DataController::ResetIvForTests();
     eng::files::setWriteListener([this](const std::filesystem::path&) { ++writes; });
     eng::files::setSyncForTests([this](int fd, const std::filesystem::path&) {
       ++flushes;

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/Geometry.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Math.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Services.h"
 
 namespace eng {

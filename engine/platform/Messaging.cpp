@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/EventStream.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -175,7 +176,6 @@ std::string deviceToken() {
 
 namespace {
 std::mutex g_mutex;
-std::unique_ptr<MessagingClient> g_client;
 std::string g_address;
 }  // namespace
 
@@ -189,26 +189,18 @@ void setMessagingAddress(std::string url) {
   g_address = std::move(url);
 }
 
-MessagingClient& messaging() {
-  {
-    std::lock_guard l(g_mutex);
-    if (g_client) return *g_client;
-  }
+std::unique_ptr<MessagingClient> ServiceDefault<MessagingClient>::make() {
   EventStreamMessaging::Options o;
   o.url = messagingAddress();
-  auto fresh = std::make_unique<EventStreamMessaging>(o, deviceToken);
-  std::lock_guard l(g_mutex);
-  if (!g_client) g_client = std::move(fresh);
-  return *g_client;
+  return std::make_unique<EventStreamMessaging>(o, deviceToken);
+}
+
+MessagingClient& messaging() {
+  return Engine::current().services().get<MessagingClient>();
 }
 
 void setMessaging(std::unique_ptr<MessagingClient> client) {
-  std::unique_ptr<MessagingClient> old;
-  {
-    std::lock_guard l(g_mutex);
-    old = std::move(g_client);
-    g_client = std::move(client);
-  }
+  Engine::current().services().set<MessagingClient>(std::move(client));
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Services.h"
 #include "engine/platform/DependencyStatus.h"
 #include "engine/platform/Net.h"
 #include "engine/platform/Task.h"
@@ -120,10 +121,15 @@ std::string deviceToken();
 std::string messagingAddress();
 void setMessagingAddress(std::string url);
 
-// The client in use; the desktop one for messagingAddress() until another is set. Setting
-// null ends the current one (its stream stops).
+// The client of the current engine's services; the desktop one for messagingAddress() until
+// another is set. Setting null ends the current one (its stream stops); the engine ends its
+// client with its other services, after every component. Main thread.
 MessagingClient& messaging();
 void setMessaging(std::unique_ptr<MessagingClient> client);
+template <>
+struct ServiceDefault<MessagingClient> {
+  static std::unique_ptr<MessagingClient> make();
+};
 
 // Test double: answers the dependency check with status; raise events by hand.
 class FakeMessaging : public MessagingClient {

@@ -1,10 +1,12 @@
 #include "engine/platform/RemoteConfig.h"
 
+#include <lumidoll/settings.h>
+
 #include <atomic>
 #include <list>
-#include <lumidoll/settings.h>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -185,7 +187,6 @@ class CurlSettingsTransport : public SettingsTransport {
 };
 
 std::mutex g_mutex;
-std::unique_ptr<RemoteConfigClient> g_client;
 std::string g_address;
 
 }  // namespace
@@ -213,25 +214,17 @@ void setRemoteSettingsAddress(std::string url) {
   g_address = std::move(url);
 }
 
+std::unique_ptr<RemoteConfigClient> ServiceDefault<RemoteConfigClient>::make() {
+  return makeDesktopRemoteConfig(remoteSettingsAddress());
+}
+
 RemoteConfigClient& remoteConfig() {
-  {
-    std::lock_guard l(g_mutex);
-    if (g_client) return *g_client;
-  }
-  auto fresh = makeDesktopRemoteConfig(remoteSettingsAddress());
-  std::lock_guard l(g_mutex);
-  if (!g_client) g_client = std::move(fresh);
-  return *g_client;
+  return Engine::current().services().get<RemoteConfigClient>();
 }
 
 void setRemoteConfig(std::unique_ptr<RemoteConfigClient> client) {
-  std::unique_ptr<RemoteConfigClient> old;
-  {
-    std::lock_guard l(g_mutex);
-    old = std::move(g_client);
-    g_client = std::move(client);
-  }
-  // old ends here, outside the lock: its reads stop and join.
+  // The one before ends in here: its reads stop and join.
+  Engine::current().services().set<RemoteConfigClient>(std::move(client));
 }
 
 }  // namespace eng

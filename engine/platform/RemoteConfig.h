@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Services.h"
 #include "engine/platform/DependencyStatus.h"
 #include "engine/platform/Task.h"
 
@@ -94,10 +95,16 @@ std::unique_ptr<RemoteConfigClient> makeDesktopRemoteConfig(const std::string& u
 std::string remoteSettingsAddress();
 void setRemoteSettingsAddress(std::string url);  // empty: back to the build's choice
 
-// The client in use; the desktop one for remoteSettingsAddress() until another is set.
-// Setting null ends the current one (its transfers stop) and the next use makes a new one.
+// The client of the current engine's services; the desktop one for remoteSettingsAddress()
+// until another is set. Setting null ends the current one (its transfers stop) and the next
+// use makes a new one; the engine ends its client with its other services, after every
+// component. Main thread.
 RemoteConfigClient& remoteConfig();
 void setRemoteConfig(std::unique_ptr<RemoteConfigClient> client);
+template <>
+struct ServiceDefault<RemoteConfigClient> {
+  static std::unique_ptr<RemoteConfigClient> make();
+};
 
 // Test double: answers the dependency check with status; each fetch either ends at once with
 // the given values (autoAnswer), or waits for answer() / failFetch().

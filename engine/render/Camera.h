@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/core/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
 
 namespace eng {
 

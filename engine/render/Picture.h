@@ -6,7 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
 
 namespace eng {
 

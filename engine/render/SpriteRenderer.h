@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Renderable.h"
 

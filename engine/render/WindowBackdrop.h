@@ -1,7 +1,8 @@
 #pragma once
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Geometry.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/core/Math.h"
 
 namespace eng {
 

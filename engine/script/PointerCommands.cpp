@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/Math.h"
 #include "engine/core/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"

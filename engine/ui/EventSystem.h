@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
+#include "engine/core/Geometry.h"
 
 namespace eng {
 

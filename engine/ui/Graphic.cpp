@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/RectTransform.h"

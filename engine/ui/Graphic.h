@@ -1,8 +1,9 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/Geometry.h"
 #include "engine/platform/Language.h"
 #include "engine/render/Renderer2D.h"
 

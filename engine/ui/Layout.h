@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/Geometry.h"
 #include "engine/render/Renderer2D.h"
 
 namespace eng {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/render/Viewport.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/RectTransform.h"
@@ -166,6 +167,10 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
 }
 
 // ---- Slider ----
+void Slider::setNormalizedValue(float t) {
+  setValue(lerp(minValue, maxValue, t));
+}
+
 float Slider::normalizedValue() const {
   return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue);
 }

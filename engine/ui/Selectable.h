@@ -132,7 +132,7 @@ class Slider : public Selectable, public IDragHandler, public IBeginDragHandler 
   void setValue(float v) { set(v, true); }
   void setValueWithoutNotify(float v) { set(v, false); }
   float normalizedValue() const;
-  void setNormalizedValue(float t) { setValue(lerp(minValue, maxValue, t)); }
+  void setNormalizedValue(float t);
 
   void OnPointerDown(PointerEventData& e) override;
   void OnBeginDrag(PointerEventData& e) override;

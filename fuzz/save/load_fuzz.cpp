@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   eng::Prefs& prefs = eng::Prefs::instance();
   prefs.open("");  // in memory
   if (hasIv) prefs.setString("IVstr", iv);
-  lumi::DataController::ResetIvForTests();
 
   lumi::DataController& store = lumi::DataController::Instance();
   if (!eng::files::writeWhole(store.saveFilePath(), file)) std::abort();

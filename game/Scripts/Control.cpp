@@ -3,6 +3,7 @@
 #include <lumidoll/settings.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -18,20 +19,38 @@
 
 using namespace eng;
 
-Control* Control::instance = nullptr;
-bool Control::theme = false;
-
 namespace {
+// What the shell keeps from scene to scene, for the engine's whole life.
+struct ShellState {
+  Control* current = nullptr;
+  bool theme = false;
+};
+ShellState& shellState() {
+  return Engine::current().services().get<ShellState>();
+}
+
 constexpr const char* kSoundKey = "GameSound";
 constexpr const char* kCharacterHint = eng::trNoop("캐릭터를 골라 바로 시작해요");
 // While a look is kept, Play goes on with it and a character starts from its set-up.
 constexpr const char* kCharacterHintWithKeptLook = eng::trNoop("캐릭터를 고르면 새로 시작해요");
 }  // namespace
 
-void Control::Awake() { instance = this; }
+Control* Control::instance() {
+  return Engine::hasCurrent() ? shellState().current : nullptr;
+}
+bool Control::theme() {
+  return shellState().theme;
+}
+void Control::setTheme(bool girl1) {
+  shellState().theme = girl1;
+}
+
+void Control::Awake() {
+  shellState().current = this;
+}
 
 void Control::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (shellState().current == this) shellState().current = nullptr;
 }
 
 void Control::Start() {
@@ -43,7 +62,7 @@ void Control::Start() {
     soundBtn->setIsOn(prefs.getInt(kSoundKey) == 1);  // notifies, which brings mute in step
   if (scene == "MenuScene") showKeptLookChoices();
   if (scene == "GameScene") {
-    if (theme) {
+    if (theme()) {
       show(Girl2, false);
       show(GirlList2, false);
       show(doneBtn2, false);
@@ -251,7 +270,7 @@ Routine Control::GoGirl(bool girl1) {
   co_await Seconds{0};
   show(girl1 ? GirlBtn1 : GirlBtn2, false);
   co_await Seconds{0};
-  theme = girl1;
+  setTheme(girl1);
   KeptLook::startFromSetUp = true;  // the player asked for this character's set-up
   co_await Seconds{0};
   SceneManager::LoadScene("GameScene");

@@ -19,11 +19,13 @@ class Text;
 class Control : public eng::Component {
   ENG_COMPONENT(Control)
  public:
-  // The Control of the scene that started last.
-  static Control* instance;
-  // Which character set-up the game scene shows: true set-up 1, false set-up 2. Kept for
-  // the whole run, never saved.
-  static bool theme;
+  // The Control of the scene that started last; null while there is none (or no engine).
+  // Kept by the engine, so a new engine starts without one.
+  static Control* instance();
+  // Which character set-up the game scene shows: true set-up 1, false set-up 2. Kept by the
+  // engine for the whole run (every scene of it), never saved; a new engine starts with 2.
+  static bool theme();
+  static void setTheme(bool girl1);
 
   eng::GameObject* doneBtn1 = nullptr;
   eng::GameObject* doneBtn2 = nullptr;

@@ -153,7 +153,7 @@ void LookLink::LookConfirm_ok() {
   if (history) history->Commit();
   if (room->stickerParent)
     for (const auto& child : room->stickerParent->children()) GameObject::Destroy(child.get());
-  if (Control::instance) Control::instance->stickercount = 0;
+  if (Control::instance()) Control::instance()->stickercount = 0;
   room->applyOutfit(look);
   if (history) history->Commit();
   Log::info("the look from the link is on");

@@ -33,22 +33,22 @@ void entered(bool& isDelete) {
 
 void staying(bool& isDelete) {
   isDelete = true;
-  if (Control::instance && Control::instance->DeleteBoxOn)
-    Control::instance->DeleteBoxOn->SetActive(true);
+  if (Control::instance() && Control::instance()->DeleteBoxOn)
+    Control::instance()->DeleteBoxOn->SetActive(true);
   Log::info("닿고있당");
 }
 
 void left(bool& isDelete) {
   isDelete = false;
-  if (Control::instance && Control::instance->DeleteBoxOn)
-    Control::instance->DeleteBoxOn->SetActive(false);
+  if (Control::instance() && Control::instance()->DeleteBoxOn)
+    Control::instance()->DeleteBoxOn->SetActive(false);
   Log::info("떨어졌당");
 }
 
 }  // namespace deletebox
 
 void MouseDrag::OnBeginDrag(PointerEventData&) {
-  Control* c = Control::instance;
+  Control* c = Control::instance();
   if (!c) return;
   deletebox::show(c->DeleteBoxOff, true);
   if (auto* r = gameObject().getComponent<SpriteRenderer>()) r->sortingOrder = c->stickercount;
@@ -62,7 +62,7 @@ void MouseDrag::OnDrag(PointerEventData& e) {
 }
 
 void MouseDrag::OnEndDrag(PointerEventData&) {
-  Control* c = Control::instance;
+  Control* c = Control::instance();
   if (!c) return;
   if (isDelete) {
     GameObject::Destroy(&gameObject());

@@ -7,7 +7,7 @@
 using namespace eng;
 
 void MouseDragBalloon::OnBeginDrag(PointerEventData&) {
-  if (Control::instance) deletebox::show(Control::instance->DeleteBoxOff, true);
+  if (Control::instance()) deletebox::show(Control::instance()->DeleteBoxOff, true);
 }
 
 void MouseDragBalloon::OnDrag(PointerEventData& e) {
@@ -15,7 +15,7 @@ void MouseDragBalloon::OnDrag(PointerEventData& e) {
 }
 
 void MouseDragBalloon::OnEndDrag(PointerEventData&) {
-  Control* c = Control::instance;
+  Control* c = Control::instance();
   if (!c) return;
   if (isDelete) {
     GameObject::Destroy(&gameObject());

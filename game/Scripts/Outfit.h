@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
 #include "game/Scripts/System/ColorText.h"
 #include "game/wardrobe/Palette.h"
 #include "game/wardrobe/Wardrobe.h"

@@ -70,7 +70,7 @@ void putBalloons(girl2& room, const std::vector<PlacedBalloon>& balloons,
     copy.SetActive(true);
     if (Text* label = labelOf(copy)) label->setText(b.text);
   }
-  if (Control::instance) Control::instance->balloncount = static_cast<int>(balloons.size());
+  if (Control::instance()) Control::instance()->balloncount = static_cast<int>(balloons.size());
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ DressingLook captureLook(const girl2& room, const ColorSlider* picker) {
     const auto* r = s.getComponent<SpriteRenderer>();
     look.stickerOrders.push_back(r ? r->sortingOrder : 0);
   });
-  if (Control::instance) look.stickercount = Control::instance->stickercount;
+  if (Control::instance()) look.stickercount = Control::instance()->stickercount;
   forPlaced(room.BalloonParent, [&](GameObject& b) {
     Text* label = labelOf(b);
     look.balloons.push_back(
@@ -102,14 +102,14 @@ void applyLook(girl2& room, ColorSlider* picker, const DressingLook& look) {
     outfit.stickers.clear();
   } else {
     removeAll(room.stickerParent);
-    if (Control::instance) Control::instance->stickercount = 0;
+    if (Control::instance()) Control::instance()->stickercount = 0;
   }
   room.applyOutfit(outfit);
   std::vector<GameObject*> stickers = placed(room.stickerParent);
   for (size_t k = 0; k < stickers.size() && k < look.stickerOrders.size(); ++k)
     if (auto* r = stickers[k]->getComponent<SpriteRenderer>())
       r->sortingOrder = look.stickerOrders[k];
-  if (Control::instance) Control::instance->stickercount = look.stickercount;
+  if (Control::instance()) Control::instance()->stickercount = look.stickercount;
   putBalloons(room, look.balloons, now.balloons);  // the palettes are marked by applyOutfit
   if (picker)
     for (int t = 0; t < 8; ++t) picker->setRememberedColor(t, look.picker[static_cast<size_t>(t)]);

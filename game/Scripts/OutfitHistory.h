@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Signal.h"
 #include "game/Scripts/Outfit.h"
 #include "game/Scripts/System/History.h"

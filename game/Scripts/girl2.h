@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
 #include "game/wardrobe/Palette.h"
 
 namespace lumi {

@@ -174,7 +174,7 @@ void girl2::applyOutfit(const Outfit& wanted) {
   if (BGpatternint != 0) show(at(BGpattern, BGpatternint), true);
 
   // 11. The stickers, in saved order, each taking the raised counter as its order.
-  Control* c = Control::instance;
+  Control* c = Control::instance();
   for (size_t k = 0; k < o.stickers.size(); ++k) {
     const lumi::OutfitSticker& s = o.stickers[k];
     if (s.sprite < 0 || s.sprite >= static_cast<int>(Sticker.size())) {
@@ -355,7 +355,7 @@ void girl2::slotLoad_ok() {
   show(slotLoadBd, false);
   if (stickerParent)
     for (const auto& child : stickerParent->children()) GameObject::Destroy(child.get());
-  if (Control::instance) Control::instance->stickercount = 0;
+  if (Control::instance()) Control::instance()->stickercount = 0;
   LoadClosetSlot(loadSlotint);
 }
 

@@ -89,7 +89,7 @@ GameObject* liveFigure() {
 
 // The dressed figure, shown or not.
 GameObject* dressedFigure() {
-  if (Control::instance && Control::instance->Girl2) return Control::instance->Girl2;
+  if (Control::instance() && Control::instance()->Girl2) return Control::instance()->Girl2;
   return GameObject::Find("Girl2");
 }
 

@@ -47,7 +47,7 @@ void girl2::Start() {
   hairFint = hairBint = hairSint = hairEint = dressint = shoesint = earsint = bagint = 0;
   necksint = socksint = mouthint = shirtint = eyesint = blushint = skirtint = BGpatternint = 0;
   hatint = eyebrowsint = outerwearint = glassesint = 0;
-  if (Control::instance) Control::instance->layoutPositionChange();
+  if (Control::instance()) Control::instance()->layoutPositionChange();
   takePaletteLists();
 }
 
@@ -322,5 +322,5 @@ void girl2::DoneChange() {
 
 Routine girl2::ReadyNext() {
   co_await Seconds{0.5f};
-  if (Control::instance) Control::instance->ReadytoFinal();
+  if (Control::instance()) Control::instance()->ReadytoFinal();
 }

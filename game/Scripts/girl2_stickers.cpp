@@ -21,7 +21,7 @@ GameObject& placeCopy(const GameObject& prefab, GameObject* parent) {
 
 void girl2::StickerOn() {
   GameObject* pressed = pressedItem();
-  Control* c = Control::instance;
+  Control* c = Control::instance();
   if (!pressed || !c) return;
   int index = pressed->siblingIndex();
   if (index >= static_cast<int>(Sticker.size()) || !StickerPrefab || !stickerParent) {
@@ -40,7 +40,7 @@ void girl2::StickerOn() {
 
 void girl2::BalloonOn() {
   GameObject* pressed = pressedItem();
-  Control* c = Control::instance;
+  Control* c = Control::instance();
   if (!pressed || !c) return;
   int kind = pressed->siblingIndex();
   if (kind >= static_cast<int>(BalloonPrefabs.size()) ||

@@ -2,8 +2,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
+#include "engine/core/Geometry.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace lumi {

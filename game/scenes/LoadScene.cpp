@@ -64,12 +64,12 @@ void buildLoadScene(Scene& scene) {
   ui::backdrop(canvasObj, art::ui::kLoadingBackground);
 
   // Set-up 1 (the model look) comes when theme is set, else the girl one dresses.
-  const char* look = Control::theme ? art::ui::kBtnGirl1 : art::ui::kBtnGirl2;
+  const char* look = Control::theme() ? art::ui::kBtnGirl1 : art::ui::kBtnGirl2;
   GameObject& portrait = ui::element(canvasObj, "Portrait", {0.5f, 0.5f}, kPortraitAt,
                                      ui::nativeSize(look, 1.3f, {520, 520}));
   ui::image(portrait, look).preserveAspect = true;
   GameObject& title = ui::element(canvasObj, "Title", {0.5f, 0.5f}, {0, -80}, {900, 90});
-  ui::text(title, Control::theme ? eng::tr("오늘의 모델 룩이 오고 있어요") : eng::tr("꾸밀 준비를 하고 있어요"), 54,
+  ui::text(title, Control::theme() ? eng::tr("오늘의 모델 룩이 오고 있어요") : eng::tr("꾸밀 준비를 하고 있어요"), 54,
            ui::kInk, TextAnchor::MiddleCenter, true);
 
   GameObject& track =

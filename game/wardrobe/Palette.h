@@ -5,7 +5,7 @@
 // closet, the closet file, look codes and the dice all read it from here.
 #include <array>
 
-#include "engine/core/Math.h"
+#include "engine/core/Color.h"
 
 namespace lumi {
 

@@ -242,7 +242,7 @@ TEST_F(DressingTest, TheToggleGoingOffAndMenuButtonSelectionsChangeNothing) {
 }
 
 TEST_F(DressingTest, TheSkirtGoesOverOrUnderTheTop) {
-  auto* sounds = Control::instance->sounds;
+  auto* sounds = Control::instance()->sounds;
   g->TopchangeClick(true);
   EXPECT_EQ(g->spriteSkirt->sortingOrder, 35);
   EXPECT_EQ(g->spriteSkirtex->sortingOrder, 36);
@@ -534,7 +534,7 @@ TEST_F(DressingTest, NothingCoversAnItemCell) {
 // Opening a gift box shows what it gave, by name and with the tab it is found in, until the
 // card is closed; the box stays marked as opened.
 TEST_F(DressingTest, AnOpenedGiftBoxShowsItsGiftAndLooksOpened) {
-  Control& c = *Control::instance;
+  Control& c = *Control::instance();
   c.ShowEventXmasUI(false);
   app->frames(1);
   struct Case {
@@ -570,7 +570,7 @@ TEST_F(DressingTest, AnOpenedGiftBoxShowsItsGiftAndLooksOpened) {
 // The card's wear button puts the gift on as the player would: the boards close, the gift's
 // tab opens and its item is chosen there.
 TEST_F(DressingTest, AGiftCanBeWornFromItsCard) {
-  Control& c = *Control::instance;
+  Control& c = *Control::instance();
   struct Case {
     int grant;
     size_t tab;

@@ -1,8 +1,11 @@
 // Object tree, components and their lifecycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -170,12 +173,18 @@ TEST_F(CoreTest, PauseAndQuitNoticesReachComponents) {
 TEST_F(CoreTest, SignalLeadsToTheQuitNotice) {
   engine.activeScene()->createRoot("a").addComponent<Recorder>("a");
   engine.frame();
+  // The signal's own thread wakes the loop; waited for, so that the wake-up lands here and
+  // not in whichever test runs next.
+  std::atomic<bool> woken{false};
+  Engine::setMainLoopWaker([&] { woken = true; });
   Engine::installSignalHandlers();
   std::raise(SIGTERM);
   EXPECT_FALSE(engine.quitDone());  // nothing happens inside the signal handler
   engine.frame();
   EXPECT_TRUE(engine.quitDone());
   EXPECT_EQ(count("a:quit"), 1);
+  while (!woken) std::this_thread::yield();
+  Engine::setMainLoopWaker(nullptr);
 }
 
 TEST_F(CoreTest, SignalConnectionsLiveAsLongAsTheirOwnerOrTheirHolder) {

@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "Options.h"
 #include "engine/core/Engine.h"
+#include "engine/core/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -344,6 +347,98 @@ TEST(OptionsTest, ParsesTheCommandLineAndRejectsBadOptions) {
     EXPECT_FALSE(lumi::parseOptions(static_cast<int>(bad.size()), bad.data(), &err)) << bad[1];
     EXPECT_FALSE(err.empty());
   }
+}
+
+// One reader for every number the game takes from outside text: the whole text, decimal
+// digits with at most a leading '-' (for signed types), nothing around them, within the type.
+TEST(NumberTextTest, ReadsTheWholeTextWithinTheTypeOrNothing) {
+  struct Case {
+    const char* text;
+    std::optional<int> asInt;
+    std::optional<std::uint64_t> asU64;
+  };
+  const Case cases[] = {
+      {"0", 0, 0u},
+      {"007", 7, 7u},            // leading zeros are the same number
+      {"-1", -1, std::nullopt},  // a sign only where the type has one
+      {"-0", 0, std::nullopt},
+      {"+1", std::nullopt, std::nullopt},
+      {" 1", std::nullopt, std::nullopt},
+      {"1 ", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"-", std::nullopt, std::nullopt},
+      {"1x", std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt},
+      {"1.5", std::nullopt, std::nullopt},
+      {"1e3", std::nullopt, std::nullopt},
+      {"2147483647", 2147483647, 2147483647u},
+      {"2147483648", std::nullopt, 2147483648u},
+      {"-2147483648", -2147483647 - 1, std::nullopt},
+      {"-2147483649", std::nullopt, std::nullopt},
+      {"18446744073709551615", std::nullopt, 18446744073709551615u},
+      {"18446744073709551616", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.text + "'");
+    int i = 12345;
+    std::uint64_t u = 12345;
+    bool readInt = parseNumber(std::string_view(c.text), i);
+    bool readU64 = parseNumber(std::string_view(c.text), u);
+    EXPECT_EQ(readInt ? std::optional<int>(i) : std::nullopt, c.asInt);
+    EXPECT_EQ(readU64 ? std::optional<std::uint64_t>(u) : std::nullopt, c.asU64);
+  }
+}
+
+// The numbers of the command line: what each option takes and what it refuses.
+TEST(OptionsTest, SeedAndSizeTakeOnlyWholeNumbersInRange) {
+  struct Case {
+    const char* option;
+    const char* value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"--seed", "0", true},
+      {"--seed", "007", true},
+      {"--seed", "18446744073709551615", true},
+      {"--seed", "18446744073709551616", false},  // past 64 bits
+      {"--seed", "-0", false},
+      {"--seed", "+1", false},
+      {"--seed", " 1", false},
+      {"--seed", "1 ", false},
+      {"--seed", "1e3", false},
+      {"--seed", "0x1", false},
+      {"--size", "64x64", true},
+      {"--size", "16384x16384", true},
+      {"--size", "0100x0100", true},
+      {"--size", "63x100", false},  // below the smallest window
+      {"--size", "100x16385", false},
+      {"--size", "-100x100", false},
+      {"--size", "+100x100", false},
+      {"--size", " 100x100", false},
+      {"--size", "100x100 ", false},
+      {"--size", "100 x100", false},
+      {"--size", "100x", false},
+      {"--size", "x100", false},
+      {"--size", "100X100", false},
+      {"--size", "100x100x100", false},
+      {"--size", "99999999999x100", false},  // past an int
+      {"--size", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " '" + c.value + "'");
+    const char* argv[] = {"lumidoll", c.option, c.value};
+    std::string err;
+    auto o = lumi::parseOptions(3, argv, &err);
+    EXPECT_EQ(o.has_value(), c.accepted) << err;
+    EXPECT_EQ(err.empty(), c.accepted);
+  }
+  const char* size[] = {"lumidoll", "--size", "0100x0100", "--seed", "007"};
+  std::string err;
+  auto o = lumi::parseOptions(5, size, &err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_EQ(o->width, 100);
+  EXPECT_EQ(o->height, 100);
+  EXPECT_EQ(*o->seed, 7u);
 }
 
 TEST(ScriptTest, PathsResolveByNameIndexAndAnywhere) {

@@ -23,7 +23,7 @@ struct HistoryTest : StickerTest {
   ColorSlider* picker = nullptr;
 
   void SetUp() override {
-    GameRandom::fixSeed(2024);
+    seed = 2024;
     StickerTest::SetUp();
     if (HasFatalFailure()) return;
     eng::GameObject* tools = eng::GameObject::Find("OutfitTools");
@@ -33,10 +33,6 @@ struct HistoryTest : StickerTest {
     picker = g->gameObject().getComponent<ColorSlider>();
     ASSERT_TRUE(history && dice && picker);
     app->frames(1);
-  }
-  void TearDown() override {
-    StickerTest::TearDown();
-    GameRandom::fixSeed(std::nullopt);
   }
 
   // Presses a palette swatch of a list (by its palette index).

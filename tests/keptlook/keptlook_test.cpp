@@ -390,7 +390,7 @@ TEST_F(KeptLookTest, ACharacterChosenOnTheMenuStartsFromItsSetUpAndKeepsTheOlder
     app->engine().notifyPause(false);
     EXPECT_EQ(keptText(), file) << "nothing changed: the older look is still kept";
   }
-  Control::theme = false;
+  Control::setTheme(false);
 
   // Play goes on with it.
   open("MenuScene");

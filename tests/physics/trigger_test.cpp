@@ -1,6 +1,7 @@
 // Trigger contacts between areas: begin, stay on every fixed step, end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>

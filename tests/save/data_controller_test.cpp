@@ -101,11 +101,10 @@ class DataControllerTest : public ::testing::Test {
     eng::Application::configurePaths(dir_);
     startRun();
   }
-  // A new run of the game: a fresh engine, the preferences read back from storage and the IV
-  // in use back to the fallback, as in a new process.
+  // A new run of the game: a fresh engine (whose store starts from the fallback IV, as in a
+  // new process) and the preferences read back from storage.
   void startRun() {
     engine_.reset();
-    DataController::ResetIvForTests();
     engine_ = std::make_unique<eng::Engine>();
     eng::Prefs::instance().open(eng::Application::prefsFile());
   }

@@ -163,7 +163,6 @@ class SaveFileTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("lumi_save_text_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     eng::Application::configurePaths(dir_);
-    DataController::ResetIvForTests();
     engine_ = std::make_unique<eng::Engine>();
     eng::Prefs::instance().open(eng::Application::prefsFile());
   }

@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "game/Scripts/Control.h"
+#include "game/Scripts/System/GameRandom.h"
 #include "game/scenes/Scenes.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -28,10 +29,25 @@ struct ShellTest : ::testing::Test {
   // settings name the game's own version, so the menu shows Play as soon as they are in.
   eng::FakeRemoteConfig* remote = nullptr;
   eng::FakeMessaging* push = nullptr;
+  // The dice's seed on every engine the test starts; none: secure seeds, as in a plain run.
+  std::optional<std::uint64_t> seed;
 
   void SetUp() override {
-    Control::theme = false;
     startApp({});
+    lumi::registerScenes();
+  }
+  // A new app in a window of the given size (the engine's own services, such as the recording
+  // URL opener, installed on it again).
+  void startApp(eng::test::HeadlessOptions options) {
+    app.reset();
+    app = std::make_unique<eng::test::HeadlessApp>(options);
+    installDoubles();
+  }
+  // The test doubles and the seed on the app's engine, which ends them with itself.
+  void installDoubles() {
+    auto opener = std::make_unique<eng::RecordingUrlOpener>();
+    urls = opener.get();
+    app->engine().services().set<eng::UrlOpener>(std::move(opener));
     auto fake = std::make_unique<eng::FakeRemoteConfig>();
     std::string v = eng::Application::version();
     fake->values = {{"min_version", v}, {"latest_version", v}};
@@ -40,16 +56,7 @@ struct ShellTest : ::testing::Test {
     auto fakePush = std::make_unique<eng::FakeMessaging>();
     push = fakePush.get();
     eng::setMessaging(std::move(fakePush));
-    lumi::registerScenes();
-  }
-  // A new app in a window of the given size (the engine's own services, such as the recording
-  // URL opener, installed on it again).
-  void startApp(eng::test::HeadlessOptions options) {
-    app.reset();
-    app = std::make_unique<eng::test::HeadlessApp>(options);
-    auto opener = std::make_unique<eng::RecordingUrlOpener>();
-    urls = opener.get();
-    app->engine().services().set<eng::UrlOpener>(std::move(opener));
+    GameRandom::fixSeed(seed);
   }
   void restartAt(int width, int height) {
     eng::test::HeadlessOptions options;
@@ -58,11 +65,7 @@ struct ShellTest : ::testing::Test {
     startApp(options);
     lumi::registerScenes();
   }
-  void TearDown() override {
-    app.reset();
-    eng::setRemoteConfig(nullptr);
-    eng::setMessaging(nullptr);
-  }
+  void TearDown() override { app.reset(); }
 
   // Loads a scene at once and runs its first frame (its Start hooks).
   void open(const std::string& scene) {
@@ -89,7 +92,7 @@ struct ShellTest : ::testing::Test {
     eng::ScrollRect::revealInView(*o);  // as a player would, scroll it into view first
     app->click(rt->canvasRect().center());
   }
-  Control& control() { return *Control::instance; }
+  Control& control() { return *Control::instance(); }
 };
 
 }  // namespace lumi::test

@@ -71,7 +71,7 @@ TEST_F(ShellTest, CharacterOneIsChosenInTheMenuAndKeptForTheRun) {
   control().SelectScene();
   for (int i = 0; i < 200 && sceneName() != "GameScene"; ++i) app->frames(1);
   app->frames(1);
-  EXPECT_TRUE(Control::theme);
+  EXPECT_TRUE(Control::theme());
   EXPECT_TRUE(shown("Girl1"));
   EXPECT_FALSE(find("Girl2")->activeSelf());
 }
@@ -137,7 +137,7 @@ TEST_F(ShellTest, EachSetUpShowsOnlyItsOwnDoneButton) {
                         {"Canvas/GirlList1/DressUpBtn", 0.1, 2}, {"Canvas/menuBtn", 0.1, 0},
                         {"//ModelBtn", 3.1, 1},                 {"Canvas/doneBtn1", 0.1, 2}};
   for (bool theme : {false, true}) {
-    Control::theme = theme;
+    Control::setTheme(theme);
     open("GameScene");
     Control& c = control();
     auto check = [&] {
@@ -167,7 +167,7 @@ TEST_F(ShellTest, EachSetUpShowsOnlyItsOwnDoneButton) {
 }
 
 TEST_F(ShellTest, TheModelLooksCaptionAndButtonsLieClearOfEachOther) {
-  Control::theme = true;
+  Control::setTheme(true);
   open("GameScene");
   auto rect = [&](const char* path) { return find(path)->getComponent<RectTransform>()->canvasRect(); };
   auto overlap = [](Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; };

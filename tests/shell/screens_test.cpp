@@ -144,7 +144,7 @@ TEST_F(ScreensTest, PortraitsShowTheCharacterTheyLeadTo) {
                  Case{"loading the model look", true, "LoadScene", "Canvas/Portrait"},
                  Case{"loading the dressing girl", false, "LoadScene", "Canvas/Portrait"}}) {
     SCOPED_TRACE(k.what);
-    Control::theme = k.theme;
+    Control::setTheme(k.theme);
     show(k.scene);
     auto [nearModel, nearOwn] = closeTo(k.portrait);
     if (k.theme)
@@ -152,7 +152,6 @@ TEST_F(ScreensTest, PortraitsShowTheCharacterTheyLeadTo) {
     else
       EXPECT_GT(nearOwn, 4 * nearModel + 50);
   }
-  Control::theme = false;
 }
 
 // The finished look's banner keeps clear of the figure and of whatever was placed on the

@@ -303,7 +303,7 @@ TEST_F(ShellTest, DimsAndBottomPanelsCarryOnIntoTheBars) {
   for (Case size : {Case{540, 1200}, Case{800, 600}}) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     restartAt(size.width, size.height);
-    Control::theme = true;  // the model look first: its panel's middle is plain at the bottom
+    Control::setTheme(true);  // the model look first: its panel's middle is plain at the bottom
     open("GameScene");
     app->frames(2);
     const Rect canvas = Viewport::canvasRectInWindow();

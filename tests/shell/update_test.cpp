@@ -199,6 +199,7 @@ TEST_F(UpdateTest, WhenTheServerStallsPlayShowsThreeSecondsAfterTheSceneStartsNo
     if (++clock->reads == clock->stallAt) clock->now += clock->stall;
     return clock->now;
   });
+  installDoubles();
   lumi::registerScenes();
   struct Case {
     double stall;

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
 
 namespace eng::test {
 

@@ -83,6 +83,11 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the application handles SIGINT/SIGTERM
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+  // The 2D renderer never tests depth: a WebGL context without a depth buffer is made sooner
+  // and holds a screen's worth less memory.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (headless_) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

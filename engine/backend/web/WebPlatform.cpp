@@ -61,6 +61,9 @@ EM_JS(void, lumi_js_running, (int running), {
   if (running) LumiWeb.mark('loopStarted');
 });
 EM_JS(void, lumi_js_mark, (const char* name), { LumiWeb.mark(UTF8ToString(name)); });
+EM_JS(void, lumi_js_when_graphics, (), {
+  LumiWeb.whenGraphics(function() { Module['_lumi_web_graphics_ready'](); });
+});
 EM_JS(void, lumi_js_stopped, (int failed), { LumiWeb.stopped(!!failed); });
 EM_JS(void, lumi_js_scene_drawn, (const char* name), { LumiWeb.sceneDrawn(UTF8ToString(name)); });
 EM_JS(void, lumi_js_sleep, (double seconds), { LumiWeb.sleep(seconds); });
@@ -441,6 +444,15 @@ void mark(const char* name) {
   lumi_js_mark(name);
 }
 
+namespace {
+std::function<void()> g_afterGraphics;  // whenGraphicsReady's, until the page says so
+}  // namespace
+
+void whenGraphicsReady(std::function<void()> fn) {
+  g_afterGraphics = std::move(fn);
+  lumi_js_when_graphics();
+}
+
 void runSoon(std::function<void()> fn) {
   emscripten_async_call(
       [](void* arg) {
@@ -478,6 +490,11 @@ void setPageLanguage(const std::string& code, const std::string& title) {
 
 // Called by the hidden text field.
 extern "C" {
+EMSCRIPTEN_KEEPALIVE void lumi_web_graphics_ready() {
+  std::function<void()> then = std::move(eng::web::g_afterGraphics);
+  eng::web::g_afterGraphics = nullptr;
+  if (then) then();
+}
 EMSCRIPTEN_KEEPALIVE void lumi_web_text(const char* text) {
   eng::InputEvent ev;
   ev.kind = eng::InputEvent::Kind::Text;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/Geometry.h"
 
 namespace eng {
 class Engine;
@@ -37,6 +37,11 @@ void installNetServices();
 // calls finished (with true after an internal error). Never returns to the caller: main's
 // locals stay alive for the whole game.
 void runMainLoop(Engine& engine, std::function<void(bool failed)> finished);
+
+// Runs fn, in a task of its own, once the page's first graphics context is made (the page
+// starts one while the game downloads), or after 5 s without it: the game's own is then made
+// without freezing the page while the browser's graphics start.
+void whenGraphicsReady(std::function<void()> fn);
 
 // Runs fn as a task of the browser's own, after the one running now.
 void runSoon(std::function<void()> fn);

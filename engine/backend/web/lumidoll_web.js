@@ -561,25 +561,23 @@ LumiWeb.stopped = function (failed) {
 Module['preRun'] = Module['preRun'] || [];
 if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
 Module['preRun'].push(LumiWeb.mountStorage);
-// The page's worker makes the visit's first graphics context (index.html): the game's own is
-// made once that one is there, so that it never freezes the page while the graphics start.
-LumiWeb.waitForGraphics = function () {
-  var gpu = window.lumidollGpu;
-  if (!gpu || gpu.ready) return;
-  addRunDependency('lumidoll-graphics');
-  var done = false;
+// The page's worker makes the visit's first graphics context (index.html): the game makes its
+// own once that one is there, so that it never freezes the page while the graphics start, and
+// does the start's other work meanwhile. then() runs in a task of its own.
+LumiWeb.whenGraphics = function (then) {
+  var gpu = window.lumidollGpu, done = false;
   var go = function () {
     if (done) return;
     done = true;
     LumiWeb.mark('graphicsReady');
-    removeRunDependency('lumidoll-graphics');
+    then();
   };
+  if (!gpu || gpu.ready) { setTimeout(go, 0); return; }
   gpu.waiters.push(go);
   // A worker that never answers: the game makes its own after all. (Made on the page's thread
   // while the browser's graphics are still starting, it would freeze the page for as long.)
   setTimeout(go, 5000);
 };
-Module['preRun'].push(LumiWeb.waitForGraphics);
 Module['lumiWeb'] = LumiWeb;
 
 // Test and console helpers: the centre of a game object in page coordinates, and the scene.

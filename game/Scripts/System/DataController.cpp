@@ -58,9 +58,7 @@ std::string withoutTrailingSpace(std::string text) {
 
 eng::Weak<eng::GameObject> DataController::_container;
 eng::Weak<DataController> DataController::_instance;
-std::string DataController::iv{kFallbackIv};
-
-DataController::DataController() : GameDataFileName("qvoxgamedata1.json") {}
+DataController::DataController() : GameDataFileName("qvoxgamedata1.json"), iv(kFallbackIv) {}
 
 DataController& DataController::Instance() {
   if (!_instance) {
@@ -331,10 +329,6 @@ std::string DataController::NewStoredIv() {
   // work the IV out of the file itself.
   prefs.save();
   return iv;
-}
-
-void DataController::ResetIvForTests() {
-  iv = std::string(kFallbackIv);
 }
 
 }  // namespace lumi

@@ -78,9 +78,6 @@ class DataController : public eng::Component {
   static void SaveText(const GameData& data, std::string_view ivText, std::string& text,
                        bool threads = false);
 
-  // For tests: the IV text in use goes back to the fallback, as in a fresh process.
-  static void ResetIvForTests();
-
   static constexpr std::string_view kIvAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
   static constexpr std::string_view kIvPrefKey = "IVstr";
 
@@ -92,7 +89,7 @@ class DataController : public eng::Component {
   std::string DecryptStringFromBytes_Aes(std::string_view cipherText);
   static std::string GenerateRandomIV();
   // Draws a new IV, makes it the one in use and stores it under "IVstr" (flushed).
-  static std::string NewStoredIv();
+  std::string NewStoredIv();
   // A new IV stored and flushed, and the record's text under it in saveText_.
   void WriteIvWhileTextIsBuilt(const GameData& data);
   // From this size of the last save's text on, the preferences are written beside the text and
@@ -109,7 +106,9 @@ class DataController : public eng::Component {
 
   static eng::Weak<eng::GameObject> _container;
   static eng::Weak<DataController> _instance;
-  static std::string iv;
+  // The IV text in use: the stored one once read or written, before that the fallback. The
+  // store's own, so every engine (a run, a test) starts from the fallback.
+  std::string iv;
 
   // The last save's text, kept with its room: the largest closet's text is most of a
   // megabyte, and fresh memory of that size costs a save more than its cipher.

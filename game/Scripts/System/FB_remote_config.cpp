@@ -20,14 +20,18 @@ struct FB_remote_config::Link {
 void FB_remote_config::Awake() {
   link_ = std::make_shared<Link>();
   link_->self = this;
+  client_ = &remoteConfig();
   // The check may end on a thread of the client; from there the fetch starts, and only its
   // result comes back to the main thread.
-  remoteConfig().checkDependencies().continueWith([link = link_](const Task<DependencyStatus>& t) {
+  client_->checkDependencies().continueWith([link = link_](const Task<DependencyStatus>& t) {
     DependencyStatus status = t.result().value_or(DependencyStatus::Unavailable);
     std::lock_guard l(link->mutex);
     if (!link->self) return;
-    if (status == DependencyStatus::Available) link->self->InitializeFirebase();
-    else Log::error(std::string("Could not resolve all Firebase dependencies: ") + dependencyStatusName(status));
+    if (status == DependencyStatus::Available)
+      link->self->InitializeFirebase();
+    else
+      Log::error(std::string("Could not resolve all Firebase dependencies: ") +
+                 dependencyStatusName(status));
   });
 }
 
@@ -66,7 +70,7 @@ void FB_remote_config::InitializeFirebase() {
 
 Task<Done> FB_remote_config::FetchDataAsync() {
   Log::info("Fetching data...");
-  RemoteConfigClient& client = remoteConfig();
+  RemoteConfigClient& client = *client_;
   Task<Done> fetch = client.fetch(std::chrono::seconds(0));
   client.activate();  // applies to this fetch's values as soon as they are in
   return fetch.continueWithOnMainThread([link = link_](const Task<Done>& ended) {
@@ -114,13 +118,13 @@ void FB_remote_config::CheckVersion() {
 }
 
 std::optional<bool> FB_remote_config::isShouldUpdate() {
-  std::string remote = remoteConfig().value("min_version");
+  std::string remote = client_->value("min_version");
   Log::info("최소버전" + Log::printable(remote));
   return compare("min_version", remote);
 }
 
 std::optional<bool> FB_remote_config::isNeedUpdate() {
-  std::string remote = remoteConfig().value("latest_version");
+  std::string remote = client_->value("latest_version");
   Log::info("최신버전" + Log::printable(remote));
   Log::info(Application::version());
   return compare("latest_version", remote);

@@ -7,6 +7,10 @@
 #include "engine/platform/Task.h"
 #include "engine/time/Routine.h"
 
+namespace eng {
+class RemoteConfigClient;
+}
+
 // The menu's update check: asks the remote settings for "min_version" and "latest_version"
 // and compares them with the game's own version. Older than "min_version": the required
 // prompt and no Play button; older than "latest_version": the optional prompt, which the
@@ -51,4 +55,7 @@ class FB_remote_config : public eng::Component {
 
   bool isVersionChecking = false;
   std::shared_ptr<Link> link_;
+  // The engine's client, taken on the main thread: the fetch may start on a thread of the
+  // client, where the engine's services are not to be looked up.
+  eng::RemoteConfigClient* client_ = nullptr;
 };

@@ -1,12 +1,15 @@
 #include "game/Scripts/System/GameRandom.h"
 
+#include "engine/core/Engine.h"
 #include "game/Scripts/System/SaveCipher.h"
 
 namespace lumi {
 namespace {
+struct FixedSeed {
+  std::optional<std::uint64_t> seed;
+};
 std::optional<std::uint64_t>& fixed() {
-  static std::optional<std::uint64_t> seed;
-  return seed;
+  return eng::Engine::current().services().get<FixedSeed>().seed;
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's random choices (the dice of the dressing room). Each start of the game scene
 // takes a new seed: from OpenSSL's secure generator, or, when the run was started with
-// --seed N, N itself, so that scripts and tests see the same choices every run.
+// --seed N, N itself, so that scripts and tests see the same choices every run. The fixed
+// seed is the current engine's: a new engine draws secure seeds until one is fixed.
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -10,7 +11,8 @@ namespace lumi {
 
 class GameRandom {
  public:
-  // Fixes the seed of every later start (nullopt: secure seeds again).
+  // Fixes the seed of every later start under the current engine (nullopt: secure seeds
+  // again).
   static void fixSeed(std::optional<std::uint64_t> seed);
   static std::optional<std::uint64_t> fixedSeed();
   // The seed for a new start: the fixed one, or 64 secure random bits.

@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
 #include "game/Scripts/Outfit.h"
 #include "game/Scripts/System/ClosetFile.h"
 

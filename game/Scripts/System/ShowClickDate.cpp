@@ -12,7 +12,7 @@ void show(eng::GameObject* obj, bool on) {
 }
 
 void playButtonSound() {
-  if (Control::instance) Control::instance->PlayButtonSd();
+  if (Control::instance()) Control::instance()->PlayButtonSd();
 }
 
 std::string todayText() {

@@ -1,6 +1,6 @@
 #include "game/Scripts/System/VersionText.h"
 
-#include <charconv>
+#include "engine/core/NumberText.h"
 
 namespace lumi {
 
@@ -12,8 +12,8 @@ std::optional<std::vector<int>> readVersionText(std::string_view text, std::stri
     std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     int value = 0;
     bool digits = !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
-    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (!digits || ec != std::errc{} || end != part.data() + part.size()) {
+    // Digits only: the number reader would take a sign.
+    if (!digits || !eng::parseNumber(part, value)) {
       if (why) {
         std::string shown(part.substr(0, 40));
         *why = part.empty() ? "an empty part" : digits ? "the part " + shown + " is too large" : "the part " + shown + " is not a decimal number";

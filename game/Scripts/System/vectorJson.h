@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Math.h"
+#include "engine/core/Geometry.h"
 
 // The x and y of a position, the record the position text holds (z is not kept).
 struct Vector3Data {
