@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <thread>
+
+#include "lumidoll/art/figure_layout.h"
 
 #include "engine/backend/lzpage/LzPage.h"
 
@@ -57,7 +60,7 @@ namespace {
 // Shelf packing of one group of sprites onto pages of their own, numbered from the pages
 // already used. Every open shelf of the group's pages can take a sprite that fits into its
 // remaining width and height, which fills the short ends of shelves.
-void packGroup(std::vector<Placed*> order, std::vector<int>& pageUsed) {
+void packGroup(std::vector<Placed*> order, std::vector<int>& pageUsed, std::vector<int>& pageWidth) {
   std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) {
     if (heightOf(*a) != heightOf(*b)) return heightOf(*a) > heightOf(*b);
     return a->name < b->name;
@@ -83,6 +86,7 @@ void packGroup(std::vector<Placed*> order, std::vector<int>& pageUsed) {
       if (page < 0) {
         page = int(pageUsed.size());
         pageUsed.push_back(0);
+        pageWidth.push_back(0);
       }
       shelves.push_back({page, pageUsed[page], h, 0});
       pageUsed[page] += h + kGap;
@@ -91,37 +95,47 @@ void packGroup(std::vector<Placed*> order, std::vector<int>& pageUsed) {
     p->page = best->page;
     p->x = best->x;
     p->y = best->y;
+    pageWidth[size_t(best->page)] = std::max(pageWidth[size_t(best->page)], best->x + w);
     best->x += w + kGap;
   }
 }
 
 }  // namespace
 
-bool onDemand(const std::string& sprite) { return sprite.rfind("icon_", 0) == 0; }
+bool denseTwin(const std::string& sprite) {
+  const std::string suffix = lumi::art::kDenseSuffix;
+  return sprite.size() > suffix.size() &&
+         sprite.compare(sprite.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool onDemand(const std::string& sprite) {
+  return sprite.rfind("icon_", 0) == 0 || denseTwin(sprite);
+}
 
 Pages pack(std::vector<Placed>& sprites, const std::set<std::string>& first) {
-  // The on-demand sprites are packed by the list they belong to ("icon_Hair_F_03": Hair_F),
-  // each list on pages of its own cut to the height it fills, so that an open list needs
-  // only its own.
+  // The on-demand sprites are packed in groups, each on pages of its own cut to what it
+  // fills: a list's icons ("icon_Hair_F_03": Hair_F), so that an open list needs only its
+  // own, and each dense figure layer alone, so that only the layers worn are loaded.
   std::vector<Placed*> ahead, rest;
   std::map<std::string, std::vector<Placed*>> later;
   for (auto& s : sprites) {
     if (onDemand(s.name) && !first.count(s.name))
-      later[s.name.substr(5, s.name.find_last_of('_') - 5)].push_back(&s);
+      later[denseTwin(s.name) ? s.name : s.name.substr(5, s.name.find_last_of('_') - 5)].push_back(&s);
     else
       (first.count(s.name) ? ahead : rest).push_back(&s);
   }
-  std::vector<int> pageUsed;  // height used on each page
-  packGroup(ahead, pageUsed);
+  std::vector<int> pageUsed, pageWidth;  // height and width used on each page
+  packGroup(ahead, pageUsed, pageWidth);
   Pages pages;
   pages.startPages = int(pageUsed.size());
-  packGroup(rest, pageUsed);
+  packGroup(rest, pageUsed, pageWidth);
   const int onDemandFrom = int(pageUsed.size());
-  for (auto& [list, group] : later) packGroup(group, pageUsed);
+  for (auto& [group, members] : later) packGroup(members, pageUsed, pageWidth);
   for (int i = onDemandFrom; i < int(pageUsed.size()); ++i) pages.onDemand.push_back(i);
-  for (int used : pageUsed) {
-    int h = std::min(kPageSize, (used + 3) / 4 * 4);
-    pages.sizes.push_back({kPageSize, h});
+  for (size_t i = 0; i < pageUsed.size(); ++i) {
+    int h = std::min(kPageSize, (pageUsed[i] + 3) / 4 * 4);
+    int w = int(i) < onDemandFrom ? kPageSize : std::min(kPageSize, (pageWidth[i] + 3) / 4 * 4);
+    pages.sizes.push_back({w, h});
   }
   return pages;
 }
@@ -204,41 +218,57 @@ static void writeLz4Page(const std::filesystem::path& file, const std::vector<ui
 
 long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,
                      const Pages& pages,
-                     const std::map<std::string, std::vector<std::string>>& catalogues) {
+                     const std::map<std::string, std::vector<std::string>>& catalogues,
+                     unsigned threads) {
   long long bytes = 0;
   nlohmann::ordered_json m;
   m["pages"] = nlohmann::ordered_json::array();
   // The same pages as raw RGBA in LZ4, which the desktop game decodes several times faster;
   // the browser build takes the PNG pages, which are smaller.
   m["lz4Pages"] = nlohmann::ordered_json::array();
-  std::vector<std::future<void>> lz4Writes;  // the compression runs beside the PNG writing
   // The first screens draw from these pages alone (the web build sends them first).
   m["startPages"] = pages.startPages;
   m["onDemandPages"] = pages.onDemand;
-  for (size_t i = 0; i < pages.sizes.size(); ++i) {
-    auto [pw, ph] = pages.sizes[i];
-    Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
-    cairo_t* cr = cairo_create(page.get());
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    for (auto& s : sprites)
-      if (s.page == int(i)) {
-        cairo_set_source_surface(cr, s.drawn.surface.get(), s.x, s.y);
-        cairo_rectangle(cr, s.x, s.y, widthOf(s), heightOf(s));
-        cairo_fill(cr);
+  // The pages are drawn and compressed side by side: PNG writing is most of the time.
+  const size_t count = pages.sizes.size();
+  std::vector<std::string> errors(count);
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t i; (i = next++) < count;) {
+      auto [pw, ph] = pages.sizes[i];
+      Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
+      cairo_t* cr = cairo_create(page.get());
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      for (auto& s : sprites)
+        if (s.page == int(i)) {
+          cairo_set_source_surface(cr, s.drawn.surface.get(), s.x, s.y);
+          cairo_rectangle(cr, s.x, s.y, widthOf(s), heightOf(s));
+          cairo_fill(cr);
+        }
+      cairo_destroy(cr);
+      extrudeEdges(page.get(), sprites, int(i));
+      std::string file = "atlas" + std::to_string(i) + ".png";
+      if (cairo_surface_write_to_png(page.get(), (dir / file).c_str()) != CAIRO_STATUS_SUCCESS) {
+        errors[i] = "cannot write " + file;
+        continue;
       }
-    cairo_destroy(cr);
-    extrudeEdges(page.get(), sprites, int(i));
-    std::string file = "atlas" + std::to_string(i) + ".png";
-    if (cairo_surface_write_to_png(page.get(), (dir / file).c_str()) != CAIRO_STATUS_SUCCESS)
-      throw std::runtime_error("cannot write " + file);
-    m["pages"].push_back(file);
-    std::string lz4File = "atlas" + std::to_string(i) + eng::lzpage::kSuffix;
-    lz4Writes.push_back(std::async(std::launch::async, writeLz4Page, dir / lz4File,
-                                   straightRgba(page.get()), pw, ph));
-    m["lz4Pages"].push_back(lz4File);
-    bytes += 4LL * pw * ph;
+      try {
+        writeLz4Page(dir / ("atlas" + std::to_string(i) + eng::lzpage::kSuffix),
+                     straightRgba(page.get()), pw, ph);
+      } catch (const std::exception& e) {
+        errors[i] = e.what();
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < std::max(1u, threads); ++t) pool.emplace_back(worker);
+  for (auto& t : pool) t.join();
+  for (size_t i = 0; i < count; ++i) {
+    if (!errors[i].empty()) throw std::runtime_error(errors[i]);
+    m["pages"].push_back("atlas" + std::to_string(i) + ".png");
+    m["lz4Pages"].push_back("atlas" + std::to_string(i) + eng::lzpage::kSuffix);
+    bytes += 4LL * pages.sizes[i].first * pages.sizes[i].second;
   }
-  for (auto& w : lz4Writes) w.get();  // rethrows a page's failure
   // Pages left from an earlier run with more of them would be installed and packed as well.
   for (size_t i = pages.sizes.size();; ++i) {
     std::filesystem::path stale = dir / ("atlas" + std::to_string(i) + ".png");

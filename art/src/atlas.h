@@ -28,6 +28,8 @@ void trimTransparent(Drawn& d);
 // "onDemandPages", which the game makes when it first draws from them and lets go when they
 // are no longer drawn.
 bool onDemand(const std::string& sprite);
+// True for a figure layer's denser twin ("Hair_F_03@2x"): on demand, alone on its page.
+bool denseTwin(const std::string& sprite);
 // The pages of a packing: their sizes, how many of the first ones hold the sprites packed
 // ahead of the others, and which hold the on-demand sprites.
 struct Pages {
@@ -37,12 +39,14 @@ struct Pages {
 };
 // Places every sprite on pages of kPageSize, tallest first. The sprites named in `first` go
 // onto pages of their own ahead of the others (none when it is empty); the on-demand ones
-// after all others, each list's on pages of its own.
+// after all others, each list's (and each dense twin) on pages of their own, cut to what
+// they fill.
 Pages pack(std::vector<Placed>& sprites, const std::set<std::string>& first = {});
-// Writes atlasN.png, the same page as atlasN.lz4page (raw RGBA in LZ4) and manifest.json.
-// Returns the total texture bytes (RGBA).
+// Writes atlasN.png and the same page as atlasN.lz4page (raw RGBA in LZ4), on `threads`
+// threads, and manifest.json. Returns the total texture bytes (RGBA).
 long long writeAtlas(const std::filesystem::path& dir, std::vector<Placed>& sprites,
                      const Pages& pages,
-                     const std::map<std::string, std::vector<std::string>>& catalogues);
+                     const std::map<std::string, std::vector<std::string>>& catalogues,
+                     unsigned threads = 1);
 
 }  // namespace artgen

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
                        [&](const Placed& p) { return p.name == name; }))
         throw std::runtime_error("a sprite of the first screens is not drawn: " + name);
     Pages pages = pack(placed, first);
-    long long bytes = writeAtlas(out, placed, pages, reg.catalogues());
+    long long bytes = writeAtlas(out, placed, pages, reg.catalogues(), threads);
     copyFonts(fontDir, out);
     writeClickWav(out / "click.wav");
     writeWindowIcon(reg, out);

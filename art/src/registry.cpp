@@ -29,6 +29,11 @@ static Drawn drawInUnits(double left, double top, double right, double bottom, d
 
 void Registry::figure(const std::string& name, std::function<void(cairo_t*)> fn) {
   figureArt_[name] = fn;
+  // The denser twin first: the longest jobs start first and the threads finish together.
+  jobs_.push_back({name + lumi::art::kDenseSuffix, [fn] {
+                     return drawInUnits(kFigLeft, kFigTop, kFigRight, kFigBottom,
+                                        lumi::art::kFigureDensePpu, fn);
+                   }});
   jobs_.push_back({name, [fn = std::move(fn)] {
                      return drawInUnits(kFigLeft, kFigTop, kFigRight, kFigBottom,
                                         lumi::art::kFigurePpu, fn);

@@ -1,5 +1,6 @@
 #include "engine/render/Atlas.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -57,6 +58,13 @@ bool Atlas::load(const std::filesystem::path& dir) {
       }
       sprites_.emplace(name, std::move(sp));
     }
+    // "X@2x" is the denser twin of X.
+    for (auto& [name, sp] : sprites_) {
+      size_t at = name.rfind('@');
+      if (at == std::string::npos || at == 0) continue;
+      auto base = sprites_.find(name.substr(0, at));
+      if (base != sprites_.end() && sp.ppu > base->second.ppu) base->second.denser = &sp;
+    }
     catalogues_.clear();
     if (doc.contains("catalogues"))
       for (auto& [name, list] : doc["catalogues"].items())
@@ -69,6 +77,20 @@ bool Atlas::load(const std::filesystem::path& dir) {
   loaded_ = true;
   reportedMissing_.clear();
   return true;
+}
+
+const Sprite& spriteForSize(const Sprite& sprite, const Rect& dst, Rect* twinDst) {
+  const Sprite* twin = sprite.denser;
+  if (!twin || sprite.rect.w <= 0 || sprite.rect.h <= 0 || twin->ppu <= 0) return sprite;
+  // Window pixels per sprite pixel; the twin is used only where the sprite is enlarged.
+  const float sx = dst.w / sprite.rect.w, sy = dst.h / sprite.rect.h;
+  if (std::abs(sx) <= 1.001f && std::abs(sy) <= 1.001f) return sprite;
+  const float k = sprite.ppu / twin->ppu;  // sprite pixels per twin pixel
+  if (twinDst)
+    *twinDst = {dst.x + (sprite.pivot.x - twin->pivot.x * k) * sx,
+                dst.y + (sprite.pivot.y - twin->pivot.y * k) * sy, twin->rect.w * k * sx,
+                twin->rect.h * k * sy};
+  return *twin;
 }
 
 const Sprite* Atlas::find(const std::string& name) const {

@@ -27,8 +27,17 @@ struct Sprite {
   // row one colour) or along y (bit 2k+1: each column one colour): stretching such a piece
   // that way gives the same pixels however it is cut. Found when the page is decoded.
   uint32_t pieceRepeats = 0;
+  // The same picture drawn at a higher density ("<name>@2x" in the manifest), on a page of
+  // its own loaded when it is drawn that large; null when there is none.
+  const Sprite* denser = nullptr;
   Vec2 worldSize() const { return {rect.w / ppu, rect.h / ppu}; }
 };
+
+// The sprite to draw `sprite` from into `dst` (window pixels, negative for a mirrored
+// extent): its denser twin where `dst` shows more pixels per unit than the sprite has,
+// else the sprite itself. `twinDst` is where the twin goes for the same picture: the
+// two are trimmed apart, so their pivots, not their rectangles, line up.
+const Sprite& spriteForSize(const Sprite& sprite, const Rect& dst, Rect* twinDst);
 
 // The atlas pages and the manifest, loaded once for an engine. The pages' textures are made
 // by the renderer; the atlas only knows the layout.

@@ -441,8 +441,15 @@ uint64_t DrawList::prefixHash(size_t n) const {
 
 std::vector<int> DrawList::pages() const {
   std::vector<int> out;
-  for (const Command& c : commands_)
-    if (c.sprite && std::find(out.begin(), out.end(), c.sprite->page) == out.end()) out.push_back(c.sprite->page);
+  auto add = [&out](int page) {
+    if (std::find(out.begin(), out.end(), page) == out.end()) out.push_back(page);
+  };
+  for (const Command& c : commands_) {
+    if (!c.sprite) continue;
+    // An enlarged sprite is drawn from its denser twin's page.
+    if (c.op == Op::Sprite) add(spriteForSize(*c.sprite, c.rect, nullptr).page);
+    add(c.sprite->page);
+  }
   return out;
 }
 

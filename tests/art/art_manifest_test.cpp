@@ -159,27 +159,65 @@ TEST_F(Manifest, EverySpriteLiesInsideItsPage) {
   }
 }
 
-TEST_F(Manifest, ListIconsLieOnPagesOfTheirListLoadedOnDemand) {
-  // An open list needs only its own icons: each list's icons lie on pages of their own, the
-  // pages the game loads on demand, and those pages hold nothing else (a sprite the game
-  // needs at once on such a page would be missing until something else drew from it).
+TEST_F(Manifest, ListIconsAndDenseLayersLieOnPagesOfTheirOwnLoadedOnDemand) {
+  // An open list needs only its own icons, and a figure only the dense layers it wears: each
+  // list's icons, and each dense layer, lie on pages of their own, the pages the game loads
+  // on demand, and those pages hold nothing else (a sprite the game needs at once on such a
+  // page would be missing until something else drew from it).
   std::set<int> onDemand;
   for (const auto& i : m_.value("onDemandPages", json::array())) onDemand.insert(i.get<int>());
-  std::map<int, std::string> listOf;  // page -> the list whose icons it holds
-  std::map<std::string, long long> listBytes;
+  std::map<int, std::string> groupOf;  // page -> the list or the dense layer it holds
+  std::map<std::string, long long> groupBytes;
+  const std::string dense = art::kDenseSuffix;
   for (const auto& [name, s] : m_["sprites"].items()) {
     int page = s["page"];
     const bool icon = name.rfind("icon_", 0) == 0;
-    EXPECT_EQ(onDemand.count(page) == 1, icon) << name << " on page " << page;
-    if (!icon) continue;
-    std::string list = name.substr(5, name.find_last_of('_') - 5);
-    auto [it, fresh] = listOf.emplace(page, list);
-    EXPECT_EQ(it->second, list) << "page " << page << " holds the icons of two lists";
-    if (fresh) listBytes[list] += 4LL * pages_[size_t(page)].w * pages_[size_t(page)].h;
+    const bool twin = name.size() > dense.size() && name.substr(name.size() - dense.size()) == dense;
+    EXPECT_EQ(onDemand.count(page) == 1, icon || twin) << name << " on page " << page;
+    if (!icon && !twin) continue;
+    std::string group = twin ? name : name.substr(5, name.find_last_of('_') - 5);
+    auto [it, fresh] = groupOf.emplace(page, group);
+    EXPECT_EQ(it->second, group) << "page " << page << " holds " << it->second << " and " << group;
+    if (fresh) groupBytes[group] += 4LL * pages_[size_t(page)].w * pages_[size_t(page)].h;
+    // A dense layer's page is cut to it (the gap and the rounding to 4 pixels aside).
+    if (twin) {
+      EXPECT_LE(4LL * pages_[size_t(page)].w * pages_[size_t(page)].h,
+                4LL * (s["w"].get<int>() + 6) * (s["h"].get<int>() + 6))
+          << name;
+    }
   }
-  EXPECT_FALSE(listOf.empty());
+  EXPECT_FALSE(groupOf.empty());
   // The renderer keeps 12 MiB of on-demand pages: an open list's pages must fit.
-  for (const auto& [list, bytes] : listBytes) EXPECT_LE(bytes, 12LL << 20) << list;
+  for (const auto& [group, bytes] : groupBytes) EXPECT_LE(bytes, 12LL << 20) << group;
+}
+
+TEST_F(Manifest, EveryFigureLayerHasADenseTwinOfTheSamePicture) {
+  // The twin is drawn in place of the layer, lined up by the pivots: it must cover the same
+  // part of the world: within two pixels of the layer's own density (the padding kept in
+  // trimming, and a faintly covered edge pixel at one density and not the other).
+  const double tol = 2.05 / art::kFigurePpu;
+  for (const auto& l : art::kFigureLayers) {
+    std::vector<std::string> names;
+    if (l.catalogue) names = catalogue(l.catalogue);
+    else names = {l.sprite};
+    for (const auto& n : names) {
+      if (n.empty()) continue;
+      SCOPED_TRACE(n);
+      ASSERT_TRUE(hasSprite(n + art::kDenseSuffix));
+      const json &a = m_["sprites"][n], &b = m_["sprites"][n + art::kDenseSuffix];
+      EXPECT_EQ(b["ppu"].get<double>(), art::kFigureDensePpu);
+      auto extent = [](const json& s, const char* size, int axis) {
+        const double ppu = s["ppu"].get<double>(), pivot = s["pivot"][axis].get<double>();
+        return std::pair{-pivot / ppu, (s[size].get<double>() - pivot) / ppu};
+      };
+      for (int axis = 0; axis < 2; ++axis) {
+        auto [a0, a1] = extent(a, axis ? "h" : "w", axis);
+        auto [b0, b1] = extent(b, axis ? "h" : "w", axis);
+        EXPECT_NEAR(a0, b0, tol) << "axis " << axis;
+        EXPECT_NEAR(a1, b1, tol) << "axis " << axis;
+      }
+    }
+  }
 }
 
 TEST_F(Manifest, SpritesDoNotOverlapOnAPage) {

@@ -13,7 +13,8 @@ each file by its hash (tools/web/site.js), and the page asks for it under that n
 
 LATE_DIR gets those files (the other atlas pages and the full fonts), which the site serves and
 the page fetches once the menu plays (engine/backend/web/late_art.js) and writes over the
-subsets.
+subsets. The figure's dense layers ("<name>@2x") and their pages are left out of both, and out
+of the manifest FIRST_DIR gets.
 
 The game's texts are every character beyond ASCII in the sources of game/, engine/ and app/
 (their string literals: the interface's captions, boards and messages) and in the
@@ -66,14 +67,24 @@ def main() -> None:
     manifest = json.loads((assets / "manifest.json").read_text(encoding="utf-8"))
     pages = manifest["pages"]
     start = int(manifest.get("startPages", len(pages)))
-    later_pages = pages[start:]
+    # The figure's dense twins ("<name>@2x", each alone on an on-demand page) stay out of
+    # the browser build: hundreds of files fetched after the menu would wake it at every
+    # arrival. Its manifest lists no twin, so the game draws every layer from its lighter
+    # sprite, enlarged, and never opens those pages.
+    dense_names = [n for n in manifest["sprites"] if n.endswith("@2x")]
+    dense = {manifest["sprites"][n]["page"] for n in dense_names}
+    for n in dense_names:
+        del manifest["sprites"][n]
+    later_pages = [p for i, p in enumerate(pages) if i >= start and i not in dense]
+    skipped = {p for i, p in enumerate(pages) if i in dense}
     for d in (first, late):
         shutil.rmtree(d, ignore_errors=True)
         d.mkdir(parents=True)
 
     coming = later_pages + FONTS
     for entry in sorted(assets.iterdir()):
-        if entry.name in NOT_SHIPPED or entry.name in coming or entry.suffix in DESKTOP_ONLY_SUFFIXES:
+        if (entry.name in NOT_SHIPPED or entry.name in coming or entry.name in skipped
+                or entry.suffix in DESKTOP_ONLY_SUFFIXES):
             continue
         if entry.is_dir():
             shutil.copytree(entry, first / entry.name)
@@ -81,6 +92,9 @@ def main() -> None:
             shutil.copy2(entry, first / entry.name)
     for name in coming:
         shutil.copy2(assets / name, late / name)
+    if dense_names:
+        (first / "manifest.json").write_text(json.dumps(manifest, ensure_ascii=False, indent=1) + "\n",
+                                             encoding="utf-8")
 
     text_file = first.parent / (first.name + "-text.txt")
     text_file.write_text(game_text(source_root), encoding="utf-8")

@@ -505,6 +505,17 @@ void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint
     fillRect(dst, {tint.r, tint.g, tint.b, 1});  // the same pixels, without the stretching
     return;
   }
+  if (!src && sprite.denser) {
+    // An enlarged figure layer from its denser twin, when its page can be had; else (its
+    // page still on its way, or failed) from the sprite itself, enlarged.
+    Rect at;
+    const Sprite& twin = spriteForSize(sprite, dst, &at);
+    if (&twin != &sprite)
+      if (SDL_Texture* tex = pageTexture(twin.page)) {
+        copyFromPage(tex, twin.rect, at, tint);
+        return;
+      }
+  }
   SDL_Texture* tex = pageTexture(sprite.page);
   if (!tex) return;
   Rect s = sprite.rect;

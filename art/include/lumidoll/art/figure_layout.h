@@ -9,8 +9,10 @@
 // * The world camera shows 19.2 world units vertically; the UI canvas is
 //   1080 x 1920 reference pixels. A sprite with ppu 100 therefore shows one
 //   sprite pixel per canvas pixel.
-// * Figure layers are drawn at kFigurePpu pixels per world unit (lower than
-//   100 to stay inside the texture budget; the renderer scales them up).
+// * Figure layers are drawn at kFigurePpu pixels per world unit, the set the game
+//   keeps loaded (small previews draw from it), and again at kFigureDensePpu as
+//   "<name>@2x", each alone on a page the game loads when it draws the layer that
+//   large (a 1080-wide screen shows 100 pixels per unit).
 // * Every figure layer sprite has its pivot at the FIGURE ORIGIN: the point on
 //   the ground midway between the soles of the feet. Each part object therefore
 //   sits at local position (0, 0) under "Girl2" and all layers line up. The
@@ -39,6 +41,8 @@
 namespace lumi::art {
 
 inline constexpr float kFigurePpu = 50.0f;   // figure layers, stickers excluded
+inline constexpr float kFigureDensePpu = 100.0f;  // their denser twins, "<name>@2x"
+inline constexpr const char* kDenseSuffix = "@2x";
 inline constexpr float kItemPpu = 100.0f;    // stickers, balloons, pattern tiles
 inline constexpr float kFigureHeight = 10.4f;  // soles to the top of the hair, world units
 inline constexpr float kFigureWidth = 6.0f;    // widest hair styles, world units
