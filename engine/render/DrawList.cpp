@@ -417,25 +417,28 @@ size_t DrawList::samePrefix(const DrawList& before) const {
   return i;
 }
 
+uint64_t DrawList::hashCommand(uint64_t state, const Command& c) const {
+  Hasher h{state};
+  h.word(static_cast<uint64_t>(c.op) | (uint64_t(c.align) << 8) | (uint64_t(c.wrap) << 16) |
+         (uint64_t(c.bold) << 17) | (uint64_t(c.richText) << 18));
+  h.word(reinterpret_cast<uintptr_t>(c.sprite));
+  h.rect(c.rect);
+  if (c.op == Op::SpriteSrc) h.rect(c.src);
+  h.color(c.color);
+  h.f(c.scalar);
+  if (c.op == Op::Text) {
+    h.f(c.lineSpacing);
+    h.bytes(text_.data() + c.textOffset, c.textLength);
+  }
+  return h.h;
+}
+
 uint64_t DrawList::prefixHash(size_t n) const {
   Hasher h;
   h.word((uint64_t(uint32_t(width_)) << 32) | uint32_t(height_));
   h.word(n);
   n = std::min(n, commands_.size());
-  for (size_t i = 0; i < n; ++i) {
-    const Command& c = commands_[i];
-    h.word(static_cast<uint64_t>(c.op) | (uint64_t(c.align) << 8) | (uint64_t(c.wrap) << 16) |
-           (uint64_t(c.bold) << 17) | (uint64_t(c.richText) << 18));
-    h.word(reinterpret_cast<uintptr_t>(c.sprite));
-    h.rect(c.rect);
-    if (c.op == Op::SpriteSrc) h.rect(c.src);
-    h.color(c.color);
-    h.f(c.scalar);
-    if (c.op == Op::Text) {
-      h.f(c.lineSpacing);
-      h.bytes(text_.data() + c.textOffset, c.textLength);
-    }
-  }
+  for (size_t i = 0; i < n; ++i) h.h = hashCommand(h.h, commands_[i]);
   return h.h;
 }
 
@@ -456,19 +459,7 @@ std::vector<int> DrawList::pages() const {
 uint64_t DrawList::hash() const {
   Hasher h;
   h.word((uint64_t(uint32_t(width_)) << 32) | uint32_t(height_));
-  for (const Command& c : commands_) {
-    h.word(static_cast<uint64_t>(c.op) | (uint64_t(c.align) << 8) | (uint64_t(c.wrap) << 16) |
-           (uint64_t(c.bold) << 17) | (uint64_t(c.richText) << 18));
-    h.word(reinterpret_cast<uintptr_t>(c.sprite));
-    h.rect(c.rect);
-    if (c.op == Op::SpriteSrc) h.rect(c.src);
-    h.color(c.color);
-    h.f(c.scalar);
-    if (c.op == Op::Text) {
-      h.f(c.lineSpacing);
-      h.bytes(text_.data() + c.textOffset, c.textLength);
-    }
-  }
+  for (const Command& c : commands_) h.h = hashCommand(h.h, c);
   return h.h;
 }
 

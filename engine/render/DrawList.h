@@ -73,6 +73,8 @@ class DrawList final : public Renderer2D {
     float lineSpacing = 1;
   };
   static Command command(Op op);
+  // The running hash state mixed with what c draws (shared by hash() and prefixHash()).
+  uint64_t hashCommand(uint64_t state, const Command& c) const;
   bool sameCommand(size_t i, const DrawList& other, size_t j) const;
   // Per command: the clip in force (whole pixels) and a rectangle that holds every pixel it
   // may paint (already clipped).
