@@ -72,7 +72,8 @@ async function waitScene(page, name, timeout = 60000) {
 const lateDone = (page, timeout = 60000) =>
   page.waitForFunction(() => Module.lumiWeb.lateArt.done, null, { timeout });
 const pagesDone = (page) => page.waitForFunction(() => Module.lumiWeb.lateArt.files.length &&
-  Module.lumiWeb.lateArt.files.filter((f) => /^atlas/.test(f.name)).every((f) => f.state === 'done'), null, { timeout: 60000 });
+  Module.lumiWeb.lateArt.files.filter((f) => /^atlas/.test(f.name) && !f.onRequest).every((f) => f.state === 'done'),
+null, { timeout: 60000 });
 // A few animation frames, so that what came is taken up and drawn.
 const frames = (page, n = 6) => page.evaluate((k) => new Promise((r) => {
   const step = () => (k-- > 0 ? requestAnimationFrame(step) : r());
