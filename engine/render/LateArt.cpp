@@ -15,7 +15,10 @@ void LateArt::expect(const std::string& file, uint64_t bytes, bool onRequest) {
   if (!added) return;
   it->second.bytes = bytes;
   it->second.onRequest = onRequest;
-  ++listVersion_;
+  // Counted over every list, so that another list (a service put in place of this one) never
+  // takes up this one's number.
+  static uint64_t lastVersion = 0;
+  listVersion_ = ++lastVersion;
   if (onRequest) return;
   total_ += bytes;
   ++waiting_;

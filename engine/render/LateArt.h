@@ -45,7 +45,8 @@ class LateArt {
   float progress() const;
   // How many files have arrived: whoever looked before looks again when this changes.
   uint64_t arrivals() const { return arrivals_; }
-  // Changes whenever a file is added to the list: whoever noted which are pending notes again.
+  // Changes whenever a file is added to the list (never the same number as another list's):
+  // whoever noted which are pending notes again.
   uint64_t listVersion() const { return listVersion_; }
 
   // A frame draws a stand-in for the file, a pending one on request: the first time, the

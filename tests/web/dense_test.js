@@ -1,6 +1,7 @@
 // The figure's denser pages in the browser, fetched on request, on a phone-sized touch screen
 // (390 x 844 at three device pixels per CSS pixel), with a profile on disk so that the
 // service worker installs:
+// - the server sends them under their content's names, to be kept for good;
 // - none of them is fetched on the menu, nor with the rest of the art after it;
 // - the dressing room fetches the pages of the layers the figure wears, each once, and
 //   nothing else; meanwhile it draws the figure from its lighter pictures with no note that
@@ -15,6 +16,8 @@
 'use strict';
 const fs = require('fs');
 const os = require('os');
+const http = require('http');
+const crypto = require('crypto');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const { serve } = require('../../tools/web/serve.js');
@@ -119,6 +122,17 @@ async function main() {
     check(all.length >= 100 && all.every((f) => f.state === 'idle'),
           `the ${all.length} denser pages wait on request while the menu plays and the rest of the art comes`);
     check(!responses.some((r) => onRequestUrls.has(r.url)), 'none of them is asked of the server before the dressing room');
+    const one = all[Math.floor(all.length / 2)];
+    const got = await new Promise((resolve, reject) => http.get(url + one.url.slice(1), (res) => {
+      const parts = [];
+      res.on('data', (d) => parts.push(d));
+      res.on('end', () => resolve({ headers: res.headers, body: Buffer.concat(parts) }));
+    }).on('error', reject));
+    const hash = crypto.createHash('sha256').update(got.body).digest('hex');
+    check(one.url.includes('.' + hash.slice(0, 12) + '.') && got.body.length === one.bytes &&
+          got.headers['cache-control'] === 'public, max-age=31536000, immutable',
+          `the server sends them under their content's names, kept for good: ${one.url} ${got.headers['cache-control']}`);
+    responses.length = 0;
 
     // 2. The dressing room: the worn layers' pages are asked for; held, the figure is drawn
     // from its lighter pictures with no note that pictures are loading.
