@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Cold start to the first game-scene frame, as whole processes, beside the floor (SDL start-up
-# plus one serial decode of the atlas pages), alternating in one run. The floor is measured
-# for both forms of the pages: the PNGs (SDL_image) and the LZ4 pages the desktop game reads.
+# Cold start to the first game-scene frame, as whole processes (start to exit), beside the
+# floor, alternating in one run.
 #   bench/start/start_bench.sh [BUILD_DIR] [ROUNDS]
+#
+# The game: `lumidoll --headless --size 1080x1920 --scene GameScene` with a script that quits
+# in its first frame: the process starts, makes the dressing room, draws and presents one
+# frame of it and exits.
+#
+# The floor (start_floor): what any program must do to show that frame, and no more: start
+# SDL with a hidden 1080 x 1920 window and the software renderer, as the game's headless
+# runs do, and decode, one after another, the atlas pages the game's first frame draws from.
+# Those are the pages the game opens in an untimed run of the same command (traced with
+# strace), less the pages of the figure's denser twins ("<name>@2x" sprites), which a first
+# frame can do without: it draws those layers enlarged from their own pages. Without strace
+# the floor decodes the pages not loaded on demand alone (it says so). The floor is measured
+# for both forms of those pages: the PNGs (SDL_image) and the LZ4 pages the desktop reads.
 set -euo pipefail
 build=${1:-build}
 rounds=${2:-15}
@@ -12,8 +24,31 @@ assets=$build/assets
 work=$(mktemp -d /tmp/lumi-start-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 echo quit >"$work/script.txt"
-pages=("$assets"/atlas*.png)
-lz4pages=("$assets"/atlas*.lz4page)
+run_game() {
+  "$@" "$game" --headless --size 1080x1920 --scene GameScene --data-dir "$work/data" \
+    --script "$work/script.txt" >/dev/null 2>&1
+}
+
+# The first frame's pages, by number.
+denser=$(jq -r '[.sprites | to_entries[] | select(.key | test("@")) | .value.page] | unique | .[]' \
+  "$assets/manifest.json" | sort -n)
+if command -v strace >/dev/null; then
+  rm -rf "$work/data"
+  run_game strace -f -qq -e trace=openat -o "$work/trace.txt"
+  opened=$(grep -v ENOENT "$work/trace.txt" | grep -o 'atlas[0-9]*\.lz4page' |
+    sed 's/atlas\([0-9]*\).*/\1/' | sort -n -u)
+else
+  echo "no strace: the floor decodes the pages not loaded on demand alone" >&2
+  opened=$(jq -r '. as $m | [range(0; .pages | length)] - $m.onDemandPages | .[]' \
+    "$assets/manifest.json")
+fi
+first=$(comm -23 <(printf '%s\n' $opened | sort) <(printf '%s\n' $denser | sort) | sort -n)
+pages=() lz4pages=()
+for p in $first; do
+  pages+=("$assets/atlas$p.png")
+  lz4pages+=("$assets/atlas$p.lz4page")
+done
+echo "the first frame's pages: $(echo $first)"
 
 now() { date +%s%N; }
 game_ns=() floor_ns=() lz4_ns=()
@@ -22,8 +57,7 @@ for ((i = 0; i < rounds; i++)); do
   t0=$(now)
   "$floor" "${pages[@]}"
   t1=$(now)
-  "$game" --headless --size 1080x1920 --scene GameScene --data-dir "$work/data" \
-    --script "$work/script.txt" >/dev/null 2>&1
+  run_game
   t2=$(now)
   "$floor" "${lz4pages[@]}"
   t3=$(now)
