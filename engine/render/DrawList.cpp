@@ -442,7 +442,7 @@ uint64_t DrawList::prefixHash(size_t n) const {
   return h.h;
 }
 
-std::vector<int> DrawList::pages(bool denser) const {
+std::vector<int> DrawList::pages() const {
   std::vector<int> out;
   auto add = [&out](int page) {
     if (std::find(out.begin(), out.end(), page) == out.end()) out.push_back(page);
@@ -450,7 +450,7 @@ std::vector<int> DrawList::pages(bool denser) const {
   for (const Command& c : commands_) {
     if (!c.sprite) continue;
     // An enlarged sprite is drawn from its denser twin's page.
-    if (c.op == Op::Sprite && denser) add(spriteForSize(*c.sprite, c.rect, nullptr).page);
+    if (c.op == Op::Sprite) add(spriteForSize(*c.sprite, c.rect, nullptr).page);
     add(c.sprite->page);
   }
   return out;

@@ -51,9 +51,8 @@ class DrawList final : public Renderer2D {
   uint64_t prefixHash(size_t n) const;
   // Covers every command with its parameters and the output size.
   uint64_t hash() const;
-  // The atlas pages the list draws from, each once, in the order first drawn; without
-  // `denser`, not the pages of the denser twins its enlarged sprites are drawn from.
-  std::vector<int> pages(bool denser = true) const;
+  // The atlas pages the list draws from, each once, in the order first drawn.
+  std::vector<int> pages() const;
   size_t size() const { return commands_.size(); }
   bool empty() const { return commands_.empty(); }
   void swap(DrawList& other) noexcept;

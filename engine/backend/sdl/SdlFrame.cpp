@@ -98,11 +98,7 @@ void SdlFrame::render() {
   idleFrames_ = 0;
 #ifndef __EMSCRIPTEN__
   // The on-demand pages this frame draws from, side by side, rather than in turn while drawing.
-  // The first frame waits for none of the pages of the figure's denser layers: it shows those
-  // layers enlarged from their own pages, and the frame after it, drawn whole, from their twins.
-  const bool first = !haveOnScreen_;
-  renderer_->loadPages(recording_.pages(!first));
-  renderer_->deferDenserPages(first);
+  renderer_->loadPages(recording_.pages());
 #endif
   drawnArtGeneration_ = renderer_->artGeneration();
   renderer_->beginFrame();
@@ -123,11 +119,6 @@ void SdlFrame::render() {
   }
   // A frame drawn whole tells afresh whether art is missing from the screen; one drawn in
   // part can only add to it.
-#ifndef __EMSCRIPTEN__
-  renderer_->deferDenserPages(false);
-  denserPending_ = renderer_->takeDeferredDenser();
-  forceDraw_ = forceDraw_ || denserPending_;
-#endif
   bool missed = renderer_->takeMissedArt();
   missingArt_ = whole ? missed : (missingArt_ || missed);
   onScreen_.swap(recording_);
@@ -254,10 +245,7 @@ std::optional<CapturedImage> SdlFrame::readFrame() {
   // A second read of an unchanged screen (a share right after a capture) gets the same pixels.
   if (lastRead_ && lastRead_->width == w && lastRead_->height == h && !forceDraw_)
     return *lastRead_;
-  // A screen still without its denser layers is not what the frame settles to: it is drawn
-  // again with them.
-  bool current =
-      haveOnScreen_ && onScreen_.width() == w && onScreen_.height() == h && !denserPending_;
+  bool current = haveOnScreen_ && onScreen_.width() == w && onScreen_.height() == h;
   if (!current) {
     FrameRenderer::record(engine_, onScreen_, w, h, renderer_.get());
     onScreenHash_ = onScreen_.hash();
@@ -271,7 +259,6 @@ std::optional<CapturedImage> SdlFrame::readFrame() {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     onScreen_.replay(*renderer_);
-    denserPending_ = false;
   }
   CapturedImage img;
   img.width = w;

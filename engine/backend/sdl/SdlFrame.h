@@ -72,7 +72,6 @@ class SdlFrame {
   bool lastFrameDrawn_ = false;
   bool forceDraw_ = true;
   bool missingArt_ = false;
-  bool denserPending_ = false;  // the screen shows enlarged layers whose denser twins are to come
   uint64_t drawnArtGeneration_ = 0;
   FrameStats stats_;
   long long idleFrames_ = 0;  // frames skipped in a row

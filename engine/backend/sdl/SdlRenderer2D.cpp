@@ -526,10 +526,7 @@ void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint
     // page still on its way, or failed) from the sprite itself, enlarged.
     Rect at;
     const Sprite& twin = spriteForSize(sprite, dst, &at);
-    const bool later = deferDenser_ && twin.page >= 0 && size_t(twin.page) < pageState_.size() &&
-                       pageState_[size_t(twin.page)] == PageState::Unmade;
-    deferredDenser_ = deferredDenser_ || (&twin != &sprite && later);
-    if (&twin != &sprite && !later)
+    if (&twin != &sprite)
       if (SDL_Texture* tex = pageTexture(twin.page)) {
         copyFromPage(tex, twin.rect, at, tint);
         return;

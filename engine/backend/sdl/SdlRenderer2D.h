@@ -57,11 +57,6 @@ class SdlRenderer2D final : public Renderer2D {
   // Off: a page not made yet is not made while drawing (it is left to loadNextPage, one a
   // frame) and its sprites are not drawn meanwhile. On by default.
   void setLoadPagesWhileDrawing(bool on) { loadWhileDrawing_ = on; }
-  // On: a denser twin's page not made yet is not made while drawing, and the sprite is drawn
-  // from its own page, enlarged, instead (the twin is placed by the shared pivot, so nothing
-  // moves when it comes). takeDeferredDenser tells whether any was left out since the last call.
-  void deferDenserPages(bool on) { deferDenser_ = on; }
-  bool takeDeferredDenser() { return std::exchange(deferredDenser_, false); }
   // Takes up the art that has arrived since the last look (LateArt): pages that came are
   // made from now on, fonts that came replace the ones in use (every cached text goes).
   // True when anything changed.
@@ -178,8 +173,6 @@ class SdlRenderer2D final : public Renderer2D {
   size_t scaledBytes_ = 0;
   bool loadWhileDrawing_ = true;
   bool missedArt_ = false;
-  bool deferDenser_ = false;
-  bool deferredDenser_ = false;
   uint64_t artGeneration_ = 0;
   uint64_t arrivalsSeen_ = 0;
   std::vector<Rect> clips_;
