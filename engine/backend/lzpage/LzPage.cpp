@@ -31,15 +31,25 @@ uint32_t rotl(uint32_t v, int by) {
 // XXH32 with seed 0 (the checksum LZ4's own frame format uses): several gigabytes a second,
 // so checking a page's compressed bytes costs a small part of decoding them.
 uint32_t xxh32(const uint8_t* p, size_t n) {
-  constexpr uint32_t k1 = 0x9E3779B1u, k2 = 0x85EBCA77u, k3 = 0xC2B2AE3Du, k4 = 0x27D4EB2Fu,
+  static constexpr uint32_t k1 = 0x9E3779B1u, k2 = 0x85EBCA77u, k3 = 0xC2B2AE3Du, k4 = 0x27D4EB2Fu,
                      k5 = 0x165667B1u;
   const uint8_t* end = p + n;
   uint32_t h;
   if (n >= 16) {
-    uint32_t v[4] = {k1 + k2, k2, 0, 0u - k1};
-    for (; end - p >= 16; p += 16)
-      for (int i = 0; i < 4; ++i) v[i] = rotl(v[i] + get32(p + 4 * i) * k2, 13) * k1;
-    h = rotl(v[0], 1) + rotl(v[1], 7) + rotl(v[2], 12) + rotl(v[3], 18);
+    // Four lanes in locals of their own, so that the four chains run side by side.
+    uint32_t v1 = k1 + k2, v2 = k2, v3 = 0, v4 = 0u - k1;
+    auto round = [](uint32_t v, const uint8_t* at) {
+      uint32_t lane;
+      std::memcpy(&lane, at, 4);  // little-endian, as the format is
+      return rotl(v + lane * k2, 13) * k1;
+    };
+    for (; end - p >= 16; p += 16) {
+      v1 = round(v1, p);
+      v2 = round(v2, p + 4);
+      v3 = round(v3, p + 8);
+      v4 = round(v4, p + 12);
+    }
+    h = rotl(v1, 1) + rotl(v2, 7) + rotl(v3, 12) + rotl(v4, 18);
   } else {
     h = k5;
   }
