@@ -9,12 +9,14 @@
 #
 # The floor (start_floor): what any program must do to show that frame, and no more: start
 # SDL with a hidden 1080 x 1920 window and the software renderer, as the game's headless
-# runs do, and decode, one after another, the atlas pages the game's first frame draws from.
+# runs do, decode, one after another, the atlas pages the game's first frame draws from into
+# SDL surfaces held together until the end, present one cleared frame, and exit.
 # Those are the pages the game opens in an untimed run of the same command (traced with
-# strace), less the pages of the figure's denser twins ("<name>@2x" sprites), which a first
-# frame can do without: it draws those layers enlarged from their own pages. Without strace
-# the floor decodes the pages not loaded on demand alone (it says so). The floor is measured
-# for both forms of those pages: the PNGs (SDL_image) and the LZ4 pages the desktop reads.
+# strace): the pages not loaded on demand, the open list's icons, and the small pages of the
+# worn layers' denser twins ("<name>@2x", which the figure, drawn enlarged, is drawn from), and
+# not the other on-demand pages of the art. Without strace the floor decodes the pages not
+# loaded on demand alone (it says so). The floor is measured for both forms of those pages:
+# the PNGs (SDL_image) and the LZ4 pages the desktop reads.
 set -euo pipefail
 build=${1:-build}
 rounds=${2:-15}
@@ -30,19 +32,16 @@ run_game() {
 }
 
 # The first frame's pages, by number.
-denser=$(jq -r '[.sprites | to_entries[] | select(.key | test("@")) | .value.page] | unique | .[]' \
-  "$assets/manifest.json" | sort -n)
 if command -v strace >/dev/null; then
   rm -rf "$work/data"
   run_game strace -f -qq -e trace=openat -o "$work/trace.txt"
-  opened=$(grep -v ENOENT "$work/trace.txt" | grep -o 'atlas[0-9]*\.lz4page' |
+  first=$(grep -v ENOENT "$work/trace.txt" | grep -o 'atlas[0-9]*\.lz4page' |
     sed 's/atlas\([0-9]*\).*/\1/' | sort -n -u)
 else
   echo "no strace: the floor decodes the pages not loaded on demand alone" >&2
-  opened=$(jq -r '. as $m | [range(0; .pages | length)] - $m.onDemandPages | .[]' \
+  first=$(jq -r '. as $m | [range(0; .pages | length)] - $m.onDemandPages | .[]' \
     "$assets/manifest.json")
 fi
-first=$(comm -23 <(printf '%s\n' $opened | sort) <(printf '%s\n' $denser | sort) | sort -n)
 pages=() lz4pages=()
 for p in $first; do
   pages+=("$assets/atlas$p.png")
