@@ -32,7 +32,7 @@ uint32_t rotl(uint32_t v, int by) {
 // so checking a page's compressed bytes costs a small part of decoding them.
 uint32_t xxh32(const uint8_t* p, size_t n) {
   static constexpr uint32_t k1 = 0x9E3779B1u, k2 = 0x85EBCA77u, k3 = 0xC2B2AE3Du, k4 = 0x27D4EB2Fu,
-                     k5 = 0x165667B1u;
+                            k5 = 0x165667B1u;
   const uint8_t* end = p + n;
   uint32_t h;
   if (n >= 16) {
