@@ -86,12 +86,16 @@ PictureArt::Denser PictureArt::denser(const std::vector<GameObject*>& roots, flo
       for (size_t i; (i = next++) < missing.size();)
         layers[i] = art.draw(missing[i].first, float(missing[i].second), &why[i]);
     };
+#ifdef __EMSCRIPTEN__  // no threads (nor a plugin) in the browser
+    work();
+#else
     unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     threads = std::min<unsigned>(threads, unsigned(missing.size()));
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
+#endif
     size_t drawn = 0, bytes = 0;
     int densest = 0;
     for (size_t i = 0; i < layers.size(); ++i)
@@ -107,7 +111,7 @@ PictureArt::Denser PictureArt::denser(const std::vector<GameObject*>& roots, flo
         drawn, densest, bytes / 1048576.0,
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
-    Log::info(note);
+    if (drawn) Log::info(note);
     for (size_t i = 0; i < missing.size(); ++i) {
       if (!layers[i]) {
         if (!reported_[missing[i].first]) {
