@@ -36,12 +36,13 @@ endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
 
 install(TARGETS lumidoll RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The figure art plugin the game loads for its large pictures, from lib/lumidoll beside the
-# binary's folder (engine/render/FigureArt.cpp): P/lib/lumidoll, also with the binary in
-# games/. A private plugin, not a library others link: no soname, not executable. Its cairo
+# The figure art plugin the game loads for its large pictures, from lib/games/lumidoll beside
+# the binary's folder (engine/render/FigureArt.cpp): /usr/lib/games/lumidoll in the package,
+# where Debian keeps a game's architecture-dependent files (and where no ldconfig call is
+# needed). A private plugin, not a library others link: no soname, not executable. Its cairo
 # comes into the package's dependencies through dpkg-shlibdeps, as the binary's libraries do.
 if(TARGET lumi_figureart)
-  install(TARGETS lumi_figureart LIBRARY DESTINATION lib/lumidoll
+  install(TARGETS lumi_figureart LIBRARY DESTINATION lib/games/lumidoll
           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 # The art without the fonts, which are linked to the system's copies below. The atlas pages

@@ -2,8 +2,8 @@
 // The figure art plugin (lumidoll/art/figure_art_plugin.h): the art generator's drawing code,
 // loaded while the game runs to draw a figure layer, sticker, balloon or pattern tile at a
 // density the atlas does not have. It is loaded on first use only (the game starts without
-// it and without cairo), from one fixed place: lib/lumidoll beside the folder of the running
-// binary (<prefix>/games/lumidoll finds <prefix>/lib/lumidoll/), never from the data folder
+// it and without cairo), from one fixed place: lib/games/lumidoll beside the folder of the
+// running binary (/usr/games/lumidoll finds /usr/lib/games/lumidoll/), never from the data folder
 // or the environment. The desktop only: the browser build has no plugin.
 #include <filesystem>
 #include <optional>
