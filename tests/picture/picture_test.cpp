@@ -347,7 +347,8 @@ TEST_F(PictureTest, WithoutThePluginTheLargePictureEnlargesTheTwinsAndSaves) {
 }
 
 // A sprite the plugin has no drawing of (here an interface sprite among the stickers) is
-// enlarged from the atlas, said once by name; the rest of the look is drawn by the plugin.
+// enlarged from the atlas, said once by name; the rest of the look is drawn by the plugin,
+// and the look has its atlas sprites back after each picture.
 TEST_F(PictureTest, ASpriteThePluginDoesNotKnowIsEnlargedFromTheAtlas) {
   GameObject& odd = find("Sticker2")->addChild("odd");
   odd.transform().localPosition = {3.0f, -2.0f, 0};
@@ -358,8 +359,17 @@ TEST_F(PictureTest, ASpriteThePluginDoesNotKnowIsEnlargedFromTheAtlas) {
   EXPECT_EQ(log.countLevel(LogLevel::Error), 1) << ::testing::PrintToString(log.texts());
   EXPECT_TRUE(log.containsPart(std::string("'") + art::ui::kIconNone + "'"));
   EXPECT_GT(PictureArt::instance().keptLayers(), 10u);
-  EXPECT_EQ(find("Sticker2/odd")->getComponent<SpriteRenderer>()->sprite,
-            Atlas::instance().find(art::ui::kIconNone));  // put back after the picture
+  // After the picture every sprite of the look is the atlas's again.
+  long atlasSprites = 0;
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    if (auto* r = o.getComponent<SpriteRenderer>(); r && r->sprite) {
+      EXPECT_EQ(r->sprite, Atlas::instance().find(r->sprite->name)) << r->sprite->name;
+      ++atlasSprites;
+    }
+    for (auto& c : o.children()) walk(*c);
+  };
+  for (const char* root : {"Girl2", "Sticker2", "Balloon2"}) walk(*find(root));
+  EXPECT_GT(atlasSprites, 10);
 }
 
 // The plugin's drawing at the twins' density is the twin itself: the same size, pivot and
