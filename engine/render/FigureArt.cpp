@@ -21,7 +21,8 @@ struct FigureArt::Api {
 };
 
 std::filesystem::path FigureArt::placeFor(const std::filesystem::path& executable) {
-  return executable.parent_path().parent_path() / "lib" / "games" / "lumidoll" / LUMI_FIGURE_ART_FILE;
+  return executable.parent_path().parent_path() / "lib" / "games" / "lumidoll" /
+         LUMI_FIGURE_ART_FILE;
 }
 
 FigureArt::FigureArt() {

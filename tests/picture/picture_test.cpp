@@ -373,8 +373,8 @@ TEST_F(PictureTest, ASpriteThePluginDoesNotKnowIsEnlargedFromTheAtlas) {
 }
 
 // The plugin's drawing at the twins' density is the twin itself: the same size, pivot and
-// pixels (but for rounding) as the atlas has them; names it has no drawing of and densities out of its range
-// give nothing, with the reason.
+// pixels (but for rounding) as the atlas has them; names it has no drawing of and densities
+// out of its range give nothing, with the reason.
 TEST_F(PictureTest, ThePluginDrawsAsTheAtlasWasDrawn) {
   FigureArt& art = FigureArt::instance();
   ASSERT_TRUE(art.available());
