@@ -514,7 +514,12 @@ void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint
     if (src)
       s = {sprite.rect.x + src->x * sprite.rect.w, sprite.rect.y + src->y * sprite.rect.h,
            src->w * sprite.rect.w, src->h * sprite.rect.h};
-    copyFromPage(tex, s, dst, tint);
+    // Drawn for the size it is shown at: an extent within rounding of its own is its own, so
+    // that it is copied pixel for pixel, not stretched by a pixel where the float falls short.
+    auto own = [](float extent, float size) {
+      return std::abs(std::abs(extent) - size) < 0.01f ? std::copysign(size, extent) : extent;
+    };
+    copyFromPage(tex, s, {dst.x, dst.y, own(dst.w, s.w), own(dst.h, s.h)}, tint);
     return;
   }
   if (!src && sprite.denser) {
