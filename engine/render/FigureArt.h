@@ -46,7 +46,7 @@ class FigureArt {
  private:
   struct Api;
   std::filesystem::path path_;
-  void* handle_ = nullptr;
+  [[maybe_unused]] void* handle_ = nullptr;  // unused in the browser, which has no plugin
   Api* api_ = nullptr;
   bool tried_ = false;
   std::string failure_;
