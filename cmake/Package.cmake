@@ -36,6 +36,15 @@ endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
 
 install(TARGETS lumidoll RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The figure art plugin the game loads for its large pictures, from lib/games/lumidoll beside
+# the binary's folder (engine/render/FigureArt.cpp): /usr/lib/games/lumidoll in the package,
+# where Debian keeps a game's architecture-dependent files (and where no ldconfig call is
+# needed). A private plugin, not a library others link: no soname, not executable. Its cairo
+# comes into the package's dependencies through dpkg-shlibdeps, as the binary's libraries do.
+if(TARGET lumi_figureart)
+  install(TARGETS lumi_figureart LIBRARY DESTINATION lib/games/lumidoll
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 # The art without the fonts, which are linked to the system's copies below. The atlas pages
 # go in the form the desktop game reads (raw RGBA in LZ4); their PNGs are the browser's.
 install(DIRECTORY ${LUMI_ASSET_DIR}/ DESTINATION ${_data}
@@ -89,8 +98,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LUMI_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LUMI_HOMEPAGE_URL}")
-# The shared libraries (SDL2 family, libssl, libcurl, the C++ runtime) come from
-# dpkg-shlibdeps, which reads them off the binary; the fonts are data it cannot see.
+# The shared libraries (SDL2 family, libssl, libcurl, the C++ runtime; libcairo2 for the
+# figure art plugin) come from dpkg-shlibdeps, which reads them off the binary and the
+# plugin; the fonts are data it cannot see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -17,6 +17,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/LateArt.h"
+#include "engine/render/Picture.h"
 #include "engine/render/TextLayout.h"
 
 namespace eng {
@@ -90,6 +91,7 @@ SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontR
 }
 
 SdlRenderer2D::~SdlRenderer2D() {
+  releaseOwnPictures();
   releasePages();
   for (auto& [k, t] : runTextures_) SDL_DestroyTexture(t.texture);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -521,6 +523,21 @@ void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint
     fillRect(dst, {tint.r, tint.g, tint.b, 1});  // the same pixels, without the stretching
     return;
   }
+  if (sprite.pixels) {
+    SDL_Texture* tex = ownTexture(sprite);
+    if (!tex) return;
+    Rect s = sprite.rect;
+    if (src)
+      s = {sprite.rect.x + src->x * sprite.rect.w, sprite.rect.y + src->y * sprite.rect.h,
+           src->w * sprite.rect.w, src->h * sprite.rect.h};
+    // Drawn for the size it is shown at: an extent within rounding of its own is its own, so
+    // that it is copied pixel for pixel, not stretched by a pixel where the float falls short.
+    auto own = [](float extent, float size) {
+      return std::abs(std::abs(extent) - size) < 0.01f ? std::copysign(size, extent) : extent;
+    };
+    copyFromPage(tex, s, {dst.x, dst.y, own(dst.w, s.w), own(dst.h, s.h)}, tint);
+    return;
+  }
   if (!src && sprite.denser) {
     // An enlarged figure layer from its denser twin, when its page can be had; else (its
     // page still on its way, or failed) from the sprite itself, enlarged.
@@ -725,6 +742,50 @@ void SdlRenderer2D::dropScaledPictures() {
   for (auto& [key, pic] : scaled_) SDL_DestroyTexture(pic.texture);
   scaled_.clear();
   scaledBytes_ = 0;
+}
+
+SDL_Texture* SdlRenderer2D::ownTexture(const Sprite& sprite) {
+  const RgbaImage* img = sprite.pixels;
+  if (auto it = own_.find(img); it != own_.end()) return it->second;
+  SDL_Texture* tex = nullptr;
+  if (!img->empty() && img->rgba.size() == size_t(img->width) * size_t(img->height) * 4) {
+    // RGBA bytes in memory order; streaming on the software renderer, whose scaled pictures
+    // (mirrored layers) read the texture's pixels, as they do an atlas page's.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                            software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                            img->width, img->height);
+    if (tex && SDL_UpdateTexture(tex, nullptr, img->rgba.data(), img->width * 4) != 0) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  }
+  if (!tex)
+    Log::error("the drawn sprite '" + sprite.name +
+               "' could not be made a texture: " + SDL_GetError());
+  own_[img] = tex;  // a failure is not tried again while it is drawn
+  return tex;
+}
+
+void SdlRenderer2D::releaseOwnPictures() {
+  if (own_.empty()) return;
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    bool fromOwn = false;
+    for (auto& [img, tex] : own_) fromOwn = fromOwn || (tex && tex == it->first.page);
+    if (fromOwn) {
+      scaledBytes_ -= it->second.bytes;
+      SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [img, tex] : own_)
+    if (tex) SDL_DestroyTexture(tex);
+  own_.clear();
 }
 
 void SdlRenderer2D::drawSpriteSliced(const Sprite& sprite, const Rect& dst, Color tint,
