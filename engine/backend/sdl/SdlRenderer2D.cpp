@@ -370,6 +370,8 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     uint8_t* pixels = nullptr;
     bool buffered = false;  // decoded into a buffer and uploaded, not into the texture itself
     bool lz4 = false;       // the page's LZ4 form rather than its PNG
+    std::filesystem::path png;  // the page's PNG, read when its LZ4 form cannot be
+    std::string lz4Error;       // why the LZ4 form was not read, when its PNG was
     int pitch = 0, w = 0, h = 0;
     bool ok = false;
     std::string error;
@@ -383,6 +385,8 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     if (const std::string& fast = atlas.lz4Page(j.page); !fast.empty()) {
       std::error_code ec;
       if (std::filesystem::exists(atlas.dir() / fast, ec)) {
+        // An installed copy ships the LZ4 pages alone: the manifest names them as its pages.
+        if (j.path.filename() != fast && std::filesystem::exists(j.path, ec)) j.png = j.path;
         j.path = atlas.dir() / fast;
         j.lz4 = true;
       }
@@ -393,6 +397,11 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
       continue;
     }
 #ifdef LUMI_LZ4_PAGES
+    if (j.lz4 && !lzpage::readSize(j.path, j.w, j.h, &j.error) && !j.png.empty()) {
+      j.lz4Error = j.error;
+      j.path = j.png;
+      j.lz4 = false;
+    }
     if (j.lz4 ? !lzpage::readSize(j.path, j.w, j.h, &j.error)
               : !png::readSize(j.path, j.w, j.h, &j.error))
       continue;
@@ -419,7 +428,11 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     if (j.lz4) {
       j.ok = lzpage::readInto(j.path, order == png::Order::BGRA, j.pixels, j.pitch, j.w, j.h,
                               &j.error);
-      return;
+      if (j.ok || j.png.empty()) return;
+      // A damaged LZ4 page is read from its PNG, which holds the same pixels.
+      j.lz4Error = j.error;
+      j.path = j.png;
+      j.lz4 = false;
     }
 #endif
     j.ok = png::readInto(j.path, order, j.pixels, j.pitch, j.w, j.h, &j.error);
@@ -435,6 +448,9 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
 #endif
   };
   auto finishPage = [this](Job& j) {
+    if (!j.lz4Error.empty())
+      Log::error("the atlas page " + j.path.filename().string() +
+                 " is read from its PNG: its LZ4 form cannot be used: " + j.lz4Error);
     if (j.ok) findSolidSprites(j.page, j.pixels, j.pitch, j.w, j.h);
     if (j.texture && !j.buffered) SDL_UnlockTexture(j.texture);
     if (j.ok && j.buffered && SDL_UpdateTexture(j.texture, nullptr, j.pixels, j.pitch) != 0) {
