@@ -15,7 +15,7 @@ const path = require('path');
 const zlib = require('zlib');
 const crypto = require('crypto');
 const { execFileSync } = require('child_process');
-const { chromium } = require('playwright-core');
+const { launch } = require('./launch.js');
 const { serve } = require('../../tools/web/serve.js');
 
 const [site, out, native] = process.argv.slice(2);
@@ -243,11 +243,7 @@ async function settledStorage(page) {
 async function main() {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'];
-  // Chromium's sandbox refuses to run as root; elsewhere it stays on.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const executablePath = process.env.LUMI_CHROMIUM || '/usr/bin/chromium';
-  const browser = await chromium.launch({ executablePath, args });
+  const browser = await launch({ args: ['--autoplay-policy=no-user-gesture-required'] });
   // A Korean browser: the checks below read the game's Korean words.
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, locale: 'ko-KR' });
   const page = await context.newPage();
