@@ -144,11 +144,17 @@ int main(int argc, char** argv) {
   eng::Atlas::instance().load(*art.dir);
   eng::web::mark("atlasRead");
 #endif
-  auto makeWindow = [e = &engine, p = &platform, opts, art, title]() -> bool {
+#ifdef __EMSCRIPTEN__
+  // A page's icons are its own (the web app manifest's): a window icon would be decoded for
+  // nothing.
+  const std::filesystem::path windowIcon;
+#else
+  const std::filesystem::path windowIcon = *art.dir / lumi::art::kWindowIconFile;
+#endif
+  auto makeWindow = [e = &engine, p = &platform, opts, title, windowIcon]() -> bool {
     try {
       *p = std::make_unique<eng::SdlPlatform>(
-          *e, eng::WindowOptions{opts->headless, opts->width, opts->height, title,
-                                 *art.dir / lumi::art::kWindowIconFile});
+          *e, eng::WindowOptions{opts->headless, opts->width, opts->height, title, windowIcon});
     } catch (const std::exception& err) {
       std::cerr << "lumidoll: " << err.what() << "\n";
       return false;

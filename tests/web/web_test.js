@@ -268,6 +268,14 @@ async function main() {
     const [r, g] = meanColour(menu, { x: play.x - play.w / 4, y: play.y - play.h / 4, w: play.w / 2, h: play.h / 2 });
     check(distinctColours(menu) > 50, 'the menu is drawn (many colours on screen)');
     check(r > 180 && r > g + 30, `the Play button is pink where the game says it is (mean red ${r | 0}, green ${g | 0})`);
+    // The canvas's context is made before the window, in a task of its own: the game's renderer
+    // must take that one up, and it must have the attributes the renderer asks for (another
+    // WebGL version would leave the game without a renderer on the canvas, other attributes a
+    // context it did not ask for).
+    const gl = await page.evaluate(() => Module.lumiWeb.contextCheck());
+    check(gl.reused && gl.webgl1 && gl.asked && JSON.stringify(gl.made) === JSON.stringify(gl.asked),
+          'the game draws with the WebGL context made ahead, as its renderer asks for one: ' + JSON.stringify(gl));
+    check(log.some((l) => l.includes("drawing with SDL's opengles2 renderer")), "the game draws with SDL's OpenGL ES renderer");
 
     // 2. An outside page opens in a new tab, and the game stays. (No network here: the
     // outside pages are answered by the test.)
