@@ -11,79 +11,75 @@
 
 using namespace eng;
 
-namespace deletebox {
-
-void show(GameObject* box, bool on) {
-  lumi::show(box, on);
-}
-
-void follow(GameObject& item, const PointerEventData& e) {
-  Vec3 world = Camera::main().ScreenToWorldPoint(Vec3{e.position.x, e.position.y, 0});
-  item.transform().setPosition({world.x, world.y, 0});
-}
+namespace {
 
 bool isBox(const TriggerArea& other) {
-  return other.gameObject().CompareTag(kTag);
+  return other.gameObject().CompareTag(deletebox::kTag);
 }
 
-void entered(bool& isDelete) {
+// The delete box's lit look, shown while an item lies on it.
+void lightBox(bool on) {
+  if (Control::instance() && Control::instance()->DeleteBoxOn)
+    Control::instance()->DeleteBoxOn->SetActive(on);
+}
+
+}  // namespace
+
+void DeleteBoxDrag::showBox() {
+  if (Control::instance()) lumi::show(Control::instance()->DeleteBoxOff, true);
+}
+
+bool DeleteBoxDrag::dropped() {
+  Control* c = Control::instance();
+  if (!c) return false;
+  const bool removed = isDelete;
+  if (removed) GameObject::Destroy(&gameObject());
+  lumi::show(c->DeleteBoxOff, false);
+  return removed;
+}
+
+void DeleteBoxDrag::OnDrag(PointerEventData& e) {
+  Vec3 world = Camera::main().ScreenToWorldPoint(Vec3{e.position.x, e.position.y, 0});
+  gameObject().transform().setPosition({world.x, world.y, 0});
+}
+
+void DeleteBoxDrag::OnTriggerEnter2D(TriggerArea& other) {
+  if (!isBox(other)) return;
   isDelete = true;
   Log::info("엇 닿았다!");
 }
 
-void staying(bool& isDelete) {
+void DeleteBoxDrag::OnTriggerStay2D(TriggerArea& other) {
+  if (!isBox(other)) return;
   isDelete = true;
-  if (Control::instance() && Control::instance()->DeleteBoxOn)
-    Control::instance()->DeleteBoxOn->SetActive(true);
+  lightBox(true);
   Log::info("닿고있당");
 }
 
-void left(bool& isDelete) {
+void DeleteBoxDrag::OnTriggerExit2D(TriggerArea& other) {
+  if (!isBox(other)) return;
   isDelete = false;
-  if (Control::instance() && Control::instance()->DeleteBoxOn)
-    Control::instance()->DeleteBoxOn->SetActive(false);
+  lightBox(false);
   Log::info("떨어졌당");
 }
 
-}  // namespace deletebox
+std::string_view DeleteBoxDrag::contactTag() const {
+  return deletebox::kTag;
+}
 
 void MouseDrag::OnBeginDrag(PointerEventData&) {
   Control* c = Control::instance();
   if (!c) return;
-  deletebox::show(c->DeleteBoxOff, true);
+  showBox();
   if (auto* r = gameObject().getComponent<SpriteRenderer>()) r->sortingOrder = c->stickercount;
   ++c->stickercount;
   // Last among the placed stickers, so that a closet save stores it last.
   gameObject().setAsLastSibling();
 }
 
-void MouseDrag::OnDrag(PointerEventData& e) {
-  deletebox::follow(gameObject(), e);
-}
-
 void MouseDrag::OnEndDrag(PointerEventData&) {
   Control* c = Control::instance();
-  if (!c) return;
-  if (isDelete) {
-    GameObject::Destroy(&gameObject());
-    --c->stickercount;
-    Log::info(std::to_string(c->stickercount));
-  }
-  deletebox::show(c->DeleteBoxOff, false);
-}
-
-void MouseDrag::OnTriggerEnter2D(TriggerArea& other) {
-  if (deletebox::isBox(other)) deletebox::entered(isDelete);
-}
-
-void MouseDrag::OnTriggerStay2D(TriggerArea& other) {
-  if (deletebox::isBox(other)) deletebox::staying(isDelete);
-}
-
-void MouseDrag::OnTriggerExit2D(TriggerArea& other) {
-  if (deletebox::isBox(other)) deletebox::left(isDelete);
-}
-
-std::string_view MouseDrag::contactTag() const {
-  return deletebox::kTag;
+  if (!c || !dropped()) return;
+  --c->stickercount;
+  Log::info(std::to_string(c->stickercount));
 }

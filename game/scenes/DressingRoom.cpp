@@ -455,6 +455,8 @@ void GiftCard::wear() {
   EventSystem* es = EventSystem::current();
   auto press = [es](Toggle* t) {
     if (!t || !t->gameObject().activeInHierarchy()) return;
+    // The tab strip and the list scroll to what is pressed, so the player sees where the gift is.
+    ScrollRect::revealInView(t->gameObject());
     if (es) es->SetSelectedGameObject(&t->gameObject());
     t->setIsOn(true);
   };

@@ -594,6 +594,11 @@ TEST_F(DressingTest, AGiftCanBeWornFromItsCard) {
     EXPECT_FALSE(c.EventXmasBd->activeSelf());
     EXPECT_FALSE(c.menuBd->activeSelf());
     EXPECT_TRUE(g->menuTgle[k.tab]->isOn());
+    // The tab strip shows the gift's tab, though the later tabs start out of view.
+    Rect bar = find("Canvas/GirlList2/menuBar")->getComponent<RectTransform>()->canvasRect();
+    Rect tab = g->menuTgle[k.tab]->gameObject().getComponent<RectTransform>()->canvasRect();
+    EXPECT_GE(tab.x, bar.x - 1);
+    EXPECT_LE(tab.x + tab.w, bar.x + bar.w + 1);
   }
 }
 
