@@ -36,11 +36,28 @@ endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
 
 install(TARGETS lumidoll RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The figure art plugin the game loads for its large pictures, from lib/games/lumidoll beside
+# the binary's folder (engine/render/FigureArt.cpp): /usr/lib/games/lumidoll in the package,
+# where Debian keeps a game's architecture-dependent files (and where no ldconfig call is
+# needed). A private plugin, not a library others link: no soname, not executable. Its cairo
+# comes into the package's dependencies through dpkg-shlibdeps, as the binary's libraries do.
+if(TARGET lumi_figureart)
+  install(TARGETS lumi_figureart LIBRARY DESTINATION lib/games/lumidoll
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 # The art without the fonts, which are linked to the system's copies below. The atlas pages
 # go in the form the desktop game reads (raw RGBA in LZ4); their PNGs are the browser's.
 install(DIRECTORY ${LUMI_ASSET_DIR}/ DESTINATION ${_data}
         FILES_MATCHING PATTERN "atlas*.lz4page" PATTERN "manifest.json" PATTERN "*.wav"
         PATTERN "window_icon.png" PATTERN "remote_settings.json")
+# The manifest installed names the pages installed: its "pages" become the LZ4 pages, so that
+# whatever the game says about a page names a file the player has.
+install(CODE "
+  set(_manifest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_data}/manifest.json\")
+  file(READ \"\${_manifest}\" _json)
+  string(JSON _lz4 GET \"\${_json}\" lz4Pages)
+  string(JSON _json SET \"\${_json}\" pages \"\${_lz4}\")
+  file(WRITE \"\${_manifest}\" \"\${_json}\")")
 # The same names the art generator copies the fonts to (art/src/main.cpp). Linking keeps
 # one copy of each font on the system, kept up to date by its own package.
 set(LUMI_INSTALL_FONT_LINKS "NanumGothic.ttf=font.ttf;NanumGothicBold.ttf=font_bold.ttf;NanumSquareRoundB.ttf=font_round.ttf")
@@ -81,8 +98,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LUMI_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LUMI_HOMEPAGE_URL}")
-# The shared libraries (SDL2 family, libssl, libcurl, the C++ runtime) come from
-# dpkg-shlibdeps, which reads them off the binary; the fonts are data it cannot see.
+# The shared libraries (SDL2 family, libssl, libcurl, the C++ runtime; libcairo2 for the
+# figure art plugin) come from dpkg-shlibdeps, which reads them off the binary and the
+# plugin; the fonts are data it cannot see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,16 @@ class Registry {
   // The drawing of a figure layer in world units, to draw it again at another scale
   // (the application icon, the list icons); nullptr for a name that is no figure layer.
   const std::function<void(cairo_t*)>* figureArt(const std::string& name) const;
+  // A figure layer, a free item or an interface sprite drawn again at `ppu` pixels per unit
+  // (an interface sprite at ppu / 100 times its pixels), with its pivot where the atlas has
+  // it, not trimmed; nullopt for a name not registered with figure(), item() or ui().
+  std::optional<Drawn> drawAt(const std::string& name, double ppu) const;
   const std::map<std::string, std::vector<std::string>>& catalogues() const { return catalogues_; }
 
  private:
   std::vector<Job> jobs_;
   std::map<std::string, std::function<void(cairo_t*)>> figureArt_;
+  std::map<std::string, std::function<Drawn(double ppu)>> redraw_;
   std::map<std::string, std::vector<std::string>> catalogues_;
 };
 

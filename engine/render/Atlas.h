@@ -10,6 +10,8 @@
 
 namespace eng {
 
+struct RgbaImage;
+
 // One picture in an atlas page.
 struct Sprite {
   std::string name;
@@ -30,6 +32,9 @@ struct Sprite {
   // The same picture drawn at a higher density ("<name>@2x" in the manifest), on a page of
   // its own loaded when it is drawn that large; null when there is none.
   const Sprite* denser = nullptr;
+  // A picture drawn while the game runs rather than one on an atlas page (page is then -1,
+  // rect its whole size): the renderer makes a texture of it while it is drawn.
+  const RgbaImage* pixels = nullptr;
   Vec2 worldSize() const { return {rect.w / ppu, rect.h / ppu}; }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/render/Renderable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
+#include "game/Scripts/PictureArt.h"
 #include "game/Scripts/Screenshot.h"
 #include "game/Scripts/Toast.h"
 
@@ -107,6 +108,17 @@ std::optional<RgbaImage> LookPicture::DrawLook() const {
   // 1x is the canvas's own resolution: one pixel per canvas unit.
   int w = int(area.w) * scale, h = int(area.h) * scale;
   Color bg = withBackground ? Camera::main().backgroundColor : Color{0, 0, 0, 0};
+#ifndef __EMSCRIPTEN__
+  // Larger than the canvas, the look is drawn again at the picture's density rather than
+  // enlarged from the atlas (the browser has no plugin to draw with: it enlarges).
+  std::optional<PictureArt::Denser> denser;
+  if (scale > 1) {
+    std::vector<GameObject*> roots{figure};
+    if (withBackground) roots.insert(roots.end(), {background, patterns});
+    if (withDecorations) roots.insert(roots.end(), {stickers, balloons});
+    denser.emplace(PictureArt::instance().denser(roots, float(scale) * Viewport::kUnitsPerWorld));
+  }
+#endif
   return drawWorldPicture(
       Engine::current(), [this](const Renderable& r) { return part(r.gameObject()); }, area, w, h,
       bg);

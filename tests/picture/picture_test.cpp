@@ -2,15 +2,24 @@
 // stickers and balloons and the background, compared with what the screen shows; the
 // options, the file names in the album, and the on-screen messages of captures and shares.
 #include <gtest/gtest.h>
+#include <lumidoll/art/figure_layout.h>
+#include <lumidoll/art/ui_sprites.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
 #include <set>
 
+#include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/FigureArt.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/Scripts/LookPicture.h"
+#include "game/Scripts/PictureArt.h"
 #include "game/Scripts/Toast.h"
 #include "tests/capture/CaptureFixture.h"
 
@@ -26,6 +35,7 @@ struct PictureTest : CaptureTest {
   void SetUp() override {
     CaptureTest::SetUp();
     restartAt(1080, 1920);
+    useFigureArt(LUMI_TEST_FIGURE_ART_PLUGIN);
     open("GameScene");
     click("Canvas/GirlList2/menuBar/menuList/menu19");
     click("Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item3");
@@ -40,6 +50,13 @@ struct PictureTest : CaptureTest {
     app->seconds(1.5);  // SAVEDtext has gone
   }
   LookPicture& picture() { return *find("LookPicture")->getComponent<LookPicture>(); }
+  // The figure art plugin in the given file (a missing one for a game installed without it),
+  // with nothing drawn by it kept.
+  void useFigureArt(const fs::path& plugin) {
+    app->engine().services().set<FigureArt>(std::make_unique<FigureArt>(plugin));
+    app->engine().services().reset<PictureArt>();
+  }
+  fs::path missingPlugin() { return app->dataDir() / "lib" / "liblumi_figureart.so"; }
   RgbaImage draw(bool background, bool decorations, int scale) {
     picture().withBackground = background;
     picture().withDecorations = decorations;
@@ -244,6 +261,183 @@ TEST_F(PictureTest, CaptureAndShareConfirmOnScreen) {
   click("Canvas/moreBtn/captureChoices/shareBtn");
   app->frames(2);
   EXPECT_EQ(toast(), "공유할 그림을 보냈어요");
+}
+
+// A picture averaged down 2 x 2 (channels as floats, so that nothing is rounded), or a 1x
+// picture as it is.
+struct Shrunk {
+  int width = 0, height = 0;
+  std::vector<float> v;  // four a pixel
+  static Shrunk of(const RgbaImage& img, int factor) {
+    Shrunk s{img.width / factor, img.height / factor, {}};
+    s.v.resize(size_t(s.width) * s.height * 4);
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        for (int c = 0; c < 4; ++c) {
+          float sum = 0;
+          for (int dy = 0; dy < factor; ++dy)
+            for (int dx = 0; dx < factor; ++dx)
+              sum += img.pixel(factor * x + dx, factor * y + dy)[c];
+          s.v[(size_t(y) * s.width + x) * 4 + c] = sum / float(factor * factor);
+        }
+    return s;
+  }
+  // The mean difference of the channels, alpha included, over the pixels where `cover` is
+  // not transparent.
+  double difference(const Shrunk& other, const Shrunk& cover) const {
+    double sum = 0;
+    long n = 0;
+    for (size_t i = 0; i + 3 < v.size() && i + 3 < other.v.size(); i += 4) {
+      if (cover.v[i + 3] == 0) continue;
+      ++n;
+      for (int c = 0; c < 4; ++c) sum += std::abs(v[i + c] - other.v[i + c]);
+    }
+    return n ? sum / (double(n) * 4) : 0;
+  }
+};
+
+// At twice the canvas's resolution the look is drawn from the art at that density. Averaged
+// down, it is the picture the enlarged twins give, and the 1x picture (the twins at their own
+// size), wherever the look is: every layer where theirs is, mirrored and tinted alike. At its
+// own size it is sharper than the twins enlarged.
+TEST_F(PictureTest, TwiceTheSizeIsDrawnFromTheArtAndLinesUpWithTheTwins) {
+  Shrunk cover;  // the look over nothing, from the twins
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "over the background" : "transparent");
+    RgbaImage one = draw(background, true, 1);
+    useFigureArt(LUMI_TEST_FIGURE_ART_PLUGIN);
+    RgbaImage drawn = draw(background, true, 2);
+    EXPECT_GT(PictureArt::instance().keptLayers(), 10u);
+    useFigureArt(missingPlugin());
+    RgbaImage twins = draw(background, true, 2);
+    ASSERT_EQ(drawn.width, twins.width);
+    ASSERT_EQ(drawn.height, twins.height);
+    ASSERT_EQ(drawn.width, 2 * one.width);
+    if (!background) cover = Shrunk::of(twins, 2);
+    Shrunk shrunk = Shrunk::of(drawn, 2);
+    // Half a 1x pixel off (one pixel of the drawing) gives 1.8 to 2.3 against the twins and
+    // 1.6 to 2.1 against the 1x picture.
+    EXPECT_LT(shrunk.difference(Shrunk::of(twins, 2), cover), 1.6);
+    EXPECT_LT(shrunk.difference(Shrunk::of(one, 1), cover), 1.2);
+    long sharper = 0;
+    for (int y = 0; y < drawn.height; ++y)
+      for (int x = 0; x < drawn.width; ++x)
+        if (channelDiff(drawn.pixel(x, y), twins.pixel(x, y)) > 24) ++sharper;
+    EXPECT_GT(sharper, 20000);
+  }
+}
+
+// A game installed without its plugin still saves the large picture, from the twins, and
+// says once why.
+TEST_F(PictureTest, WithoutThePluginTheLargePictureEnlargesTheTwinsAndSaves) {
+  {
+    useFigureArt(missingPlugin());
+    LogCapture log;
+    picture().scale = 2;
+    EXPECT_NE(picture().SavePicture(), "");
+    EXPECT_EQ(toast(), "저장했어요");
+    EXPECT_NE(picture().SavePicture(), "");
+    int said = 0;
+    for (const std::string& line : log.texts())
+      if (line.find("figure art plugin") != std::string::npos) ++said;
+    EXPECT_EQ(said, 1) << "one line for the missing plugin, however many pictures";
+    EXPECT_TRUE(log.containsPart(missingPlugin().string()));
+    EXPECT_EQ(PictureArt::instance().keptLayers(), 0u);
+  }
+}
+
+// A sprite the plugin has no drawing of (here an interface sprite among the stickers) is
+// enlarged from the atlas, said once by name; the rest of the look is drawn by the plugin,
+// and the look has its atlas sprites back after each picture.
+TEST_F(PictureTest, ASpriteThePluginDoesNotKnowIsEnlargedFromTheAtlas) {
+  GameObject& odd = find("Sticker2")->addChild("odd");
+  odd.transform().localPosition = {3.0f, -2.0f, 0};
+  odd.addComponent<SpriteRenderer>(art::ui::kIconNone, 5);
+  LogCapture log;
+  RgbaImage one = draw(true, true, 2);
+  draw(true, true, 2);
+  EXPECT_EQ(log.countLevel(LogLevel::Error), 1) << ::testing::PrintToString(log.texts());
+  EXPECT_TRUE(log.containsPart(std::string("'") + art::ui::kIconNone + "'"));
+  EXPECT_GT(PictureArt::instance().keptLayers(), 10u);
+  // After the picture every sprite of the look is the atlas's again.
+  long atlasSprites = 0;
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    if (auto* r = o.getComponent<SpriteRenderer>(); r && r->sprite) {
+      EXPECT_EQ(r->sprite, Atlas::instance().find(r->sprite->name)) << r->sprite->name;
+      ++atlasSprites;
+    }
+    for (auto& c : o.children()) walk(*c);
+  };
+  for (const char* root : {"Girl2", "Sticker2", "Balloon2"}) walk(*find(root));
+  EXPECT_GT(atlasSprites, 10);
+}
+
+// The plugin's drawing at the twins' density is the twin itself: the same size, pivot and
+// pixels (but for rounding) as the atlas has them; names it has no drawing of and densities
+// out of its range give nothing, with the reason.
+TEST_F(PictureTest, ThePluginDrawsAsTheAtlasWasDrawn) {
+  FigureArt& art = FigureArt::instance();
+  ASSERT_TRUE(art.available());
+  const Atlas& atlas = Atlas::instance();
+  const std::string hair = atlas.catalogue("Hair_F").at(3);
+  const std::string sticker = atlas.catalogue("Sticker").at(2);
+  const std::string pattern = atlas.catalogue("Patterns").at(1);
+  struct Case {
+    std::string name;
+    float ppu;
+    std::string atlasSprite;  // "" for none drawn
+  };
+  const Case cases[] = {
+      {hair, 100, hair + art::kDenseSuffix},
+      {hair, 50, hair},
+      {std::string(art::kSpriteBody), 100, std::string(art::kSpriteBody) + art::kDenseSuffix},
+      {sticker, 100, sticker},
+      {pattern, 100, pattern},
+      {"NoSuchLayer", 200, ""},
+      {art::ui::kIconNone, 200, ""},  // the interface is not the plugin's
+      {"", 200, ""},
+      {hair, 0, ""},
+      {hair, -200, ""},
+      {hair, 1e6f, ""},
+  };
+  std::map<int, std::optional<RgbaImage>> pages;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " at " + std::to_string(c.ppu));
+    std::string why;
+    std::optional<FigureArt::Layer> layer = art.draw(c.name, c.ppu, &why);
+    if (c.atlasSprite.empty()) {
+      EXPECT_FALSE(layer);
+      EXPECT_FALSE(why.empty());
+      continue;
+    }
+    ASSERT_TRUE(layer) << why;
+    const Sprite* s = atlas.find(c.atlasSprite);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(layer->image.width, int(s->rect.w));
+    ASSERT_EQ(layer->image.height, int(s->rect.h));
+    EXPECT_EQ(layer->pivot.x, s->pivot.x);
+    EXPECT_EQ(layer->pivot.y, s->pivot.y);
+    EXPECT_EQ(layer->ppu, s->ppu);
+    auto& page = pages[s->page];
+    if (!page) {
+      auto bytes = files::read(atlas.dir() / atlas.pages().at(size_t(s->page)));
+      ASSERT_TRUE(bytes);
+      page = decodePngRgba(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+      ASSERT_TRUE(page);
+    }
+    long differing = 0;
+    int most = 0;
+    for (int y = 0; y < layer->image.height; ++y)
+      for (int x = 0; x < layer->image.width; ++x) {
+        const uint8_t* a = layer->image.pixel(x, y);
+        const uint8_t* b = page->pixel(int(s->rect.x) + x, int(s->rect.y) + y);
+        int d = std::max(channelDiff(a, b), std::abs(a[3] - b[3]));
+        if (d) ++differing, most = std::max(most, d);
+      }
+    // Drawn on the part of the canvas it covers, a pixel may round the other way.
+    EXPECT_LE(most, 1);
+    EXPECT_LT(differing, long(layer->image.width) * layer->image.height / 100);
+  }
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ class SdlOffscreen final : public OffscreenTarget {
         out = std::move(img);
       }
       SDL_SetRenderTarget(r, previous);
+      r2d.releaseOwnPictures();  // the picture's own sprites may go with it
       r2d.beginFrame();
     }
     SDL_DestroyTexture(target);

@@ -18,6 +18,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/LateArt.h"
+#include "engine/render/Picture.h"
 #include "engine/render/TextLayout.h"
 
 namespace eng {
@@ -141,6 +142,7 @@ void SdlRenderer2D::takePagesDecodedAhead() {
 }
 
 SdlRenderer2D::~SdlRenderer2D() {
+  releaseOwnPictures();
   releasePages();
   for (auto& [k, t] : runTextures_) SDL_DestroyTexture(t.texture);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -419,6 +421,8 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     uint8_t* pixels = nullptr;
     bool buffered = false;  // decoded into a buffer and uploaded, not into the texture itself
     bool lz4 = false;       // the page's LZ4 form rather than its PNG
+    std::filesystem::path png;   // the page's PNG, read when its LZ4 form cannot be
+    std::string lz4Error;        // why the LZ4 form was not read, when its PNG was
     std::vector<uint8_t> ahead;  // its pixels decoded before the renderer was made
     int pitch = 0, w = 0, h = 0;
     bool ok = false;
@@ -433,6 +437,8 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     if (const std::string& fast = atlas.lz4Page(j.page); !fast.empty()) {
       std::error_code ec;
       if (std::filesystem::exists(atlas.dir() / fast, ec)) {
+        // An installed copy ships the LZ4 pages alone: the manifest names them as its pages.
+        if (j.path.filename() != fast && std::filesystem::exists(j.path, ec)) j.png = j.path;
         j.path = atlas.dir() / fast;
         j.lz4 = true;
       }
@@ -452,13 +458,18 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     if (ahead != g_decodedAhead.end()) {
       j.w = ahead->second.w;
       j.h = ahead->second.h;
+    } else {
 #ifdef LUMI_LZ4_PAGES
-    } else if (j.lz4 ? !lzpage::readSize(j.path, j.w, j.h, &j.error)
-                     : !png::readSize(j.path, j.w, j.h, &j.error)) {
-      continue;
+      if (j.lz4 && !lzpage::readSize(j.path, j.w, j.h, &j.error) && !j.png.empty()) {
+        j.lz4Error = j.error;
+        j.path = j.png;
+        j.lz4 = false;
+      }
+      if (j.lz4 ? !lzpage::readSize(j.path, j.w, j.h, &j.error)
+                : !png::readSize(j.path, j.w, j.h, &j.error))
+        continue;
 #else
-    } else if (!png::readSize(j.path, j.w, j.h, &j.error)) {
-      continue;
+      if (!png::readSize(j.path, j.w, j.h, &j.error)) continue;
 #endif
     }
     // Streaming on the software renderer, whose scaled pictures are made from the page's
@@ -490,7 +501,11 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     if (j.lz4) {
       j.ok = lzpage::readInto(j.path, order == png::Order::BGRA, j.pixels, j.pitch, j.w, j.h,
                               &j.error);
-      return;
+      if (j.ok || j.png.empty()) return;
+      // A damaged LZ4 page is read from its PNG, which holds the same pixels.
+      j.lz4Error = j.error;
+      j.path = j.png;
+      j.lz4 = false;
     }
 #endif
     j.ok = png::readInto(j.path, order, j.pixels, j.pitch, j.w, j.h, &j.error);
@@ -506,6 +521,9 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
 #endif
   };
   auto finishPage = [this](Job& j) {
+    if (!j.lz4Error.empty())
+      Log::error("the atlas page " + j.path.filename().string() +
+                 " is read from its PNG: its LZ4 form cannot be used: " + j.lz4Error);
     if (j.ok) findSolidSprites(j.page, j.pixels, j.pitch, j.w, j.h);
     if (j.texture && !j.buffered) SDL_UnlockTexture(j.texture);
     if (j.ok && j.buffered && SDL_UpdateTexture(j.texture, nullptr, j.pixels, j.pitch) != 0) {
@@ -576,6 +594,21 @@ void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint
   if (sprite.solidWhite && Color::toByte(tint.a) == 255 && dst.w > 0 && dst.h > 0 &&
       (!src || (src->w > 0 && src->h > 0))) {
     fillRect(dst, {tint.r, tint.g, tint.b, 1});  // the same pixels, without the stretching
+    return;
+  }
+  if (sprite.pixels) {
+    SDL_Texture* tex = ownTexture(sprite);
+    if (!tex) return;
+    Rect s = sprite.rect;
+    if (src)
+      s = {sprite.rect.x + src->x * sprite.rect.w, sprite.rect.y + src->y * sprite.rect.h,
+           src->w * sprite.rect.w, src->h * sprite.rect.h};
+    // Drawn for the size it is shown at: an extent within rounding of its own is its own, so
+    // that it is copied pixel for pixel, not stretched by a pixel where the float falls short.
+    auto own = [](float extent, float size) {
+      return std::abs(std::abs(extent) - size) < 0.01f ? std::copysign(size, extent) : extent;
+    };
+    copyFromPage(tex, s, {dst.x, dst.y, own(dst.w, s.w), own(dst.h, s.h)}, tint);
     return;
   }
   if (!src && sprite.denser) {
@@ -782,6 +815,50 @@ void SdlRenderer2D::dropScaledPictures() {
   for (auto& [key, pic] : scaled_) SDL_DestroyTexture(pic.texture);
   scaled_.clear();
   scaledBytes_ = 0;
+}
+
+SDL_Texture* SdlRenderer2D::ownTexture(const Sprite& sprite) {
+  const RgbaImage* img = sprite.pixels;
+  if (auto it = own_.find(img); it != own_.end()) return it->second;
+  SDL_Texture* tex = nullptr;
+  if (!img->empty() && img->rgba.size() == size_t(img->width) * size_t(img->height) * 4) {
+    // RGBA bytes in memory order; streaming on the software renderer, whose scaled pictures
+    // (mirrored layers) read the texture's pixels, as they do an atlas page's.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                            software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                            img->width, img->height);
+    if (tex && SDL_UpdateTexture(tex, nullptr, img->rgba.data(), img->width * 4) != 0) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  }
+  if (!tex)
+    Log::error("the drawn sprite '" + sprite.name +
+               "' could not be made a texture: " + SDL_GetError());
+  own_[img] = tex;  // a failure is not tried again while it is drawn
+  return tex;
+}
+
+void SdlRenderer2D::releaseOwnPictures() {
+  if (own_.empty()) return;
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    bool fromOwn = false;
+    for (auto& [img, tex] : own_) fromOwn = fromOwn || (tex && tex == it->first.page);
+    if (fromOwn) {
+      scaledBytes_ -= it->second.bytes;
+      SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [img, tex] : own_)
+    if (tex) SDL_DestroyTexture(tex);
+  own_.clear();
 }
 
 void SdlRenderer2D::drawSpriteSliced(const Sprite& sprite, const Rect& dst, Color tint,

@@ -20,6 +20,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
+struct RgbaImage;
+
 // Renderer2D on an SDL_Renderer: one texture per atlas page (loaded on first use), tints by
 // texture colour and alpha modulation, text with SDL_ttf. Laid-out texts and the textures
 // of their runs are cached by text, size and style, so a text that stays the same is not
@@ -76,6 +78,10 @@ class SdlRenderer2D final : public Renderer2D {
   // are plain memory, and into buffers uploaded afterwards on every other renderer; true
   // takes the buffered way on the software renderer too (for tests, which draw in software).
   void decodePagesIntoBuffers(bool always) { alwaysBuffered_ = always; }
+
+  // Lets go of the textures made for sprites drawn at run time (Sprite::pixels), and of the
+  // scaled pictures made from them: their pixels may go once they are no longer drawn.
+  void releaseOwnPictures();
 
   int width() const override { return width_; }
   int height() const override { return height_; }
@@ -143,6 +149,8 @@ class SdlRenderer2D final : public Renderer2D {
   // An atlas page's texture: not made yet, made, failed (it has said why), or on its way.
   enum class PageState : uint8_t { Unmade, Made, Failed, Late };
   SDL_Texture* pageTexture(int page);
+  // The texture of a sprite drawn at run time, made on first use.
+  SDL_Texture* ownTexture(const Sprite& sprite);
   // Sizes the page tables to the atlas; a page still on its way is marked so.
   void trackPages();
   void loadPageTextures(const std::vector<int>& pages);
@@ -172,6 +180,7 @@ class SdlRenderer2D final : public Renderer2D {
   bool alwaysBuffered_ = false;
   bool scaledPictures_ = false;
   std::unordered_map<ScaledKey, ScaledPicture, ScaledKeyHash> scaled_;
+  std::unordered_map<const RgbaImage*, SDL_Texture*> own_;
   // Per sprite, a rectangle of its page whose pixels are all opaque (found on first use).
   struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
