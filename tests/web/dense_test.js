@@ -19,7 +19,7 @@ const os = require('os');
 const http = require('http');
 const crypto = require('crypto');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launchPersistent } = require('./launch.js');
 const { serve } = require('../../tools/web/serve.js');
 
 const [site, out] = process.argv.slice(2);
@@ -97,16 +97,12 @@ const figureShot = (page, name) => page.screenshot({ path: path.join(out, name +
 const asleep = (page, timeout = 10000) => page.waitForFunction(() => Module.lumiWeb.sleeping, null, { timeout });
 
 async function main() {
-  const server0 = await serve(site);
-  let server = server0;
-  let responses = recordResponses(server);
+  let server = await serve(site);
+  const responses = recordResponses(server);
   const port = server.address().port;
   const url = `http://127.0.0.1:${port}/`;
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'lumidoll-dense-'));
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const context = await chromium.launchPersistentContext(path.join(tmp, 'profile'), {
-    executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args, locale: 'ko-KR', ...phone });
+  const context = await launchPersistent(path.join(tmp, 'profile'), { locale: 'ko-KR', ...phone });
   const page = context.pages()[0] || await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(`${m.type()}: ${m.text()}`));
