@@ -5,7 +5,9 @@
 #     lumidoll.data and loaded before the game starts;
 #   - the rest (the other atlas pages, the full fonts) as plain files in art-late/, which the
 #     site takes under their content's names beside the game's (tools/web/site.js) and the page
-#     fetches in the background once the menu plays (engine/backend/web/late_art.js).
+#     fetches in the background once the menu plays (engine/backend/web/late_art.js);
+#   - the figure's denser pages in art-late/on-request/, fetched only when a frame first draws
+#     one, and kept by the service worker once fetched.
 # lumi_web_art(TARGET) adds the first part to the target's link and sets LUMI_WEB_LATE_ART (the
 # folder of the rest) and LUMI_WEB_LATE_STAMP (made when both are written) in the caller's
 # scope; LUMI_WEB_ASSETS names the native build's art folder.

@@ -72,7 +72,7 @@ async function main() {
       await shot(page, 'phone-1-cover');
       program();
       await waitScene(page, 'MenuScene');
-      await page.waitForFunction(() => Module.lumiWeb.lateArt.files.filter((f) => /^atlas/.test(f.name))
+      await page.waitForFunction(() => Module.lumiWeb.lateArt.files.filter((f) => /^atlas/.test(f.name) && !f.onRequest)
         .every((f) => f.state === 'done'), null, { timeout: 60000 });
       await sleep(800);
       await shot(page, 'phone-2-menu');

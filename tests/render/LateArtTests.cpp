@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer2D.h"
@@ -137,6 +139,101 @@ TEST(LateArt, PagesAreMadeOneACallAndThoseOnTheirWayWhenTheyCome) {
   EXPECT_TRUE(r2d.loadNextPage());
   EXPECT_TRUE(draws("late"));
   EXPECT_EQ(r2d.artGeneration(), before + 3);
+}
+
+// Files on request (a browser's denser figure pages) count for neither the loading bar nor
+// completeness; each is fetched once, when first asked for; only the arrival of one the screen
+// shows a stand-in for needs a frame.
+TEST(LateArt, AFileOnRequestIsFetchedOnceAskedAndOnlyItsAwaitedArrivalNeedsAFrame) {
+  LateArt late;
+  std::vector<std::string> fetched;
+  late.expect("page.png", 300);
+  for (const char* f : {"asked.png", "forgotten.png", "never.png", "early.png"})
+    late.expect(f, 1000, true);
+  EXPECT_FALSE(late.complete());
+  late.request("early.png");  // before there is a fetcher: passed on when there is one
+  late.setFetcher([&](const std::string& f) { fetched.push_back(f); });
+  late.request("asked.png");
+  late.request("forgotten.png");
+  late.request("asked.png");
+  late.request("page.png");  // not one on request: nothing to fetch
+  EXPECT_EQ(fetched, (std::vector<std::string>{"early.png", "asked.png", "forgotten.png"}));
+  late.setReceived(150);
+  EXPECT_FLOAT_EQ(late.progress(), 0.5f) << "by the files fetched after the menu alone";
+  EXPECT_TRUE(late.arrived("page.png")) << "a file fetched after the menu is always taken up";
+  EXPECT_TRUE(late.complete()) << "with files on request still to come";
+  EXPECT_FLOAT_EQ(late.progress(), 1.0f);
+
+  EXPECT_TRUE(late.pending("never.png"));
+  late.screenRedrawn();  // the screen drawn afresh: it shows stand-ins for "asked" and "early" only
+  late.request("asked.png");
+  late.request("early.png");
+  struct Case {
+    const char* file;
+    bool frameNeeded;
+  } const cases[] = {{"asked.png", true}, {"forgotten.png", false},         {"never.png", false},
+                     {"early.png", true}, {"asked.png", false} /* twice */, {"unknown.png", false}};
+  for (const Case& c : cases) EXPECT_EQ(late.arrived(c.file), c.frameNeeded) << c.file;
+  EXPECT_EQ(fetched.size(), 3u);
+  EXPECT_FALSE(late.pending("forgotten.png"));
+}
+
+// A denser twin whose page comes on request: the sprite stands in, enlarged, and nothing is
+// missing from the screen meanwhile; the page is asked for once; it is drawn from the frame
+// after it came while the screen showed the stand-in, and not awaited once the screen no longer
+// draws the layer enlarged.
+TEST(LateArt, ATwinOnRequestIsAskedForOnceAndDrawnOnceItCame) {
+  TestAtlas atlas;
+  atlas.add("fig", 4, 4, [](int, int) { return Color{1, 0, 0, 1}; }, 50, {1, 4});
+  atlas.add("fig@2x", 5, 8, [](int, int) { return Color{0, 0, 1, 1}; }, 100, {1, 8});
+  fs::path dir = atlas.write();
+  auto manifest = nlohmann::json::parse(*files::read(dir / "manifest.json"));
+  manifest["pages"] = {"atlas0.png", "atlas1.png"};
+  manifest["onDemandPages"] = {1};
+  manifest["sprites"]["fig@2x"]["page"] = 1;
+  files::writeWhole(dir / "manifest.json", manifest.dump(1));
+  fs::copy_file(dir / "atlas0.png", dir / "atlas1.png.coming");  // not in the folder yet
+  HeadlessApp app({.assetDir = dir});
+  LateArt& late = *app.engine().services().set(std::make_unique<LateArt>());
+  late.expect("atlas1.png", 100, true);
+  int asked = 0;
+  late.setFetcher([&](const std::string& f) { asked += f == "atlas1.png"; });
+  LogCapture log;
+  // Four times its size: window (266..282, 464..480), the twin's part of it (268..278, 464..480).
+  place(app, "fig", {0, 0, 0});
+  GameObject::Find("fig")->transform().localScale = {4, 4, 1};
+  app.frames(3);
+  EXPECT_EQ(pixelAt(app.capture(), 267, 472), kRed) << "the sprite stands in, enlarged";
+  EXPECT_EQ(pixelAt(app.capture(), 274, 472), kRed);
+  EXPECT_FALSE(SdlFrame::current()->missingArt());
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(late.awaited("atlas1.png"));
+  EXPECT_EQ(errorsAbout(log, "atlas1.png"), 0);
+
+  fs::rename(dir / "atlas1.png.coming", dir / "atlas1.png");
+  EXPECT_TRUE(late.arrived("atlas1.png")) << "the screen waits for it";
+  app.frames(2);
+  EXPECT_EQ(pixelAt(app.capture(), 267, 472), kWhite) << "the twin reaches less far left";
+  EXPECT_EQ(pixelAt(app.capture(), 274, 472), kBlue);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(errorsAbout(log, "atlas1.png"), 0);
+
+  // Drawn at its own size the layer needs no twin: a page asked for then is not awaited once
+  // the screen is drawn afresh without it (a frame drawn in part can only add to what the
+  // screen waits for: stand-ins outside its changes are still on show).
+  LateArt& other = *app.engine().services().set(std::make_unique<LateArt>());
+  SdlFrame::current()->renderer2D().releasePages();
+  fs::rename(dir / "atlas1.png", dir / "atlas1.png.coming");
+  other.expect("atlas1.png", 100, true);
+  GameObject::Find("fig")->transform().localPosition = {0.1f, 0, 0};  // a frame drawn afresh
+  app.frames(2);
+  EXPECT_TRUE(other.awaited("atlas1.png"));
+  GameObject::Find("fig")->transform().localScale = {1, 1, 1};
+  app.platform().requestRedraw();
+  app.frames(2);
+  EXPECT_FALSE(other.awaited("atlas1.png"));
+  fs::rename(dir / "atlas1.png.coming", dir / "atlas1.png");
+  EXPECT_FALSE(other.arrived("atlas1.png")) << "no frame for a page the screen does not wait for";
 }
 
 // The text drawn white on black into a 600 x 120 strip, as RGBA bytes.

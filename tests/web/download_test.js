@@ -72,7 +72,8 @@ async function waitScene(page, name, timeout = 60000) {
 const lateDone = (page, timeout = 60000) =>
   page.waitForFunction(() => Module.lumiWeb.lateArt.done, null, { timeout });
 const pagesDone = (page) => page.waitForFunction(() => Module.lumiWeb.lateArt.files.length &&
-  Module.lumiWeb.lateArt.files.filter((f) => /^atlas/.test(f.name)).every((f) => f.state === 'done'), null, { timeout: 60000 });
+  Module.lumiWeb.lateArt.files.filter((f) => /^atlas/.test(f.name) && !f.onRequest).every((f) => f.state === 'done'),
+null, { timeout: 60000 });
 // A few animation frames, so that what came is taken up and drawn.
 const frames = (page, n = 6) => page.evaluate((k) => new Promise((r) => {
   const step = () => (k-- > 0 ? requestAnimationFrame(step) : r());
@@ -155,8 +156,10 @@ async function main() {
     check(packed.length >= 3 && packed.every((r) => r.encoding === 'br'),
           'the program and the first art come Brotli-compressed: ' + packed.map((r) => `${r.url} ${r.encoding || 'plain'}`).join(', '));
     // The late files as the page asks for them (under the names their content gives them on the
-    // site); counted until the last came, after which the service worker reads the build.
-    const late = await page.evaluate(() => Module.lumiWeb.lateArt.files.map((f) => ({ name: f.name, url: Module.lumiWeb.lateArt.url(f) })));
+    // site); counted until the last came, after which the service worker reads the build. (The
+    // figure's denser pages come only on request: tests/web/dense_test.js.)
+    const late = await page.evaluate(() => Module.lumiWeb.lateArt.files.filter((f) => !f.onRequest)
+      .map((f) => ({ name: f.name, url: Module.lumiWeb.lateArt.url(f) })));
     const doneAt = await page.evaluate(() => performance.timeOrigin + Module.lumiWeb.lateArt.marks.done);
     const isLate = (r) => late.some((f) => r.url === '/' + f.url);
     check(late.every((f) => /\.[0-9a-f]{12}\.[a-z]+$/.test(f.url)), 'the rest of the art is asked for under hashed names: ' + late.map((f) => f.url).join(', '));

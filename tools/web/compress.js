@@ -15,6 +15,10 @@ const files = fs.readdirSync(site).filter((n) => !/\.(br|gz|png)$/.test(n) &&
 // names that carry their hash.
 const late = new Set(process.argv[3] ? fs.readdirSync(process.argv[3]) : []);
 const isLate = (n) => late.has(n.replace(/\.[0-9a-f]{12}\./, '.'));
+// Of those, the pages fetched only when a frame draws them (its on-request folder).
+const requested = path.join(process.argv[3] || '', 'on-request');
+const onRequest = new Set(process.argv[3] && fs.existsSync(requested) ? fs.readdirSync(requested) : []);
+const isOnRequest = (n) => onRequest.has(n.replace(/\.[0-9a-f]{12}\./, '.'));
 const width = Math.max(15, ...files.map((n) => n.length));
 const mb = (n) => (n / 1e6).toFixed(2).padStart(6) + ' MB';
 let total = { raw: 0, gz: 0, br: 0 }, first = { raw: 0, gz: 0, br: 0 };
@@ -39,13 +43,14 @@ for (const name of files) {
   console.log(`${name.padEnd(width)} ${mb(sizes.raw)}  ${mb(sizes.gz)}  ${mb(sizes.br)}`);
 }
 // Pictures: the web app's icons, and the atlas pages that come after the menu.
-const pictures = { first: 0, late: 0 };
+const pictures = { first: 0, late: 0, onRequest: 0 };
 for (const n of fs.readdirSync(site).filter((n) => n.endsWith('.png')))
-  pictures[isLate(n) ? 'late' : 'first'] += fs.statSync(path.join(site, n)).size;
-for (const k in total) total[k] += pictures.first + pictures.late;
+  pictures[isOnRequest(n) ? 'onRequest' : isLate(n) ? 'late' : 'first'] += fs.statSync(path.join(site, n)).size;
+for (const k in total) total[k] += pictures.first + pictures.late + pictures.onRequest;
 for (const k in first) first[k] += pictures.first;
 const row = (what, n) => console.log(`${what.padEnd(width)} ${mb(n)}  ${mb(n)}  ${mb(n)}`);
 row('icons (PNG)', pictures.first);
 row('late art (PNG)', pictures.late);
+row('on request (PNG)', pictures.onRequest);
 console.log(`${'before the menu'.padEnd(width)} ${mb(first.raw)}  ${mb(first.gz)}  ${mb(first.br)}`);
 console.log(`${'all'.padEnd(width)} ${mb(total.raw)}  ${mb(total.gz)}  ${mb(total.br)}`);

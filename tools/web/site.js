@@ -8,7 +8,10 @@
 //   PAGE_DIR  the page's sources (app/web): index.html, sw.js, the manifest, scripts; a quoted
 //             name of a site file in their text ("lumidoll.js", 'icon-192.png') becomes its
 //             hashed name
-//   --files   files taken as they are (the game's .js, .wasm, .data; the icons)
+//   --files   files taken as they are (the game's .js, .wasm, .data; the icons); a folder's
+//             subfolder on-request/ holds files the page fetches only when it needs them (the
+//             figure's denser pages): named by their content like the rest, they are not among
+//             the files the worker installs, but in a list of their own, kept once fetched
 // OUT_DIR holds the site alone afterwards: files of earlier builds are removed, a file whose
 // content is unchanged is left untouched (its compressed copies stay valid).
 'use strict';
@@ -24,6 +27,8 @@ const TEXT = new Set(['.html', '.js', '.css', '.json', '.webmanifest', '.svg']);
 // Where sw.js receives the build's list.
 const WORKER_SLOT = "null; /* the build's files, written by tools/web/site.js */";
 const HASH_LENGTH = 12;
+// The subfolder of a --files folder whose files come on request (tools/web/split_art.py).
+const ON_REQUEST = 'on-request';
 
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 
@@ -42,8 +47,9 @@ function filesOf(p) {
   return fs.readdirSync(p).sort().map((n) => path.join(p, n)).filter((f) => fs.statSync(f).isFile());
 }
 
-// sources: name -> { bytes, rewrite } (rewrite: the page's text files). Returns
-// { files: name -> { name (on the site), bytes } , build } where build is the worker's list.
+// sources: name -> { bytes, rewrite, onRequest } (rewrite: the page's text files). Returns
+// { files: name -> { name (on the site), bytes } , build } where build is the worker's list:
+// the files it installs, and those it keeps once the page has fetched them (onRequest).
 function assemble(sources, workerSource) {
   const out = new Map();
   const visiting = new Set();
@@ -56,7 +62,7 @@ function assemble(sources, workerSource) {
     if (src.rewrite) {
       let text = bytes.toString('utf8');
       for (const other of sources.keys()) {
-        if (other === name || KEPT_NAMES.has(other)) continue;
+        if (other === name || KEPT_NAMES.has(other) || sources.get(other).onRequest) continue;
         const re = referenceTo(other);
         if (!re.test(text)) continue;
         const target = resolve(other).name;
@@ -66,16 +72,21 @@ function assemble(sources, workerSource) {
     }
     const hash = sha256(bytes);
     const entry = { name: KEPT_NAMES.has(name) ? name : hashedName(name, hash), bytes, sha256: hash,
-                    type: types[path.extname(name)] || 'application/octet-stream', immutable: !KEPT_NAMES.has(name) };
+                    type: types[path.extname(name)] || 'application/octet-stream', immutable: !KEPT_NAMES.has(name),
+                    onRequest: !!src.onRequest };
     visiting.delete(name);
     out.set(name, entry);
     return entry;
   };
   for (const name of [...sources.keys()].sort()) resolve(name);
 
-  const list = [...out.values()].map((f) => ({ name: f.name, sha256: f.sha256, type: f.type, immutable: f.immutable }))
-    .sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
-  const build = { id: sha256(JSON.stringify(list) + workerSource).slice(0, HASH_LENGTH), page: PAGE, files: list };
+  const byName = (a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0);
+  const list = [...out.values()].filter((f) => !f.onRequest)
+    .map((f) => ({ name: f.name, sha256: f.sha256, type: f.type, immutable: f.immutable })).sort(byName);
+  const onRequest = [...out.values()].filter((f) => f.onRequest)
+    .map((f) => ({ name: f.name, sha256: f.sha256, type: f.type })).sort(byName);
+  const build = { id: sha256(JSON.stringify([list, onRequest]) + workerSource).slice(0, HASH_LENGTH), page: PAGE,
+                  files: list, onRequest };
   if (!workerSource.includes(WORKER_SLOT)) throw new Error(`${WORKER} has no place for the build's list`);
   const worker = workerSource.replace(WORKER_SLOT, JSON.stringify(build, null, 1) + ';');
   return { files: [...out.values()], worker: Buffer.from(worker, 'utf8'), build };
@@ -84,17 +95,21 @@ function assemble(sources, workerSource) {
 // Reads the inputs, assembles the site and writes it into outDir. Returns the worker's list.
 function buildSite(outDir, pageDir, fileInputs) {
   const sources = new Map();
-  const add = (file, rewrite) => {
+  const add = (file, rewrite, onRequest = false) => {
     const name = path.basename(file);
     if (sources.has(name)) throw new Error(`two inputs are named ${name}`);
-    sources.set(name, { bytes: fs.readFileSync(file), rewrite });
+    sources.set(name, { bytes: fs.readFileSync(file), rewrite, onRequest });
   };
   let workerSource = null;
   for (const file of filesOf(pageDir)) {
     if (path.basename(file) === WORKER) workerSource = fs.readFileSync(file, 'utf8');
     else add(file, TEXT.has(path.extname(file)));
   }
-  for (const input of fileInputs) for (const file of filesOf(input)) add(file, false);
+  for (const input of fileInputs) {
+    for (const file of filesOf(input)) add(file, false);
+    const later = path.join(input, ON_REQUEST);
+    if (fs.statSync(input).isDirectory() && fs.existsSync(later)) for (const file of filesOf(later)) add(file, false, true);
+  }
   if (!sources.has(PAGE)) throw new Error(`${pageDir} has no ${PAGE}`);
   if (workerSource === null) throw new Error(`${pageDir} has no ${WORKER}`);
 
@@ -136,7 +151,8 @@ if (require.main === module) {
   }
   try {
     const build = buildSite(outDir, args[2], args.slice(4));
-    console.log(`site: build ${build.id}, ${build.files.length} files and ${WORKER} in ${outDir}`);
+    console.log(`site: build ${build.id}, ${build.files.length} files, ${build.onRequest.length} more on request ` +
+                `and ${WORKER} in ${outDir}`);
   } catch (e) {
     console.error(`site: ${e.message}`);
     process.exit(1);

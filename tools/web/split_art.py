@@ -13,8 +13,10 @@ each file by its hash (tools/web/site.js), and the page asks for it under that n
 
 LATE_DIR gets those files (the other atlas pages and the full fonts), which the site serves and
 the page fetches once the menu plays (engine/backend/web/late_art.js) and writes over the
-subsets. The figure's dense layers ("<name>@2x") and their pages are left out of both, and out
-of the manifest FIRST_DIR gets.
+subsets. The figure's dense layers ("<name>@2x") each lie alone on a page of their own: those
+pages go into LATE_DIR/on-request/ and close late.json marked "onRequest", fetched only when a
+frame first draws the layer enlarged (hundreds of them, most never drawn; the lighter sprite
+stands in meanwhile).
 
 The game's texts are every character beyond ASCII in the sources of game/, engine/ and app/
 (their string literals: the interface's captions, boards and messages) and in the
@@ -35,6 +37,8 @@ NOT_SHIPPED = {"font_round.ttf"}
 # The desktop's form of the atlas pages (raw RGBA in LZ4): the browser reads the PNG pages,
 # which are smaller to download.
 DESKTOP_ONLY_SUFFIXES = {".lz4page"}
+# The folder of LATE_DIR for the files fetched on request (tools/web/site.js knows it).
+ON_REQUEST = "on-request"
 TEXT_FOLDERS = ["game", "engine", "app", "po"]
 TEXT_SUFFIXES = {".cpp", ".h", ".po"}
 
@@ -67,23 +71,20 @@ def main() -> None:
     manifest = json.loads((assets / "manifest.json").read_text(encoding="utf-8"))
     pages = manifest["pages"]
     start = int(manifest.get("startPages", len(pages)))
-    # The figure's dense twins ("<name>@2x", each alone on an on-demand page) stay out of
-    # the browser build: hundreds of files fetched after the menu would wake it at every
-    # arrival. Its manifest lists no twin, so the game draws every layer from its lighter
-    # sprite, enlarged, and never opens those pages.
-    dense_names = [n for n in manifest["sprites"] if n.endswith("@2x")]
-    dense = {manifest["sprites"][n]["page"] for n in dense_names}
-    for n in dense_names:
-        del manifest["sprites"][n]
-    later_pages = [p for i, p in enumerate(pages) if i >= start and i not in dense]
-    skipped = {p for i, p in enumerate(pages) if i in dense}
+    # The figure's dense twins ("<name>@2x", each alone on an on-demand page) come on request:
+    # fetched after the menu with the rest, hundreds of files would wake the page at every
+    # arrival, for layers mostly never drawn.
+    dense = sorted({manifest["sprites"][n]["page"] for n in manifest["sprites"] if n.endswith("@2x")})
+    on_request = [pages[i] for i in dense if i >= start]
+    later_pages = [p for i, p in enumerate(pages) if i >= start and p not in on_request]
     for d in (first, late):
         shutil.rmtree(d, ignore_errors=True)
         d.mkdir(parents=True)
+    (late / ON_REQUEST).mkdir()
 
     coming = later_pages + FONTS
     for entry in sorted(assets.iterdir()):
-        if (entry.name in NOT_SHIPPED or entry.name in coming or entry.name in skipped
+        if (entry.name in NOT_SHIPPED or entry.name in coming or entry.name in on_request
                 or entry.suffix in DESKTOP_ONLY_SUFFIXES):
             continue
         if entry.is_dir():
@@ -92,21 +93,25 @@ def main() -> None:
             shutil.copy2(entry, first / entry.name)
     for name in coming:
         shutil.copy2(assets / name, late / name)
-    if dense_names:
-        (first / "manifest.json").write_text(json.dumps(manifest, ensure_ascii=False, indent=1) + "\n",
-                                             encoding="utf-8")
+    for name in on_request:
+        shutil.copy2(assets / name, late / ON_REQUEST / name)
 
     text_file = first.parent / (first.name + "-text.txt")
     text_file.write_text(game_text(source_root), encoding="utf-8")
     for name in FONTS:
         subset(assets / name, text_file, first / name)
 
-    files = [{"name": n, "bytes": (late / n).stat().st_size,
-              "sha256": hashlib.sha256((late / n).read_bytes()).hexdigest()} for n in coming]
+    def listed(path: Path, **extra) -> dict:
+        return {"name": path.name, "bytes": path.stat().st_size,
+                "sha256": hashlib.sha256(path.read_bytes()).hexdigest(), **extra}
+    files = ([listed(late / n) for n in coming] +
+             [listed(late / ON_REQUEST / n, onRequest=True) for n in on_request])
     (first / "late.json").write_text(json.dumps({"files": files}, indent=1) + "\n", encoding="utf-8")
     size = lambda d: sum(p.stat().st_size for p in d.rglob("*") if p.is_file())
     print(f"split_art: first {size(first) / 1e6:.2f} MB ({start} of {len(pages)} pages, font subsets "
-          f"of {len(text_file.read_text(encoding='utf-8'))} characters), later {size(late) / 1e6:.2f} MB")
+          f"of {len(text_file.read_text(encoding='utf-8'))} characters), later "
+          f"{(size(late) - size(late / ON_REQUEST)) / 1e6:.2f} MB, on request "
+          f"{size(late / ON_REQUEST) / 1e6:.2f} MB ({len(on_request)} pages)")
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/render/LateArt.h"
 
 namespace eng {
 namespace {
@@ -64,7 +65,8 @@ void SdlFrame::render() {
   SDL_GetRendererOutputSize(r, &w, &h);
   // Art that arrived since the last frame (a browser's late pages and full fonts) is taken
   // up before the frame is recorded: texts are measured with the fonts they will be drawn in.
-  renderer_->takeArrivals();
+  // A page that came where the screen drew a stand-in (a denser twin's) is drawn now.
+  if (renderer_->takeArrivals()) forceDraw_ = true;
 #ifdef __EMSCRIPTEN__
   // A browser's page must never freeze for long: the atlas pages are decoded one a frame,
   // and the first drawing waits for every page there is (none of those still on their way),
@@ -111,6 +113,8 @@ void SdlFrame::render() {
   if (whole || (areas.size() == 1 && areas[0].w >= w && areas[0].h >= h)) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
+    // Which pictures the screen shows stand-ins for is told afresh by the drawing.
+    if (LateArt* late = LateArt::find()) late->screenRedrawn();
     recording_.replay(*renderer_);
     stats_.lastPixels = static_cast<long long>(w) * h;
   } else {

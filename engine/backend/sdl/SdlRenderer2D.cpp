@@ -188,6 +188,7 @@ void SdlRenderer2D::releasePages() {
   pageBytes_.clear();
   pageWanted_.clear();
   onDemandBytes_ = 0;
+  trackedPages_ = 0;  // every page is unmade again: those still to come are noted afresh
 }
 
 void SdlRenderer2D::releaseIdlePages() {
@@ -218,8 +219,17 @@ void SdlRenderer2D::trackPages() {
   pageUsed_.resize(pages_.size(), 0);
   pageBytes_.resize(pages_.size(), 0);
   pageWanted_.resize(pages_.size(), false);
+  // A page once seen to be there never goes back on its way: the pages are looked up again
+  // only when the list of files to come or the pages change (files on request stay on their
+  // way for good, hundreds of them).
   const LateArt* late = LateArt::find();
-  if (!late || late->complete()) return;
+  if (!late) return;
+  if (late == trackedLate_ && late->listVersion() == trackedVersion_ &&
+      files.size() == trackedPages_)
+    return;
+  trackedLate_ = late;
+  trackedVersion_ = late->listVersion();
+  trackedPages_ = files.size();
   for (size_t i = 0; i < files.size(); ++i)
     if (pageState_[i] == PageState::Unmade && late->pending(files[i]))
       pageState_[i] = PageState::Late;
@@ -230,11 +240,16 @@ bool SdlRenderer2D::takeArrivals() {
   if (!late || late->arrivals() == arrivalsSeen_) return false;
   arrivalsSeen_ = late->arrivals();
   bool changed = false;
-  const auto& files = Atlas::instance().pages();
+  const Atlas& atlas = Atlas::instance();
+  const auto& files = atlas.pages();
   for (size_t i = 0; i < pageState_.size() && i < files.size(); ++i)
     if (pageState_[i] == PageState::Late && !late->pending(files[i])) {
       pageState_[i] = PageState::Unmade;
-      changed = true;
+      // An on-demand page changes the screen only when a frame drew a stand-in for it lately;
+      // else it is made when it is next drawn.
+      if (!atlas.onDemand(int(i)) ||
+          (pageWanted_[i] && pageUsed_[i] + kOnDemandKeepFrames >= frame_))
+        changed = true;
     }
   bool fontCame = false;
   for (int i = 0; i < 2; ++i)
@@ -299,6 +314,25 @@ SDL_Texture* SdlRenderer2D::pageTexture(int page) {
   return pages_[size_t(page)];
 }
 
+SDL_Texture* SdlRenderer2D::twinPageTexture(int page) {
+  if (page >= 0 &&
+      (size_t(page) >= pageState_.size() || pageState_[size_t(page)] == PageState::Unmade))
+    trackPages();
+  if (page < 0 || size_t(page) >= pageState_.size())
+    return pageTexture(page);  // says what is wrong
+  const PageState state = pageState_[size_t(page)];
+  const bool later = state == PageState::Late || (state == PageState::Unmade && !loadWhileDrawing_);
+  if (!later) return pageTexture(page);
+  // The sprite itself stands in, enlarged: nothing is missing from the screen. The page is
+  // made by the next loadNextPage once it is there; one still to come on request is asked
+  // for, and the screen waits for it.
+  pageUsed_[size_t(page)] = frame_;
+  pageWanted_[size_t(page)] = true;
+  if (state == PageState::Late)
+    if (LateArt* late = LateArt::find()) late->request(Atlas::instance().pages()[size_t(page)]);
+  return nullptr;
+}
+
 void SdlRenderer2D::loadPages() {
   trackPages();
   std::vector<int> todo;
@@ -327,7 +361,8 @@ bool SdlRenderer2D::loadNextPage() {
     if (!atlas.onDemand(int(i))) {
       if (next < 0) next = int(i);
       ++left;
-    } else if (pageWanted_[i] && wanted < 0) {
+    } else if (pageWanted_[i] && pageUsed_[i] + kOnDemandKeepFrames >= frame_ && wanted < 0) {
+      // (one no frame has drawn from lately is left until it is drawn again)
       wanted = int(i);
     }
   }
@@ -617,7 +652,7 @@ void SdlRenderer2D::drawSprite(const Sprite& sprite, const Rect& dst, Color tint
     Rect at;
     const Sprite& twin = spriteForSize(sprite, dst, &at);
     if (&twin != &sprite)
-      if (SDL_Texture* tex = pageTexture(twin.page)) {
+      if (SDL_Texture* tex = twinPageTexture(twin.page)) {
         copyFromPage(tex, twin.rect, at, tint);
         return;
       }

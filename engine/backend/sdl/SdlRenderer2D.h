@@ -20,6 +20,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
+class LateArt;
 struct RgbaImage;
 
 // Renderer2D on an SDL_Renderer: one texture per atlas page (loaded on first use), tints by
@@ -149,6 +150,9 @@ class SdlRenderer2D final : public Renderer2D {
   // An atlas page's texture: not made yet, made, failed (it has said why), or on its way.
   enum class PageState : uint8_t { Unmade, Made, Failed, Late };
   SDL_Texture* pageTexture(int page);
+  // The page of a denser twin, or null while it cannot be had (still to come, or not to be
+  // made while drawing), which leaves the sprite itself drawn: no art missing then.
+  SDL_Texture* twinPageTexture(int page);
   // The texture of a sprite drawn at run time, made on first use.
   SDL_Texture* ownTexture(const Sprite& sprite);
   // Sizes the page tables to the atlas; a page still on its way is marked so.
@@ -191,6 +195,11 @@ class SdlRenderer2D final : public Renderer2D {
   bool missedArt_ = false;
   uint64_t artGeneration_ = 0;
   uint64_t arrivalsSeen_ = 0;
+  // What trackPages last looked up: the list of files to come (its service and version) and
+  // how many pages there were.
+  const LateArt* trackedLate_ = nullptr;
+  uint64_t trackedVersion_ = 0;
+  size_t trackedPages_ = 0;
   std::vector<Rect> clips_;
   bool clipEmpty_ = false;
 

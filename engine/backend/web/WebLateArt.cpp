@@ -1,6 +1,7 @@
 // The art a browser fetches after the start (late_art.js): the first package names the files
-// still to come (late.json, written by tools/web/split_art.py), and the page reports what it
-// has received and which files it has written into the art folder.
+// still to come (late.json, written by tools/web/split_art.py), those fetched only on request
+// among them, and the page reports what it has received and which files it has written into
+// the art folder; the game asks it for the files on request as its frames draw them.
 #include <emscripten.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 // clang-format off
 EM_JS(void, lumi_js_art_missing, (int missing), { LumiWeb.lateArt.missing(!!missing); });
+EM_JS(void, lumi_js_art_request, (const char* name), { LumiWeb.lateArt.request(UTF8ToString(name)); });
 // clang-format on
 
 extern "C" void lumi_web_wake();
@@ -48,8 +50,12 @@ void installLateArt(Engine& engine) {
       Log::error("the list of the art still to come names \"" + Log::printable(name) + "\"");
       continue;
     }
-    late->expect(name, f.value("bytes", uint64_t{0}));
+    const auto onRequest = f.find("onRequest");
+    late->expect(name, f.value("bytes", uint64_t{0}),
+                 onRequest != f.end() && onRequest->is_boolean() && onRequest->get<bool>());
   }
+  // The figure's denser pages: fetched when a frame first draws one.
+  late->setFetcher([](const std::string& file) { lumi_js_art_request(file.c_str()); });
   engine.services().set<LateArt>(std::move(late));
 }
 
@@ -73,7 +79,9 @@ EMSCRIPTEN_KEEPALIVE void lumi_web_art_received(double bytes) {
 // The file has been written into the art folder.
 EMSCRIPTEN_KEEPALIVE void lumi_web_art_arrived(const char* name) {
   if (!eng::Engine::hasCurrent() || !name) return;
-  if (eng::LateArt* late = eng::LateArt::find()) late->arrived(name);
-  lumi_web_wake();
+  // A frame only for what the screen waits for: a denser page no frame shows a stand-in
+  // for any more is taken up when it is next drawn.
+  eng::LateArt* late = eng::LateArt::find();
+  if (!late || late->arrived(name)) lumi_web_wake();
 }
 }

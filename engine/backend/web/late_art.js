@@ -7,13 +7,25 @@
 // and at once when the browser is back online. While the screen lacks pictures still on their
 // way, a badge says that they are loading. Once all have come the page hears of it (the event
 // lumidoll-art-complete; install.js registers the service worker then).
+// The files marked onRequest (the figure's denser pages) are not among them: each is fetched
+// when the game asks for it (request: a frame draws the layer it holds, from its lighter
+// sprite meanwhile), a few at a time and before the others. One that cannot be had (offline,
+// and not kept by the service worker: sw.js answers 204 then) is no error: the game goes on
+// drawing the lighter sprite, and it is tried again later.
 LumiWeb.lateArt = {
   dir: '/assets/',
   list: '/assets/late.json',
   parallel: 2,
-  // { name, bytes, sha256, got, state: 'waiting' | 'fetching' | 'done', tries, retryAt }, in the order
-  // they are fetched.
+  parallelOnRequest: 3,
+  // { name, bytes, sha256, got, onRequest, state: 'idle' (on request, not asked for) | 'waiting' |
+  // 'fetching' | 'done', tries, retryAt }, in the order they are fetched.
   files: [],
+  byName: {},
+  asked: [],  // the files on request asked for and not yet come, in the order asked
+  early: [],  // names asked for before start()
+  requestFailures: 0,
+  unkept: [],  // files on request fetched around the service worker, for it to keep
+  keeping: false,
   started: false,
   done: false,
   failures: 0,
@@ -56,8 +68,10 @@ LumiWeb.lateArt = {
     }
     la.files = list.map(function (f) {
       return { name: f.name, bytes: f.bytes || 0, sha256: typeof f.sha256 === 'string' ? f.sha256 : '', got: 0,
-               state: 'waiting', tries: 0, retryAt: 0 };
+               onRequest: f.onRequest === true, state: f.onRequest === true ? 'idle' : 'waiting', tries: 0, retryAt: 0 };
     });
+    la.files.forEach(function (f) { la.byName[f.name] = f; });
+    la.early.splice(0).forEach(la.request);
     la.marks.started = performance.now();
     window.addEventListener('online', function () {
       la.files.forEach(function (f) { f.retryAt = 0; });
@@ -66,13 +80,28 @@ LumiWeb.lateArt = {
     la.pump();
   },
 
+  // Of the files fetched after the menu (those on request aside).
   total: function () {
-    return LumiWeb.lateArt.files.reduce(function (n, f) { return n + f.bytes; }, 0);
+    return LumiWeb.lateArt.files.reduce(function (n, f) { return n + (f.onRequest ? 0 : f.bytes); }, 0);
   },
   received: function () {
     return LumiWeb.lateArt.files.reduce(function (n, f) {
-      return n + (f.state === 'done' ? f.bytes : Math.min(f.got, f.bytes));
+      return n + (f.onRequest ? 0 : f.state === 'done' ? f.bytes : Math.min(f.got, f.bytes));
     }, 0);
+  },
+
+  // The game draws the layer of this file (one on request) and asks for it.
+  request: function (name) {
+    var la = LumiWeb.lateArt;
+    if (!la.started) {
+      la.early.push(name);  // asked for before the list was read: taken up when it is
+      return;
+    }
+    var f = Object.prototype.hasOwnProperty.call(la.byName, name) ? la.byName[name] : null;
+    if (!f || !f.onRequest || f.state !== 'idle') return;
+    f.state = 'waiting';
+    la.asked.push(f);
+    la.pump();
   },
   progress: function () {
     var la = LumiWeb.lateArt, total = la.total();
@@ -81,22 +110,29 @@ LumiWeb.lateArt = {
 
   // Starts the next files in order, as many as may run at once; a file that failed waits
   // for its time to try again.
+  // Those on request that were asked for go first, in the order asked, a few at a time.
   pump: function () {
-    var la = LumiWeb.lateArt, now = performance.now(), running = 0, soonest = Infinity;
-    la.files.forEach(function (f) { if (f.state === 'fetching') running++; });
-    for (var i = 0; i < la.files.length && running < la.parallel; i++) {
-      var f = la.files[i];
-      if (f.state !== 'waiting') continue;
-      if (f.retryAt > now) {
-        soonest = Math.min(soonest, f.retryAt);
-        continue;
+    var la = LumiWeb.lateArt, now = performance.now(), soonest = Infinity;
+    la.asked = la.asked.filter(function (f) { return f.state !== 'done'; });
+    var run = function (list, parallel) {
+      var running = 0;
+      list.forEach(function (f) { if (f.state === 'fetching') running++; });
+      for (var i = 0; i < list.length && running < parallel; i++) {
+        var f = list[i];
+        if (f.state !== 'waiting') continue;
+        if (f.retryAt > now) {
+          soonest = Math.min(soonest, f.retryAt);
+          continue;
+        }
+        running++;
+        la.fetch(f);
       }
-      running++;
-      la.fetch(f);
-    }
+    };
+    run(la.asked, la.parallelOnRequest);
+    run(la.files.filter(function (f) { return !f.onRequest; }), la.parallel);
     clearTimeout(la.retryTimer);
     if (soonest < Infinity) la.retryTimer = setTimeout(la.pump, soonest - now);
-    if (!la.done && la.files.every(function (f) { return f.state === 'done'; })) la.finish();
+    if (!la.done && la.files.every(function (f) { return f.onRequest || f.state === 'done'; })) la.finish();
   },
 
   // Told the game: the bytes received so far (for the loading scene's bar); and the badge.
@@ -110,18 +146,27 @@ LumiWeb.lateArt = {
     var la = LumiWeb.lateArt;
     file.state = 'fetching';
     file.got = 0;
+    var kept = false;
     var fail = function (why) {
-      la.failures++;
       file.tries++;
       file.got = 0;
       file.state = 'waiting';
       file.retryAt = performance.now() + Math.min(30000, 1000 * Math.pow(2, Math.min(file.tries - 1, 5)));
-      console.error('lumidoll: the art file ' + file.name + ' could not be fetched (' + why + '); trying again');
-      la.report();
+      if (file.onRequest) {
+        // Its lighter sprite is drawn meanwhile: a note, once, rather than an error.
+        if (!la.requestFailures++) console.log('lumidoll: a finer picture of the figure is not at hand (' + why + '); ' +
+                                               'the figure is drawn from its lighter pictures until it is');
+      } else {
+        la.failures++;
+        console.error('lumidoll: the art file ' + file.name + ' could not be fetched (' + why + '); trying again');
+        la.report();
+      }
       la.pump();
     };
     fetch(la.url(file), { credentials: 'same-origin' }).then(function (res) {
       if (!res.ok) throw new Error('status ' + res.status);
+      if (res.status === 204) throw new Error('not kept for offline play');
+      kept = !!res.headers.get('X-Lumidoll-SHA256');  // the service worker's answer
       if (!res.body || !res.body.getReader) return res.arrayBuffer().then(function (b) { return new Uint8Array(b); });
       // Read as it comes, for the bar; the pieces are joined once it is all there.
       var reader = res.body.getReader(), parts = [], length = 0;
@@ -135,7 +180,7 @@ LumiWeb.lateArt = {
           parts.push(r.value);
           length += r.value.length;
           file.got = length;
-          la.report();
+          if (!file.onRequest) la.report();
           return step();
         });
       };
@@ -145,10 +190,26 @@ LumiWeb.lateArt = {
       FS.writeFile(la.dir + file.name, bytes);
       file.state = 'done';
       la.marks[file.name] = performance.now();
-      la.report();
+      if (file.onRequest && !kept) la.keep(file);
+      else if (!file.onRequest) la.report();
       LumiWeb.passString(Module['_lumi_web_art_arrived'], file.name);
       la.pump();
     }).catch(function (e) { fail(e && e.message ? e.message : String(e)); });
+  },
+
+  // A file on request fetched around the service worker (it did not control the page yet):
+  // the worker keeps it from the browser's HTTP cache once it is there.
+  keep: function (file) {
+    var la = LumiWeb.lateArt;
+    if (typeof navigator === 'undefined' || !navigator.serviceWorker) return;
+    la.unkept.push(la.url(file));
+    if (la.keeping) return;
+    la.keeping = true;
+    navigator.serviceWorker.ready.then(function (registration) {
+      la.keeping = false;
+      var files = la.unkept.splice(0);
+      if (registration.active && files.length) registration.active.postMessage({ type: 'keep', files: files });
+    }).catch(function () { la.keeping = false; });
   },
 
   // The game says whether its screen lacks pictures still on their way.
