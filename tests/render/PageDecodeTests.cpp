@@ -197,5 +197,28 @@ TEST(AtlasPages, OnDemandPagesAreMadeWhenDrawnAndTheLeastRecentlyDrawnGoBeyondTh
   EXPECT_EQ(r2d.onDemandPageBytes(), page2);
 }
 
+// Pages decoded before a renderer exists (a browser decodes them while its graphics start) are
+// the ones the first drawing waits for, and the renderer made next takes them up as they are:
+// their files are gone by then here, and they still draw their own pixels.
+TEST(AtlasPages, PagesDecodedBeforeTheRendererIsMadeAreTakenUpAsTheyAre) {
+  TestAtlas atlas;
+  const std::filesystem::path dir = writePages(atlas, {1});
+  HeadlessApp app({.assetDir = dir});  // the engine and its atlas; its own renderer is not used
+  std::vector<std::string> log;
+  const int sink = Log::addSink([&](LogLevel, std::string_view line) { log.emplace_back(line); });
+  int decoded = 0;
+  while (SdlRenderer2D::decodeNextPageAhead()) ++decoded;
+  EXPECT_EQ(decoded, 2) << "pages 0 and 2 are decoded ahead; page 1 is made when drawn";
+  std::filesystem::remove(dir / "atlas0.png");
+  std::filesystem::remove(dir / "atlas2.png");
+  {
+    SdlRenderer2D r2d(app.platform().renderer(), dir / "font.ttf", dir / "font_bold.ttf");
+    const std::vector<int> none(std::size(kPages), 0);
+    EXPECT_EQ(wrongPixels(r2d, app.platform().renderer()), none) << "wrong pixels per page";
+  }
+  Log::removeSink(sink);
+  for (const auto& line : log) EXPECT_EQ(line.find("atlas page"), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace eng::test
