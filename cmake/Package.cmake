@@ -98,10 +98,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LUMI_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LUMI_HOMEPAGE_URL}")
-# The shared libraries (SDL2 family, libssl, libcurl, the C++ runtime; libcairo2 for the
-# figure art plugin) come from dpkg-shlibdeps, which reads them off the binary and the
-# plugin; the fonts are data it cannot see.
+# The shared libraries linked (SDL2, SDL_ttf, libpng, libssl, the C++ runtime; libcairo2 for
+# the figure art plugin) come from dpkg-shlibdeps, which reads them off the binary and the
+# plugin. It cannot see the libraries the game opens on first use (platform/SharedLibrary.h)
+# nor the fonts, so those are named here, at the versions it gave when they were linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-nanum, libcurl4 (>= 7.88.1), libsdl2-image-2.0-0 (>= 2.6.3+dfsg), libsdl2-mixer-2.0-0 (>= 2.6.2+dfsg)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -36,7 +36,7 @@ struct Presentation::Impl {
   std::unique_ptr<SdlFrame> frame;
   std::unique_ptr<SdlAudioDevice> audio;
   std::vector<int> systems;
-  bool audioAsked = false;  // a browser's device: opened after the first frame
+  bool audioAsked = false;  // the device: opened after the first frame
 };
 
 #ifdef __EMSCRIPTEN__
@@ -55,16 +55,17 @@ Presentation::Presentation(Engine& engine, SdlPlatform& platform, PresentationOp
 
   Viewport::setWindowSize(platform.width(), platform.height());
   impl_->frame = std::make_unique<SdlFrame>(engine, platform, dir);
-#ifdef __EMSCRIPTEN__
-  // A browser's sound device (an AudioContext, about a tenth of a second to make) is opened in
-  // a task of its own once the first frame has been drawn: the start is shorter by that much, and
-  // nothing sounds before the player's first touch anyway. Until then no device is installed.
+  // The sound device is opened once the first frame has been drawn: the start is shorter by
+  // that much (a browser's AudioContext takes about a tenth of a second to make; the desktop
+  // loads SDL_mixer and opens its device), and nothing sounds before the player's first touch
+  // anyway. Until then no device is installed. In the browser it opens in a task of its own.
   AudioDevice::install(nullptr);
   if (options.audio && !platform.headless()) {
     Impl* impl = impl_.get();
     impl_->systems.push_back(engine.addSystem(Phase::EndOfFrame, [impl] {
       if (impl->audioAsked || impl->frame->stats().drawn == 0) return;
       impl->audioAsked = true;
+#ifdef __EMSCRIPTEN__
       g_audioPending = impl;
       emscripten_async_call(
           [](void*) {
@@ -75,12 +76,12 @@ Presentation::Presentation(Engine& engine, SdlPlatform& platform, PresentationOp
             AudioDevice::install(pending->audio.get());
           },
           nullptr, 0);
+#else
+      impl->audio = SdlAudioDevice::open();
+      AudioDevice::install(impl->audio.get());
+#endif
     }));
   }
-#else
-  if (options.audio && !platform.headless()) impl_->audio = SdlAudioDevice::open();
-  AudioDevice::install(impl_->audio.get());
-#endif
 
   // The UI layer lays out and handles events before anything is drawn.
   installUiSystems(engine);

@@ -8,8 +8,11 @@ struct Mix_Chunk;
 
 namespace eng {
 
-// The sound device on SDL_mixer. open() returns null (with an info line) when there is no
-// device; the audio layer then plays silently.
+struct Mixer;
+
+// The sound device on SDL_mixer, which is loaded by the first open(). open() returns null
+// (with an info line, or an error when the library is missing) when there is no device; the
+// audio layer then plays silently.
 class SdlAudioDevice final : public AudioDevice {
  public:
   static std::unique_ptr<SdlAudioDevice> open();
@@ -22,8 +25,9 @@ class SdlAudioDevice final : public AudioDevice {
   void setMasterVolume(float volume) override;
 
  private:
-  SdlAudioDevice() = default;
+  explicit SdlAudioDevice(const Mixer& mix) : mix_(mix) {}
   Mix_Chunk* chunk(const AudioClip& clip);
+  const Mixer& mix_;
   std::map<int, Mix_Chunk*> chunks_;
   int master_ = -1;
 };

@@ -1,5 +1,5 @@
 // PNG coding on SDL: pictures with and without alpha written with libpng (a fast level, one
-// row filter), any PNG read with SDL_image.
+// row filter), any picture read with SDL_image, which is loaded by the first picture read.
 #include "engine/backend/sdl/SdlImageCodec.h"
 
 #include <SDL.h>
@@ -9,14 +9,30 @@
 #include <cstring>
 
 #include "engine/backend/sdl/Png.h"
+#include "engine/platform/SharedLibrary.h"
 
 namespace eng {
 namespace {
 
+// SDL_image's reader; null (with an error logged once) when the library is missing, and no
+// picture can be read. The browser build links it.
+decltype(&::IMG_Load_RW) imageReader() {
+#ifdef __EMSCRIPTEN__
+  return &::IMG_Load_RW;
+#else
+  static SharedLibrary library("libSDL2_image-2.0.so.0", "picture reading");
+  static decltype(&::IMG_Load_RW) load = nullptr;
+  bool ready = library.load([](SharedLibrary& lib) { lib.find(load, "IMG_Load_RW"); });
+  return ready ? load : nullptr;
+#endif
+}
+
 // Any PNG in the pixel format given (bytesPerPixel a pixel), rows without padding.
 bool decode(const std::vector<uint8_t>& bytes, Uint32 format, int bytesPerPixel, int& width,
             int& height, std::vector<uint8_t>& out) {
-  SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  auto load = imageReader();
+  if (!load) return false;
+  SDL_Surface* s = load(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
   if (!s) return false;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
   SDL_FreeSurface(s);

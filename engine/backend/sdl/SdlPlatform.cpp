@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <climits>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/backend/sdl/Png.h"
 #include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlTextInput.h"
@@ -150,11 +150,19 @@ void SdlPlatform::waitForEvent(double seconds) {
 }
 
 // The task bar and window switcher show it where the desktop does not match the window
-// to the game's desktop entry.
+// to the game's desktop entry. Read with the game's own PNG reader, so the start needs no
+// picture library.
 void SdlPlatform::setIcon(const std::filesystem::path& file) {
-  SDL_Surface* icon = IMG_Load(file.c_str());
+  png::Pixels pixels;
+  std::string why;
+  SDL_Surface* icon = nullptr;
+  if (png::readFile(file, png::Order::RGBA, pixels, &why)) {
+    icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.bytes.data(), pixels.width, pixels.height, 32,
+                                              pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) why = SDL_GetError();
+  }
   if (!icon) {
-    Log::warning("the window icon could not be read from " + file.string() + ": " + IMG_GetError());
+    Log::warning("the window icon could not be read from " + file.string() + ": " + why);
     return;
   }
   SDL_SetWindowIcon(window_, icon);
