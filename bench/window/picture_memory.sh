@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # A long session in a real window under Xvfb that saves clean pictures at twice the canvas's
-# resolution: play, dress (a sticker, a balloon and a pattern behind), done, the picture
-# board, 2x, save, and again. Prints the session's peak memory (VmHWM) and what it holds
+# resolution: play, dress (a sticker, a balloon and a pattern behind; "plain" keeps the look
+# the game starts with), done, the picture board, 2x (1 keeps 1x), save, and again. Prints the session's peak memory (VmHWM) and what it holds
 # once the pictures are saved, so that the peak can be measured again after a change.
-#   bench/window/picture_memory.sh [BUILD_DIR] [SAVES]
+#   bench/window/picture_memory.sh [BUILD_DIR] [SAVES] [SCALE] [dressed|plain]
 set -euo pipefail
 build=${1:-build}
 saves=${2:-2}
 scale=${3:-2}
+look=${4:-dressed}
 work=$(mktemp -d /tmp/lumi-picture-bench-XXXXXX)
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x2048x24 -nolisten tcp >/dev/null 2>&1 &
@@ -24,12 +25,14 @@ export DISPLAY=":$(head -n1 "$work/display")"
   echo "wait 0.5"
   echo "click Canvas/PlayBtn"
   echo "wait 2"
-  echo "click Canvas/GirlList2/menuBar/menuList/menu19"
-  echo "click Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item3"
-  echo "click Canvas/GirlList2/menuBar/menuList/menu20"
-  echo "click Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid/item1"
-  echo "click Canvas/GirlList2/menuBar/menuList/menu21"
-  echo "click Canvas/GirlList2/itemList/panel21/BGcList/BGcGrid/item2"
+  if [ "$look" = dressed ]; then
+    echo "click Canvas/GirlList2/menuBar/menuList/menu19"
+    echo "click Canvas/GirlList2/itemList/panel19/stickerList/StickerGrid/item3"
+    echo "click Canvas/GirlList2/menuBar/menuList/menu20"
+    echo "click Canvas/GirlList2/itemList/panel20/balloonList/BalloonGrid/item1"
+    echo "click Canvas/GirlList2/menuBar/menuList/menu21"
+    echo "click Canvas/GirlList2/itemList/panel21/BGcList/BGcGrid/item2"
+  fi
   echo "wait 0.5"
   echo "click Canvas/doneBtn2"
   echo "wait 3"
@@ -63,7 +66,7 @@ sleep 1  # the board's frames after the last save
 status() { awk -v k="$1:" '$1 == k {print $2}' "/proc/$game/status"; }
 peak=$(status VmHWM) now=$(status VmRSS)
 size=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$(ls "$work"/data/pictures/*/*.png | head -n1)" 2>/dev/null || echo "?")
-awk -v p="$peak" -v n="$now" -v c="$saves" -v s="$size" 'BEGIN {
-  printf "window session saving %d pictures of %s: peak memory %.1f MiB, %.1f MiB held after\n",
-         c, s, p / 1024, n / 1024 }'
+awk -v p="$peak" -v n="$now" -v c="$saves" -v s="$size" -v l="$look" 'BEGIN {
+  printf "window session (%s look) saving %d pictures of %s: peak memory %.1f MiB, %.1f MiB held after\n",
+         l, c, s, p / 1024, n / 1024 }'
 grep -E "^info: drew [0-9]+ sprites" "$work/log.txt" | sed 's/^info: /  /' || true
