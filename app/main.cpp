@@ -11,6 +11,7 @@
 #include "Options.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #ifdef __EMSCRIPTEN__
+#include "engine/backend/sdl/SdlRenderer2D.h"
 #include "engine/backend/web/WebPlatform.h"
 #endif
 #include "engine/backend/sdl/Presentation.h"
@@ -138,17 +139,17 @@ int main(int argc, char** argv) {
   const std::string title = lumi::settings::kProductName;
 #endif
 #ifdef __EMSCRIPTEN__
-  // The art's list is read while the browser's graphics are still starting: the window waits
-  // for them (whenGraphicsReady below), and the presentation finds the list read.
   eng::Assets::setDir(*art.dir);
-  eng::Atlas::instance().load(*art.dir);
-  eng::web::mark("atlasRead");
+  // A page's icons are its own (the web app manifest's): a window icon would be decoded for
+  // nothing.
+  const std::filesystem::path windowIcon;
+#else
+  const std::filesystem::path windowIcon = *art.dir / lumi::art::kWindowIconFile;
 #endif
-  auto makeWindow = [e = &engine, p = &platform, opts, art, title]() -> bool {
+  auto makeWindow = [e = &engine, p = &platform, opts, title, windowIcon]() -> bool {
     try {
       *p = std::make_unique<eng::SdlPlatform>(
-          *e, eng::WindowOptions{opts->headless, opts->width, opts->height, title,
-                                 *art.dir / lumi::art::kWindowIconFile});
+          *e, eng::WindowOptions{opts->headless, opts->width, opts->height, title, windowIcon});
     } catch (const std::exception& err) {
       std::cerr << "lumidoll: " << err.what() << "\n";
       return false;
@@ -247,6 +248,26 @@ int main(int argc, char** argv) {
     return script.exitCode();
   };
 #ifdef __EMSCRIPTEN__
+  // While the browser's graphics are still starting (the window waits for them below), each
+  // in a task of its own so that the page stays responsive: the art's list is read, then the
+  // pages the first screen is drawn from are decoded, one a task, until there are none left
+  // or the window is there. The presentation finds the list read and uploads the pages.
+  struct DecodeAhead {
+    const std::unique_ptr<eng::SdlPlatform>* platform;
+    void operator()() const {
+      if (*platform || !eng::SdlRenderer2D::decodeNextPageAhead()) {
+        eng::web::mark("pagesDecodedAhead");
+        return;
+      }
+      eng::web::runSoon(*this);
+    }
+  };
+  eng::web::runSoon([dir = *art.dir, p = &platform] {
+    if (*p) return;  // the window came first, and its presentation has read the list
+    eng::Atlas::instance().load(dir);
+    eng::web::mark("atlasRead");
+    eng::web::runSoon(DecodeAhead{p});
+  });
   eng::web::whenGraphicsReady([makeWindow, rest] {
     if (makeWindow()) eng::web::runSoon([rest] { rest(); });
   });

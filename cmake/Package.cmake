@@ -50,6 +50,14 @@ endif()
 install(DIRECTORY ${LUMI_ASSET_DIR}/ DESTINATION ${_data}
         FILES_MATCHING PATTERN "atlas*.lz4page" PATTERN "manifest.json" PATTERN "*.wav"
         PATTERN "window_icon.png" PATTERN "remote_settings.json")
+# The manifest installed names the pages installed: its "pages" become the LZ4 pages, so that
+# whatever the game says about a page names a file the player has.
+install(CODE "
+  set(_manifest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_data}/manifest.json\")
+  file(READ \"\${_manifest}\" _json)
+  string(JSON _lz4 GET \"\${_json}\" lz4Pages)
+  string(JSON _json SET \"\${_json}\" pages \"\${_lz4}\")
+  file(WRITE \"\${_manifest}\" \"\${_json}\")")
 # The same names the art generator copies the fonts to (art/src/main.cpp). Linking keeps
 # one copy of each font on the system, kept up to date by its own package.
 set(LUMI_INSTALL_FONT_LINKS "NanumGothic.ttf=font.ttf;NanumGothicBold.ttf=font_bold.ttf;NanumSquareRoundB.ttf=font_round.ttf")

@@ -20,6 +20,10 @@ set(LUMI_FUZZ OFF CACHE BOOL "" FORCE)
 # tail calls for; exceptions are off unless asked for at compile and at link time.
 add_compile_options(-fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -mtail-call)
+# SDL's 2D renderer draws with WebGL 1 itself, no extension: emscripten's layer would otherwise
+# turn on every extension the browser offers when the context is taken, each first ask a wait
+# for the GPU process (some 50 ms of the start on a phone-sized page).
+add_link_options(-sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
 
 set(_p "${LUMI_WEB_PREFIX}")
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)

@@ -1,13 +1,15 @@
-// What any program that shows the game's art must do before its first frame: start SDL with
-// a hidden 1080 x 1920 window and the software renderer, as the game's headless runs do, and
-// decode the atlas pages one after another into SDL surfaces: PNG pages with SDL_image, the
-// desktop's LZ4 pages (.lz4page) with liblz4. Usage: start_floor PAGE...
+// What any program that shows the game's art must do for its first frame: start SDL with a
+// hidden 1080 x 1920 window and the software renderer, as the game's headless runs do, decode
+// the pages that frame draws from one after another into SDL surfaces (PNG pages with
+// SDL_image, the desktop's LZ4 pages, .lz4page, with liblz4), all held at once as a frame
+// drawn from them holds them, and present one cleared frame. Usage: start_floor PAGE...
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/backend/lzpage/LzPage.h"
 
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
   SDL_Window* w = SDL_CreateWindow("floor", 0, 0, 1080, 1920, SDL_WINDOW_HIDDEN);
   SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (!r) return 1;
+  std::vector<SDL_Surface*> pages;
   for (int i = 1; i < argc; ++i) {
     SDL_Surface* s =
         endsWith(argv[i], eng::lzpage::kSuffix) ? loadLz4Page(argv[i]) : IMG_Load(argv[i]);
@@ -51,8 +54,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "start_floor: %s: %s\n", argv[i], SDL_GetError());
       return 1;
     }
-    SDL_FreeSurface(s);
+    pages.push_back(s);
   }
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  for (SDL_Surface* s : pages) SDL_FreeSurface(s);
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(w);
   SDL_Quit();

@@ -5,13 +5,14 @@
 //     what it fetches once the menu plays (the rest of the art) is not counted;
 //   - the first menu frame, ms after navigation, with the start's steps before it;
 //   - the longest main-thread task of the start, and the longest after the downloads ended;
+//   - beside them the floor: a bare page that only makes a WebGL context and draws one frame;
 //   - CPU of the whole browser (every process of it) over a still stretch on the menu and in
 //     the dressing room, as a share of one core.
 // Usage: node phone.js SITE_DIR [IDLE_SECONDS]   (bench/web/phone_bench.sh runs it)
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require(path.join(__dirname, '../../tests/web/node_modules/playwright-core'));
+const { launchPersistent } = require('../../tests/web/launch.js');
 const { serve } = require('../../tools/web/serve.js');
 
 const site = process.argv[2];
@@ -98,25 +99,48 @@ async function idleCpu(page, seconds) {
   return (treeTicks(process.pid) - own() - t0) / hz / ((Date.now() - w0) / 1000);
 }
 
+// The floor: a page that only makes a phone-sized WebGL context and draws one frame
+// (floor/index.html), in a fresh profile of its own, as the first visit is: its first frame
+// and its longest task, what no WebGL page on this browser does faster.
+async function floor() {
+  const server = await serve(path.join(__dirname, 'floor'));
+  const profile = fs.mkdtempSync('/tmp/lumi-phone-floor-');
+  const context = await launchPersistent(profile, phone);
+  try {
+    await context.addInitScript(watchLongTasks);
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForFunction(() => window.floor && (window.floor.frame || window.floor.error), null, { timeout: 60000 });
+    await sleep(500);
+    return await page.evaluate(() => ({ ...window.floor,
+      longest: Math.max(0, ...(window.lumiLongTasks || []).map((e) => e.duration)) }));
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Every long task of the page, from its first moment (an init script).
+function watchLongTasks() {
+  window.lumiLongTasks = [];
+  try {
+    new PerformanceObserver((l) => { for (const e of l.getEntries()) window.lumiLongTasks.push(e); })
+      .observe({ type: 'longtask', buffered: true });
+  } catch (e) { /* no long-task timing */ }
+}
+
 async function main() {
+  const bare = await floor();
   const server = await serve(site);
   countBytes(server);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   // A profile on disk, as a phone's browser has: its HTTP cache holds the large files (an
   // in-memory profile's does not, and its service worker would fetch them a second time).
   const profile = fs.mkdtempSync('/tmp/lumi-phone-bench-');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args, ...phone });
+  const context = await launchPersistent(profile, phone);
   try {
-    await context.addInitScript(() => {
-      window.lumiLongTasks = [];
-      try {
-        new PerformanceObserver((l) => { for (const e of l.getEntries()) window.lumiLongTasks.push(e); })
-          .observe({ type: 'longtask', buffered: true });
-      } catch (e) { /* no long-task timing */ }
-    });
+    await context.addInitScript(watchLongTasks);
     const page = context.pages()[0] || await context.newPage();
     const first = await visit(page, server, url, false);
     // The rest of the art, fetched once the menu plays: when it was all in, and the longest
@@ -143,6 +167,11 @@ async function main() {
     if (steps.length) console.log(`               start: ${steps.join(', ')}`);
     console.log(`               downloads done at ${first.downloaded.toFixed(0)} ms; longest task ${first.longest.toFixed(0)} ms, ` +
                 `longest after the downloads ${first.longestAfter.toFixed(0)} ms`);
+    if (bare.error) console.log(`  bare WebGL page: ${bare.error}`);
+    else {
+      console.log(`  bare WebGL page (the floor), fresh profile: first frame ${bare.frame.toFixed(0)} ms ` +
+                  `(context at ${bare.context.toFixed(0)} ms), longest task ${bare.longest.toFixed(0)} ms`);
+    }
     if (rest.done) {
       console.log(`               the rest of the art (${kb(rest.bytes)}) in at ${rest.done.toFixed(0)} ms; ` +
                   `longest task from the menu until a second after ${rest.longest.toFixed(0)} ms`);

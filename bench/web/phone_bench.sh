@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web build on a phone-sized screen (bench/web/phone.js: bytes before the menu plays on a
 # first and a repeat visit, the first menu frame, the longest main-thread task, idle CPU on
-# the menu and in the dressing room), beside the desktop binary's figures: its cold start to
+# the menu and in the dressing room, and the floor: a bare page that only makes a phone-sized
+# WebGL context and draws one frame), beside the desktop binary's figures: its cold start to
 # the first menu frame, headless, and its CPU in a still window (bench/window/idle_cpu.sh).
 #   bench/web/phone_bench.sh [IDLE_SECONDS]   (after tools/build-web; the native build in build/)
 set -euo pipefail

@@ -6,7 +6,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require(path.join(__dirname, '../../tests/web/node_modules/playwright-core'));
+const { launch } = require('../../tests/web/launch.js');
 const { serve } = require('../../tools/web/serve.js');
 
 const [site, out] = process.argv.slice(2);
@@ -57,9 +57,7 @@ async function openBalloons(page) {
 async function main() {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args });
+  const browser = await launch();
   const shot = (page, name) => page.screenshot({ path: path.join(out, name + '.png') });
   try {
     // The page's cover while the program is on its way, then the game's loading scene waiting

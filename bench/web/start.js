@@ -4,8 +4,7 @@
 // Prints the medians of the page's milestones (ms since the page started).
 // Usage: node start.js SITE_DIR [ROUNDS]   (bench/web/start_bench.sh runs it)
 'use strict';
-const path = require('path');
-const { chromium } = require(path.join(__dirname, '../../tests/web/node_modules/playwright-core'));
+const { launch } = require('../../tests/web/launch.js');
 const { serve } = require('../../tools/web/serve.js');
 
 const site = process.argv[2];
@@ -39,9 +38,7 @@ async function once(browser, url, scene) {
 async function main() {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args });
+  const browser = await launch();
   try {
     for (const scene of ['MenuScene', 'GameScene']) {
       const runs = [];

@@ -17,6 +17,7 @@ void Prefs::open(const std::filesystem::path& file) {
   file_ = file;
   values_.clear();
   blockedReason_.clear();
+  onDisk_.reset();
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
   std::string error;
@@ -53,7 +54,10 @@ void Prefs::open(const std::filesystem::path& file) {
       }
     }
   }
-  if (ok) return;
+  if (ok) {
+    onDisk_ = serialized();
+    return;
+  }
   values_.clear();
   auto moved = files::setAside(file, "damaged", &error);
   if (moved)
@@ -88,19 +92,29 @@ bool Prefs::save() {
     Log::error("preferences could not be saved: " + blockedReason_);
     return false;
   }
+  std::string text = serialized();
+  std::error_code ec;
+  // The file holds these values already: writing it again (and waiting for the disk) changes
+  // nothing. A store saved twice in a row, as at a quit, writes once.
+  if (onDisk_ == text && std::filesystem::exists(file_, ec)) return true;
+  std::filesystem::create_directories(file_.parent_path(), ec);
+  std::string error;
+  if (!files::writeWhole(file_, text, &error)) {
+    Log::error("preferences could not be saved: " + error);
+    onDisk_.reset();
+    return false;
+  }
+  onDisk_ = std::move(text);
+  return true;
+}
+
+std::string Prefs::serialized() const {
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [key, value] : values_) {
     if (auto* i = std::get_if<int>(&value)) doc[key] = *i;
     else doc[key] = std::get<std::string>(value);
   }
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  std::string error;
-  if (!files::writeWhole(file_, doc.dump(), &error)) {
-    Log::error("preferences could not be saved: " + error);
-    return false;
-  }
-  return true;
+  return doc.dump();
 }
 
 }  // namespace eng

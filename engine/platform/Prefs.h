@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -29,8 +30,9 @@ class Prefs {
   bool hasKey(const std::string& key) const;
   void deleteKey(const std::string& key);
   void deleteAll();
-  // Writes the store; false (with an error line) when it cannot be written, or when the file
-  // found at open() could not be read and is left alone.
+  // Writes the store (nothing when the file holds these values already); false (with an error
+  // line) when it cannot be written, or when the file found at open() could not be read and
+  // is left alone.
   bool save();
 
  private:
@@ -38,6 +40,10 @@ class Prefs {
   std::map<std::string, std::variant<int, std::string>> values_;
   // Set when the file found at open() could not be read: why this run does not write it.
   std::string blockedReason_;
+  // The file's values as this store last read or wrote them (as save() writes them); a save
+  // of the same values writes nothing.
+  std::optional<std::string> onDisk_;
+  std::string serialized() const;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 // Preferences, the log, files and the command line.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,53 @@ TEST(PrefsTest, RoundTripsIntsAndTextsThroughTheFile) {
   EXPECT_EQ(q.getString("IVstr"), "abc\"d\\e 한글");
   EXPECT_EQ(q.getInt("IVstr", 7), 7);  // a text read as an int gives the default
   EXPECT_FALSE(q.hasKey("nope"));
+}
+
+// A save writes the file anew (a new file put in place of the old one) only when the values
+// differ from the ones it holds: a quit that saves twice waits for the disk once.
+TEST(PrefsTest, ASaveOfTheValuesTheFileHoldsWritesNothing) {
+  fs::path file = tempDir("prefs_same") / "prefs.json";
+  auto inode = [&file] {
+    struct stat st{};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  Prefs p;
+  p.open(file);
+  p.setInt("GameSound", 1);
+  ASSERT_TRUE(p.save());
+  const ino_t first = inode();
+  ASSERT_NE(first, ino_t(0));
+  struct Step {
+    const char* what;
+    std::function<void(Prefs&)> change;
+    bool written;
+  };
+  const Step steps[] = {
+      {"the same values again", [](Prefs&) {}, false},
+      {"a value set to what it was", [](Prefs& q) { q.setInt("GameSound", 1); }, false},
+      {"a changed value", [](Prefs& q) { q.setInt("GameSound", 0); }, true},
+      {"a new key", [](Prefs& q) { q.setString("IVstr", "abc"); }, true},
+      {"a deleted key", [](Prefs& q) { q.deleteKey("IVstr"); }, true},
+  };
+  ino_t last = first;
+  for (const Step& s : steps) {
+    s.change(p);
+    ASSERT_TRUE(p.save()) << s.what;
+    EXPECT_EQ(inode() != last, s.written) << s.what;
+    last = inode();
+  }
+  // Gone meanwhile, the file is written again.
+  fs::remove(file);
+  ASSERT_TRUE(p.save());
+  EXPECT_TRUE(fs::exists(file));
+  last = inode();
+  // A store opened from the file holds what it holds: saving it unchanged writes nothing.
+  Prefs q;
+  q.open(file);
+  ASSERT_TRUE(q.save());
+  EXPECT_EQ(inode(), last);
+  EXPECT_EQ(q.getInt("GameSound", 1), 0);
+  fs::remove_all(file.parent_path());
 }
 
 TEST(PrefsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {

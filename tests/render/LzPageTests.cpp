@@ -128,9 +128,13 @@ TEST(LzPages, DamagedOrMismatchedFilesAreRefusedWithAReason) {
       {"a header larger than its pixels", [&](auto& f) { put32(f, 8, h + 1); }, w, h + 1, true},
       {"a block of garbage",
        [](auto& f) {
-         for (size_t k = 16; k < f.size(); ++k) f[k] = 0xFF;
+         for (size_t k = 20; k < f.size(); ++k) f[k] = 0xFF;
        },
        w, h, true},
+      // A block ends in literal bytes: one of them changed still decodes to a whole page,
+      // of wrong pixels, which only the checksum tells.
+      {"a pixel changed in the block", [](auto& f) { f.back() ^= 0x10; }, w, h, true},
+      {"a checksum that does not match", [](auto& f) { f[16] ^= 0x01; }, w, h, true},
       // An intact page, but not of the size the caller made its texture for.
       {"a page of another size", [](auto&) {}, w + 1, h, true},
   };

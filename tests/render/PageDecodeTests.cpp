@@ -1,6 +1,6 @@
 // Atlas pages decoded into buffers and uploaded (as every renderer but the software one loads
 // them) hold the same pixels as pages decoded straight into their textures, from PNG pages
-// and from their LZ4 form.
+// and from their LZ4 form (a damaged LZ4 page read from its PNG instead).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -47,6 +47,8 @@ enum class Form {
   // Pages 0 and 2 only in their LZ4 form; page 1's LZ4 form is listed but missing, so its PNG
   // is read.
   Lz4,
+  // As Lz4, but page 0's LZ4 form is damaged and its PNG is there too: the PNG is read.
+  DamagedLz4,
 };
 
 // A test atlas whose pages are replaced by the patterns above; the pages in onDemand are
@@ -77,19 +79,21 @@ std::filesystem::path writePages(TestAtlas& atlas, const std::vector<int>& onDem
     names.push_back(name);
     std::string lz4Name = "atlas" + std::to_string(p) + lzpage::kSuffix;
     lz4Names.push_back(lz4Name);
-    if (form == Form::Lz4 && p != 1) {
+    if (form != Form::Png && p != 1) {
       std::vector<uint8_t> lz4 = lzpage::encode(img.rgba.data(), img.width, img.height, &error);
+      const bool damaged = form == Form::DamagedLz4 && p == 0;
+      if (damaged && !lz4.empty()) lz4.back() ^= 0x10;  // a pixel's byte: it decodes, wrong
       if (lz4.empty() ||
           !files::writeWhole(
               dir / lz4Name,
               std::string_view(reinterpret_cast<const char*>(lz4.data()), lz4.size()), &error))
         throw std::runtime_error("the test page could not be written: " + error);
-      std::filesystem::remove(dir / name);
+      if (!damaged) std::filesystem::remove(dir / name);
     }
   }
   nlohmann::json manifest = nlohmann::json::parse(*files::read(dir / "manifest.json"));
   manifest["pages"] = names;
-  if (form == Form::Lz4) manifest["lz4Pages"] = lz4Names;
+  if (form != Form::Png) manifest["lz4Pages"] = lz4Names;
   manifest["onDemandPages"] = onDemand;
   files::writeWhole(dir / "manifest.json", manifest.dump(1));
   return dir;
@@ -128,8 +132,10 @@ std::vector<int> wrongPixels(SdlRenderer2D& r2d, SDL_Renderer* sdl) {
 }
 
 TEST(AtlasPages, BufferedDecodeGivesEveryPageTheSamePixelsAsTheInPlaceOne) {
-  for (Form form : {Form::Png, Form::Lz4}) {
-    SCOPED_TRACE(form == Form::Png ? "PNG pages" : "LZ4 pages");
+  for (Form form : {Form::Png, Form::Lz4, Form::DamagedLz4}) {
+    SCOPED_TRACE(form == Form::Png   ? "PNG pages"
+                 : form == Form::Lz4 ? "LZ4 pages"
+                                     : "LZ4 pages, one damaged");
     TestAtlas atlas;
     std::vector<std::string> log;
     const int sink = Log::addSink([&](LogLevel, std::string_view line) { log.emplace_back(line); });
@@ -153,7 +159,15 @@ TEST(AtlasPages, BufferedDecodeGivesEveryPageTheSamePixelsAsTheInPlaceOne) {
     EXPECT_EQ(wrongPixels(r2d, sdl), none)
         << "wrong pixels per page, each decoded when first drawn";
     Log::removeSink(sink);
-    for (const auto& line : log) EXPECT_EQ(line.find("atlas"), std::string::npos) << line;
+    // The damaged page says why, each time it is made, and names the file read instead.
+    size_t said = 0;
+    for (const auto& line : log) {
+      const bool damagedPage = line.find("atlas0.png is read from its PNG") != std::string::npos &&
+                               line.find("checksum") != std::string::npos;
+      if (damagedPage) ++said;
+      EXPECT_TRUE(damagedPage || line.find("atlas") == std::string::npos) << line;
+    }
+    EXPECT_EQ(said, form == Form::DamagedLz4 ? 3u : 0u);
   }
 }
 
@@ -181,6 +195,29 @@ TEST(AtlasPages, OnDemandPagesAreMadeWhenDrawnAndTheLeastRecentlyDrawnGoBeyondTh
   EXPECT_EQ(wrongPixels(r2d, sdl), none) << "wrong pixels per page, made again";
   for (uint64_t f = 0; f <= SdlRenderer2D::kOnDemandKeepFrames; ++f) r2d.beginFrame();
   EXPECT_EQ(r2d.onDemandPageBytes(), page2);
+}
+
+// Pages decoded before a renderer exists (a browser decodes them while its graphics start) are
+// the ones the first drawing waits for, and the renderer made next takes them up as they are:
+// their files are gone by then here, and they still draw their own pixels.
+TEST(AtlasPages, PagesDecodedBeforeTheRendererIsMadeAreTakenUpAsTheyAre) {
+  TestAtlas atlas;
+  const std::filesystem::path dir = writePages(atlas, {1});
+  HeadlessApp app({.assetDir = dir});  // the engine and its atlas; its own renderer is not used
+  std::vector<std::string> log;
+  const int sink = Log::addSink([&](LogLevel, std::string_view line) { log.emplace_back(line); });
+  int decoded = 0;
+  while (SdlRenderer2D::decodeNextPageAhead()) ++decoded;
+  EXPECT_EQ(decoded, 2) << "pages 0 and 2 are decoded ahead; page 1 is made when drawn";
+  std::filesystem::remove(dir / "atlas0.png");
+  std::filesystem::remove(dir / "atlas2.png");
+  {
+    SdlRenderer2D r2d(app.platform().renderer(), dir / "font.ttf", dir / "font_bold.ttf");
+    const std::vector<int> none(std::size(kPages), 0);
+    EXPECT_EQ(wrongPixels(r2d, app.platform().renderer()), none) << "wrong pixels per page";
+  }
+  Log::removeSink(sink);
+  for (const auto& line : log) EXPECT_EQ(line.find("atlas page"), std::string::npos) << line;
 }
 
 }  // namespace

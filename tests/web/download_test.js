@@ -9,7 +9,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launch } = require('./launch.js');
 const { serve } = require('../../tools/web/serve.js');
 
 const [site, out] = process.argv.slice(2);
@@ -131,9 +131,7 @@ async function main() {
   const server = await serve(site);
   const responses = recordResponses(server);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args });
+  const browser = await launch();
   const fresh = async (options) => {
     // A Korean browser: the checks below read the page's and the game's Korean words.
     const context = await browser.newContext({ locale: 'ko-KR', ...options });

@@ -6,7 +6,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launch } = require('./launch.js');
 const { serve } = require('../../tools/web/serve.js');
 
 const [site, out] = process.argv.slice(2);
@@ -57,9 +57,7 @@ const pageLanguage = (page) => page.evaluate(() => [document.documentElement.lan
 async function main() {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args });
+  const browser = await launch();
   try {
     // 1. The browser's own language.
     for (const [locale, lang] of [['en-US', 'en'], ['ko-KR', 'ko'], ['fr-FR', 'ko']]) {

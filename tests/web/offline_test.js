@@ -23,7 +23,7 @@ const os = require('os');
 const path = require('path');
 const http = require('http');
 const crypto = require('crypto');
-const { chromium } = require('playwright-core');
+const { launchPersistent } = require('./launch.js');
 const { serve, HASHED } = require('../../tools/web/serve.js');
 const { buildSite, readBuild } = require('../../tools/web/site.js');
 
@@ -188,11 +188,8 @@ async function main() {
   const port = server.address().port;
   const url = `http://127.0.0.1:${port}/`;
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'lumidoll-offline-'));
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   // A profile on disk, as a player's browser has (an incognito one may install nothing).
-  const context = await chromium.launchPersistentContext(path.join(tmp, 'profile'), {
-    executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args, viewport: { width: 540, height: 960 } });
+  const context = await launchPersistent(path.join(tmp, 'profile'), { viewport: { width: 540, height: 960 } });
   const page = context.pages()[0] || await context.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));

@@ -10,7 +10,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launch } = require('./launch.js');
 const { serve } = require('../../tools/web/serve.js');
 
 const [site, out] = process.argv.slice(2);
@@ -106,10 +106,7 @@ async function main() {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   // Chromium's real rule for sound: it starts only after the player has touched the page.
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-                '--autoplay-policy=document-user-activation-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: process.env.LUMI_CHROMIUM || '/usr/bin/chromium', args });
+  const browser = await launch({ args: ['--autoplay-policy=document-user-activation-required'] });
   const { context, page, cdp, log } = await newPhone(browser);
   try {
     // 1. The loading screen, held at the art's download, shows its progress.

@@ -15,7 +15,7 @@ const path = require('path');
 const zlib = require('zlib');
 const crypto = require('crypto');
 const { execFileSync } = require('child_process');
-const { chromium } = require('playwright-core');
+const { launch } = require('./launch.js');
 const { serve } = require('../../tools/web/serve.js');
 
 const [site, out, native] = process.argv.slice(2);
@@ -243,11 +243,7 @@ async function settledStorage(page) {
 async function main() {
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'];
-  // Chromium's sandbox refuses to run as root; elsewhere it stays on.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const executablePath = process.env.LUMI_CHROMIUM || '/usr/bin/chromium';
-  const browser = await chromium.launch({ executablePath, args });
+  const browser = await launch({ args: ['--autoplay-policy=no-user-gesture-required'] });
   // A Korean browser: the checks below read the game's Korean words.
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, locale: 'ko-KR' });
   const page = await context.newPage();
@@ -272,6 +268,14 @@ async function main() {
     const [r, g] = meanColour(menu, { x: play.x - play.w / 4, y: play.y - play.h / 4, w: play.w / 2, h: play.h / 2 });
     check(distinctColours(menu) > 50, 'the menu is drawn (many colours on screen)');
     check(r > 180 && r > g + 30, `the Play button is pink where the game says it is (mean red ${r | 0}, green ${g | 0})`);
+    // The canvas's context is made before the window, in a task of its own: the game's renderer
+    // must take that one up, and it must have the attributes the renderer asks for (another
+    // WebGL version would leave the game without a renderer on the canvas, other attributes a
+    // context it did not ask for).
+    const gl = await page.evaluate(() => Module.lumiWeb.contextCheck());
+    check(gl.reused && gl.webgl1 && gl.asked && JSON.stringify(gl.made) === JSON.stringify(gl.asked),
+          'the game draws with the WebGL context made ahead, as its renderer asks for one: ' + JSON.stringify(gl));
+    check(log.some((l) => l.includes("drawing with SDL's opengles2 renderer")), "the game draws with SDL's OpenGL ES renderer");
 
     // 2. An outside page opens in a new tab, and the game stays. (No network here: the
     // outside pages are answered by the test.)

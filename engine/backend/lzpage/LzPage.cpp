@@ -10,7 +10,7 @@
 namespace eng::lzpage {
 namespace {
 
-constexpr size_t kHeader = 16;
+constexpr size_t kHeader = 20;
 constexpr uint32_t kMaxSide = 16384;
 
 struct FileCloser {
@@ -22,6 +22,45 @@ void put32(uint8_t* at, uint32_t v) {
 }
 uint32_t get32(const uint8_t* at) {
   return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+uint32_t rotl(uint32_t v, int by) {
+  return (v << by) | (v >> (32 - by));
+}
+
+// XXH32 with seed 0 (the checksum LZ4's own frame format uses): several gigabytes a second,
+// so checking a page's compressed bytes costs a small part of decoding them.
+uint32_t xxh32(const uint8_t* p, size_t n) {
+  static constexpr uint32_t k1 = 0x9E3779B1u, k2 = 0x85EBCA77u, k3 = 0xC2B2AE3Du, k4 = 0x27D4EB2Fu,
+                            k5 = 0x165667B1u;
+  const uint8_t* end = p + n;
+  uint32_t h;
+  if (n >= 16) {
+    // Four lanes in locals of their own, so that the four chains run side by side.
+    uint32_t v1 = k1 + k2, v2 = k2, v3 = 0, v4 = 0u - k1;
+    auto round = [](uint32_t v, const uint8_t* at) {
+      uint32_t lane;
+      std::memcpy(&lane, at, 4);  // little-endian, as the format is
+      return rotl(v + lane * k2, 13) * k1;
+    };
+    for (; end - p >= 16; p += 16) {
+      v1 = round(v1, p);
+      v2 = round(v2, p + 4);
+      v3 = round(v3, p + 8);
+      v4 = round(v4, p + 12);
+    }
+    h = rotl(v1, 1) + rotl(v2, 7) + rotl(v3, 12) + rotl(v4, 18);
+  } else {
+    h = k5;
+  }
+  h += uint32_t(n);
+  for (; end - p >= 4; p += 4) h = rotl(h + get32(p) * k3, 17) * k4;
+  for (; p < end; ++p) h = rotl(h + *p * k5, 11) * k1;
+  h ^= h >> 15;
+  h *= k2;
+  h ^= h >> 13;
+  h *= k3;
+  return h ^ (h >> 16);
 }
 
 // The header's size and block length; false when it is not a page header.
@@ -69,6 +108,7 @@ std::vector<uint8_t> encode(const uint8_t* rgba, int width, int height, std::str
   put32(out.data() + 4, uint32_t(width));
   put32(out.data() + 8, uint32_t(height));
   put32(out.data() + 12, uint32_t(block));
+  put32(out.data() + 16, xxh32(out.data() + kHeader, size_t(block)));
   out.resize(kHeader + size_t(block));
   return out;
 }
@@ -113,6 +153,11 @@ bool readInto(const std::filesystem::path& path, bool bgra, uint8_t* pixels, int
     return false;
   }
   const size_t row = size_t(width) * 4, raw = row * size_t(height);
+  // A damaged block may still decode to the right number of bytes, only wrong ones.
+  if (xxh32(file.data() + kHeader, block) != get32(file.data() + 16)) {
+    if (error) *error = why("the page's checksum does not match: the file is damaged", path);
+    return false;
+  }
   const char* src = reinterpret_cast<const char*>(file.data() + kHeader);
   // Straight into the caller's rows when they have no padding, else through a buffer.
   std::vector<uint8_t> staging;

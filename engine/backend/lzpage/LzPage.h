@@ -1,12 +1,13 @@
 #pragma once
 // Atlas pages as the desktop game reads them: the page's RGBA bytes (alpha not premultiplied,
-// rows top to bottom, no padding) compressed as one LZ4 block behind a 16-byte header. They
+// rows top to bottom, no padding) compressed as one LZ4 block behind a 20-byte header. They
 // decode several times faster than the same page as a PNG, which makes the start of the
 // game wait mostly on SDL rather than on inflating pages. The browser build keeps the PNG
 // pages, which are smaller to download.
 //
 // Header, little-endian: "LZPG", width, height, the compressed block's bytes (the rest of
-// the file).
+// the file), the block's XXH32 checksum (a page whose bytes were damaged is refused rather
+// than drawn wrong).
 #include <cstdint>
 #include <filesystem>
 #include <string>

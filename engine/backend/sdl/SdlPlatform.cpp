@@ -91,6 +91,11 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 #endif
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // A window for OpenGL from the start: SDL's OpenGL ES renderer would otherwise make the
+  // window a second time (and size the canvas twice more) to get one.
+  if (!headless_) flags |= SDL_WINDOW_OPENGL;
+#endif
   if (headless_) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width, options.height, flags);

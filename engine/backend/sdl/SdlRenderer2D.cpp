@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <thread>
 
 #include "engine/backend/sdl/Png.h"
@@ -27,6 +28,15 @@ constexpr size_t kMaxCachedTextures = 2048;
 constexpr uint64_t kTextureKeepFrames = 300;
 // Atlas pages decoded side by side into buffers of their own before they are uploaded.
 constexpr size_t kPagesBufferedAtOnce = 2;
+
+// Pages decoded before a renderer was made (decodeNextPageAhead), until one takes them up.
+struct PageDecodedAhead {
+  std::filesystem::path path;
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;  // RGBA, w * 4 bytes a row
+};
+std::map<int, PageDecodedAhead> g_decodedAhead;
+std::vector<int> g_triedAhead;  // pages decoded ahead, or found not to be decodable yet
 
 // The nine pieces of a sliced sprite, row by row from the top left: where each comes from in
 // the page and where it goes in the window.
@@ -88,6 +98,47 @@ SdlRenderer2D::SdlRenderer2D(SDL_Renderer* renderer, std::filesystem::path fontR
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
     Log::info(std::string("drawing with SDL's ") + Log::printable(info.name) + " renderer");
   scaledPictures_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  takePagesDecodedAhead();
+}
+
+bool SdlRenderer2D::decodeNextPageAhead() {
+  const Atlas& atlas = Atlas::instance();
+  for (size_t i = 0; i < atlas.pages().size(); ++i) {
+    const int page = int(i);
+    if (atlas.onDemand(page) ||
+        std::find(g_triedAhead.begin(), g_triedAhead.end(), page) != g_triedAhead.end())
+      continue;
+    g_triedAhead.push_back(page);
+    PageDecodedAhead ahead;
+    ahead.path = atlas.dir() / atlas.pages()[i];
+#ifdef LUMI_LZ4_PAGES
+    if (!atlas.lz4Page(page).empty()) continue;  // its LZ4 form is read as fast as a buffer
+#endif
+    std::error_code ec;
+    if (!std::filesystem::exists(ahead.path, ec)) continue;  // still on its way
+    // A page that cannot be read is left to the renderer, which says why.
+    std::string error;
+    if (!png::readSize(ahead.path, ahead.w, ahead.h, &error)) continue;
+    ahead.pixels.resize(size_t(ahead.w) * size_t(ahead.h) * 4);
+    if (!png::readInto(ahead.path, png::Order::RGBA, ahead.pixels.data(), ahead.w * 4, ahead.w,
+                       ahead.h, &error))
+      continue;
+    g_decodedAhead[page] = std::move(ahead);
+    return true;
+  }
+  return false;
+}
+
+void SdlRenderer2D::takePagesDecodedAhead() {
+  g_triedAhead.clear();
+  if (g_decodedAhead.empty()) return;
+  trackPages();
+  std::vector<int> pages;
+  for (const auto& [page, ahead] : g_decodedAhead)
+    if (size_t(page) < pageState_.size() && pageState_[size_t(page)] == PageState::Unmade)
+      pages.push_back(page);
+  if (!pages.empty()) loadPageTextures(pages);
+  g_decodedAhead.clear();  // any not taken (another byte order) are decoded again when due
 }
 
 SdlRenderer2D::~SdlRenderer2D() {
@@ -370,6 +421,9 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     uint8_t* pixels = nullptr;
     bool buffered = false;  // decoded into a buffer and uploaded, not into the texture itself
     bool lz4 = false;       // the page's LZ4 form rather than its PNG
+    std::filesystem::path png;   // the page's PNG, read when its LZ4 form cannot be
+    std::string lz4Error;        // why the LZ4 form was not read, when its PNG was
+    std::vector<uint8_t> ahead;  // its pixels decoded before the renderer was made
     int pitch = 0, w = 0, h = 0;
     bool ok = false;
     std::string error;
@@ -383,6 +437,8 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
     if (const std::string& fast = atlas.lz4Page(j.page); !fast.empty()) {
       std::error_code ec;
       if (std::filesystem::exists(atlas.dir() / fast, ec)) {
+        // An installed copy ships the LZ4 pages alone: the manifest names them as its pages.
+        if (j.path.filename() != fast && std::filesystem::exists(j.path, ec)) j.png = j.path;
         j.path = atlas.dir() / fast;
         j.lz4 = true;
       }
@@ -392,13 +448,30 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
       j.error = "the renderer has no 32-bit texture format";
       continue;
     }
+    // A page decoded before the renderer was made, in the byte order wanted, is taken as it is.
+    auto ahead = g_decodedAhead.find(j.page);
+    if (ahead != g_decodedAhead.end() &&
+        (order != png::Order::RGBA || j.lz4 || ahead->second.path != j.path)) {
+      g_decodedAhead.erase(ahead);
+      ahead = g_decodedAhead.end();
+    }
+    if (ahead != g_decodedAhead.end()) {
+      j.w = ahead->second.w;
+      j.h = ahead->second.h;
+    } else {
 #ifdef LUMI_LZ4_PAGES
-    if (j.lz4 ? !lzpage::readSize(j.path, j.w, j.h, &j.error)
-              : !png::readSize(j.path, j.w, j.h, &j.error))
-      continue;
+      if (j.lz4 && !lzpage::readSize(j.path, j.w, j.h, &j.error) && !j.png.empty()) {
+        j.lz4Error = j.error;
+        j.path = j.png;
+        j.lz4 = false;
+      }
+      if (j.lz4 ? !lzpage::readSize(j.path, j.w, j.h, &j.error)
+                : !png::readSize(j.path, j.w, j.h, &j.error))
+        continue;
 #else
-    if (!png::readSize(j.path, j.w, j.h, &j.error)) continue;
+      if (!png::readSize(j.path, j.w, j.h, &j.error)) continue;
 #endif
+    }
     // Streaming on the software renderer, whose scaled pictures are made from the page's
     // pixels in place.
     j.texture = SDL_CreateTexture(renderer_, format,
@@ -408,18 +481,31 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
       j.error = std::string("the texture could not be made: ") + SDL_GetError();
       continue;
     }
+    if (ahead != g_decodedAhead.end()) {
+      j.ahead = std::move(ahead->second.pixels);
+      g_decodedAhead.erase(ahead);
+      j.pixels = j.ahead.data();
+      j.pitch = j.w * 4;
+      j.buffered = true;
+      j.ok = true;
+      continue;
+    }
     void* locked = nullptr;
     if (inPlace && SDL_LockTexture(j.texture, nullptr, &locked, &j.pitch) == 0)
       j.pixels = static_cast<uint8_t*>(locked);
     // else the page is decoded into a buffer and uploaded, when its turn comes
   }
   auto decode = [order](Job& j) {
-    if (!j.pixels) return;
+    if (!j.pixels || !j.ahead.empty()) return;
 #ifdef LUMI_LZ4_PAGES
     if (j.lz4) {
       j.ok = lzpage::readInto(j.path, order == png::Order::BGRA, j.pixels, j.pitch, j.w, j.h,
                               &j.error);
-      return;
+      if (j.ok || j.png.empty()) return;
+      // A damaged LZ4 page is read from its PNG, which holds the same pixels.
+      j.lz4Error = j.error;
+      j.path = j.png;
+      j.lz4 = false;
     }
 #endif
     j.ok = png::readInto(j.path, order, j.pixels, j.pitch, j.w, j.h, &j.error);
@@ -435,6 +521,9 @@ void SdlRenderer2D::loadPageTextures(const std::vector<int>& pages) {
 #endif
   };
   auto finishPage = [this](Job& j) {
+    if (!j.lz4Error.empty())
+      Log::error("the atlas page " + j.path.filename().string() +
+                 " is read from its PNG: its LZ4 form cannot be used: " + j.lz4Error);
     if (j.ok) findSolidSprites(j.page, j.pixels, j.pitch, j.w, j.h);
     if (j.texture && !j.buffered) SDL_UnlockTexture(j.texture);
     if (j.ok && j.buffered && SDL_UpdateTexture(j.texture, nullptr, j.pixels, j.pitch) != 0) {

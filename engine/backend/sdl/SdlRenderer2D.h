@@ -68,6 +68,12 @@ class SdlRenderer2D final : public Renderer2D {
   // Sprites were left out since the last call because their page has not arrived (or has
   // not been made yet); clears the note.
   bool takeMissedArt() { return std::exchange(missedArt_, false); }
+  // Pages decoded before any renderer is made (a browser decodes them while its graphics
+  // start, one a task): decodes the next page the first drawing will wait for (one not on
+  // demand whose file is here) into a buffer of RGBA bytes; false when there is none left.
+  // The next renderer made uploads these instead of decoding them again (a renderer that keeps
+  // another byte order decodes its own).
+  static bool decodeNextPageAhead();
   // Pages are decoded straight into their textures on the software renderer, whose textures
   // are plain memory, and into buffers uploaded afterwards on every other renderer; true
   // takes the buffered way on the software renderer too (for tests, which draw in software).
@@ -148,6 +154,7 @@ class SdlRenderer2D final : public Renderer2D {
   // Sizes the page tables to the atlas; a page still on its way is marked so.
   void trackPages();
   void loadPageTextures(const std::vector<int>& pages);
+  void takePagesDecodedAhead();
   void readFonts();
   void dropTextCaches();
   void copy(SDL_Texture* tex, const Rect& src, const Rect& dst, Color tint);

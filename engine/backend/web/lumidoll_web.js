@@ -561,16 +561,49 @@ LumiWeb.stopped = function (failed) {
 Module['preRun'] = Module['preRun'] || [];
 if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
 Module['preRun'].push(LumiWeb.mountStorage);
+// The canvas's WebGL context, made before the game's window asks for it and in a task of its
+// own: SDL's renderer then gets this one back from the canvas and only compiles its shaders.
+// The attributes are exactly those SDL's EGL path asks for (WebGL 1, as OpenGL ES 2; no alpha,
+// depth or stencil buffer, no multisampling). It is made at one pixel: the window sizes the
+// canvas to one pixel and then to its own size, and a context made at its full size would have
+// its drawing buffer made three times over.
+LumiWeb.contextAttributes = { alpha: false, depth: false, stencil: false, antialias: false };
+LumiWeb.context = null;
+LumiWeb.makeContext = function () {
+  var c = Module['canvas'];
+  if (!c || LumiWeb.context) return;
+  c.width = 1;
+  c.height = 1;
+  try { LumiWeb.context = c.getContext('webgl', LumiWeb.contextAttributes); } catch (e) { LumiWeb.context = null; }
+  LumiWeb.mark('contextMade');
+};
+// For the tests: whether the game draws with the context made here, and the attributes its
+// renderer asked for beside those the context has.
+LumiWeb.contextCheck = function () {
+  var pick = function (a) {
+    return a ? { alpha: !!a.alpha, depth: !!a.depth, stencil: !!a.stencil, antialias: !!a.antialias } : null;
+  };
+  return {
+    reused: !!LumiWeb.context && typeof GLctx !== 'undefined' && GLctx === LumiWeb.context,
+    webgl1: !!LumiWeb.context && !(typeof WebGL2RenderingContext !== 'undefined' &&
+                                   LumiWeb.context instanceof WebGL2RenderingContext),
+    asked: typeof EGL !== 'undefined' ? pick(EGL.contextAttributes) : null,
+    made: LumiWeb.context ? pick(LumiWeb.context.getContextAttributes()) : null,
+  };
+};
+
 // The page's worker makes the visit's first graphics context (index.html): the game makes its
 // own once that one is there, so that it never freezes the page while the graphics start, and
-// does the start's other work meanwhile. then() runs in a task of its own.
+// does the start's other work meanwhile. The canvas's context is made in one task, then() runs
+// in the next.
 LumiWeb.whenGraphics = function (then) {
   var gpu = window.lumidollGpu, done = false;
   var go = function () {
     if (done) return;
     done = true;
     LumiWeb.mark('graphicsReady');
-    then();
+    LumiWeb.makeContext();
+    setTimeout(then, 0);
   };
   if (!gpu || gpu.ready) { setTimeout(go, 0); return; }
   gpu.waiters.push(go);
