@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/backend/sdl/SdlFrame.h"
+#include "engine/backend/sdl/SdlRenderer2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/EventSystem.h"
@@ -633,6 +634,27 @@ TEST_F(DressingTest, CategoryTabsAreLargeNamedAndReachableByScrolling) {
   app->click(tabRect().center());
   EXPECT_TRUE(g->menuTgle[21]->isOn());
   EXPECT_TRUE(g->itemList->child(21)->activeSelf());
+}
+
+// Stretched copies are kept for what the screen shows: after the finished look (its own
+// copies) and back, a frame drawn whole holds the dressing room's copies alone again, not the
+// finished look's as well.
+TEST_F(DressingTest, AWholeFrameKeepsOnlyTheStretchedCopiesItDrew) {
+  SdlRenderer2D& r2d = SdlFrame::current()->renderer2D();
+  app->frames(2);
+  const size_t dressing = r2d.cachedScaledBytes();
+  ASSERT_GT(dressing, 0u) << "the dressing room draws stretched copies";
+  Control& c = *Control::instance();
+  c.ReadytoFinal();
+  app->seconds(2.0);
+  ASSERT_TRUE(c.replayBtn->activeSelf());
+  ASSERT_NE(r2d.cachedScaledBytes(), dressing) << "the finished look draws copies of its own";
+  click("Canvas/replayBtn");
+  app->seconds(1.0);
+  ASSERT_TRUE(c.GirlList2->activeSelf());
+  SdlFrame::current()->invalidate();
+  app->frames(1);
+  EXPECT_EQ(r2d.cachedScaledBytes(), dressing);
 }
 
 // Frames that change part of the screen draw only that part again; what they leave on the

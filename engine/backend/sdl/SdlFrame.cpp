@@ -116,6 +116,7 @@ void SdlFrame::render() {
     // Which pictures the screen shows stand-ins for is told afresh by the drawing.
     if (LateArt* late = LateArt::find()) late->screenRedrawn();
     recording_.replay(*renderer_);
+    renderer_->dropScaledPicturesNotDrawn();
     stats_.lastPixels = static_cast<long long>(w) * h;
   } else {
     // The screen still shows the last frame: draw again only where this one differs.

@@ -55,6 +55,10 @@ class SdlOffscreen final : public OffscreenTarget {
       SdlRenderer2D& r2d = frame->renderer2D();
       r2d.loadPages();  // a picture has every page there is, made or not yet
       r2d.beginFrame();
+      // The screen's stretched copies are of no use to a picture at its own size, and the
+      // window is drawn whole after it (making again those it shows): they go first, so the
+      // picture's buffers take their place rather than adding to them.
+      r2d.dropScaledPicturesNotDrawn();
       SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
       SDL_RenderClear(r);
       list.replay(r2d);

@@ -1096,6 +1096,18 @@ Vec2 SdlRenderer2D::measureText(const TextParams& p, float maxWidth) {
   return {lay.width, lay.height};
 }
 
+void SdlRenderer2D::dropScaledPicturesNotDrawn() {
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->second.lastUsed == frame_) {
+      ++it;
+      continue;
+    }
+    SDL_DestroyTexture(it->second.texture);
+    scaledBytes_ -= it->second.bytes;
+    it = scaled_.erase(it);
+  }
+}
+
 void SdlRenderer2D::trimCaches() {
   // Scaled pictures not drawn for a while go; beyond the bound, the least recently drawn.
   if (!scaled_.empty() && (frame_ % 60 == 0 || scaledBytes_ > kMaxScaledBytes)) {

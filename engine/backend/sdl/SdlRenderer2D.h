@@ -109,6 +109,9 @@ class SdlRenderer2D final : public Renderer2D {
   size_t cachedScaledBytes() const { return scaledBytes_; }
   // Beyond it the least recently drawn pictures go (never one drawn in the current frame).
   static constexpr size_t kMaxScaledBytes = size_t{96} << 20;
+  // After a frame drawn whole: the pictures it did not draw are of nothing on screen (the
+  // last screen's figure at its size, say) and go, rather than waiting out their time.
+  void dropScaledPicturesNotDrawn();
 
   bool hasFont() const { return !fontBytes(false).empty(); }
   size_t cachedTextures() const { return runTextures_.size(); }
