@@ -34,11 +34,10 @@ FigureArt::FigureArt() {
 
 FigureArt::FigureArt(std::filesystem::path plugin) : path_(std::move(plugin)) {}
 
+// The plugin stays loaded once it is: cairo and fontconfig under it keep caches and
+// per-thread data for the life of the process, and unloading them beneath those is unsafe.
 FigureArt::~FigureArt() {
   delete api_;
-#ifndef __EMSCRIPTEN__
-  if (handle_) dlclose(handle_);
-#endif
 }
 
 FigureArt& FigureArt::instance() {

@@ -26,6 +26,15 @@
 namespace fs = std::filesystem;
 using namespace eng;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The figure art plugin draws with cairo, which (with pixman, fontconfig and FreeType under it)
+// keeps its caches for the life of the process; the leak checker would report them at exit.
+// Leaks of the game's own code are still reported.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libcairo.so\nleak:libpixman-1.so\nleak:libfontconfig.so\nleak:libfreetype.so\n";
+}
+#endif
+
 namespace lumi::test {
 namespace {
 
